@@ -1,0 +1,51 @@
+// One frame of a scene of 1,000 objects with one trivial-Update component each, against a plain
+// loop of 1,000 virtual calls: the cost the engine's frame adds over the calls themselves.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/platform/Frame.h"
+
+namespace {
+
+struct Spinner : engine::Component {
+    float angle = 0.0f;
+    void Update() override { angle += 1.0f; }
+};
+
+struct Plain {
+    virtual ~Plain() = default;
+    virtual void Update() = 0;
+};
+struct PlainSpinner : Plain {
+    float angle = 0.0f;
+    void Update() override { angle += 1.0f; }
+};
+
+constexpr int kObjects = 1000;
+
+void BM_EngineFrame1000(benchmark::State& state) {
+    engine::EngineOptions o;
+    o.store = std::make_unique<engine::MemoryStoreBackend>();
+    engine::Engine e(std::move(o));
+    engine::SceneManager::Register("Bench", [] {
+        for (int i = 0; i < kObjects; ++i) engine::GameObject::Create("o")->AddComponent<Spinner>();
+    });
+    e.LoadSceneNow(0);
+    for (auto _ : state) engine::Frame::Run(e, 1.0f / 60.0f);
+}
+BENCHMARK(BM_EngineFrame1000);
+
+void BM_PlainVirtualCalls1000(benchmark::State& state) {
+    std::vector<std::unique_ptr<Plain>> items;
+    for (int i = 0; i < kObjects; ++i) items.push_back(std::make_unique<PlainSpinner>());
+    for (auto _ : state) {
+        for (auto& p : items) p->Update();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainVirtualCalls1000);
+
+} // namespace

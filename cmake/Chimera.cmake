@@ -1,0 +1,26 @@
+# Shared build settings for every Chimera target.
+
+add_library(chimera_options INTERFACE)
+target_compile_options(chimera_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(CHIMERA_WERROR)
+  target_compile_options(chimera_options INTERFACE -Werror)
+endif()
+target_include_directories(chimera_options INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(chimera_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+
+# chimera_library(name SOURCES ... [DEPS ...]): a static library of one module.
+function(chimera_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC chimera_options ${ARG_DEPS})
+endfunction()
+
+# chimera_test(name SOURCES ... [DEPS ...]): one GoogleTest executable, its tests registered with ctest.
+function(chimera_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE chimera_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE CHIMERA_ASSETS_DIR="${CHIMERA_ASSETS_DIR}"
+                                             CHIMERA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

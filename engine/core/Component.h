@@ -1,0 +1,82 @@
+#pragma once
+// The base of every behaviour attached to a scene object, with the lifecycle steps the frame calls.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "engine/core/Weak.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+/// A behaviour on a scene object. Steps, in the order they first run: Awake (creation), OnEnable,
+/// Start (before the first Update, after every Awake of the same load), then Update, FixedUpdate,
+/// LateUpdate each frame; OnDisable when disabled or deactivated; OnDestroy when destroyed.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    /// The object this component is attached to, and its scene node.
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+
+    /// The enabled flag; a disabled component gets no Start, Update, FixedUpdate or LateUpdate.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    /// Component lookups on this component's object (see GameObject).
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    /// Starts a frame routine owned by this component; it runs at once up to its first wait.
+    /// The routine dies when this component's object is destroyed or deactivated.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Lifecycle steps, overridden by behaviours.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    /// A collider entered a trigger volume on this object, or this object's collider entered one.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    /// A collision involving this object's collider began.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Frame;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _onEnableCalled = false;
+    bool _destroyPending = false;
+};
+
+} // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+} // namespace engine

@@ -1,0 +1,38 @@
+#include "engine/core/Input.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void InputState::BeginFrame() {
+    pressed = false;
+    released = false;
+    for (const PointerEvent& e : _queue) {
+        position = e.position;
+        if (e.kind == PointerEvent::Kind::Down && !held) {
+            held = true;
+            pressed = true;
+        } else if (e.kind == PointerEvent::Kind::Up && held) {
+            held = false;
+            released = true;
+        }
+    }
+    _queue.clear();
+}
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && Engine::Current().input.pressed; }
+bool Input::GetMouseButton(int button) { return button == 0 && Engine::Current().input.held; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && Engine::Current().input.released; }
+Vector3 Input::MousePosition() {
+    Vector2 p = Engine::Current().input.position;
+    return {p.x, p.y, 0.0f};
+}
+
+int Screen::Width() { return Engine::Current().screenWidth; }
+int Screen::Height() { return Engine::Current().screenHeight; }
+void Screen::SetSize(int width, int height) {
+    Engine::Current().screenWidth = width;
+    Engine::Current().screenHeight = height;
+}
+
+} // namespace engine

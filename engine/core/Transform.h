@@ -1,0 +1,95 @@
+#pragma once
+// A scene node: local placement (position, rotation, scale), a parent and ordered children.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+/// The placement of one scene object in the hierarchy. World values are derived from the parents.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : _gameObject(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    /// The scene object this node places.
+    GameObject& gameObject() const { return _gameObject; }
+
+    /// Local placement, relative to the parent (or the world for a root).
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion q) { _localRotation = q; }
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s) { _localScale = s; }
+    /// Local rotation as Euler angles in degrees, each in [0, 360).
+    Vector3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(Vector3 degrees);
+
+    /// World placement.
+    Vector3 Position() const;
+    void SetPosition(Vector3 p);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion q);
+    /// World rotation as Euler angles in degrees, each in [0, 360).
+    Vector3 EulerAngles() const;
+    void SetEulerAngles(Vector3 degrees);
+    /// The world scale, ignoring shear.
+    Vector3 LossyScale() const;
+    /// Sets position and rotation in world space in one call.
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+    /// The node's axes in world space.
+    Vector3 Forward() const { return Rotation() * Vector3(0, 0, 1); }
+    Vector3 Right() const { return Rotation() * Vector3(1, 0, 0); }
+    Vector3 Up() const { return Rotation() * Vector3(0, 1, 0); }
+
+    /// Local to world matrix, and its inverse.
+    Matrix4 LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return glm::inverse(Rotation()) * world; }
+
+    /// Turns the node so its forward axis points at `target`.
+    void LookAt(Vector3 target, Vector3 up = Vector3(0, 1, 0));
+    /// Moves by `delta` in world space.
+    void Translate(Vector3 delta) { SetPosition(Position() + delta); }
+
+    /// Hierarchy.
+    Transform* Parent() const { return _parent; }
+    /// Re-parents (nullptr makes a root); `worldPositionStays` keeps the world placement, else keeps local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& Children() const { return _children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    /// The first direct child with this name, or nullptr.
+    Transform* Find(std::string_view name) const;
+    /// The first descendant (depth first) with this name, or nullptr.
+    Transform* FindDeep(std::string_view name) const;
+    /// The topmost ancestor (itself for a root).
+    Transform* Root();
+    /// Whether `other` is this node or one of its ancestors.
+    bool IsChildOf(const Transform* other) const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void DetachFromParent();
+
+    GameObject& _gameObject;
+    Vector3 _localPosition{0.0f};
+    Quaternion _localRotation = IdentityRotation();
+    Vector3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+} // namespace engine

@@ -1,0 +1,102 @@
+// Lookups in hierarchy order, and re-parenting with and without keeping the world placement.
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct Tag : Component {
+    explicit Tag(int id) : id(id) {}
+    int id;
+};
+
+class HierarchyTest : public testing_support::EngineFixture {};
+
+std::vector<int> Ids(const std::vector<Tag*>& tags) {
+    std::vector<int> ids;
+    for (Tag* t : tags) ids.push_back(t->id);
+    return ids;
+}
+
+TEST_F(HierarchyTest, LookupsFollowHierarchyOrder) {
+    GameObject *root = nullptr, *b = nullptr, *leaf = nullptr;
+    LoadScene([&] {
+        // root(1) -> a(2) -> a1(3); root -> b(4, inactive) -> b1(5); root -> c(6)
+        root = GameObject::Create("root");
+        root->AddComponent<Tag>(1);
+        GameObject* a = GameObject::Create("a", &root->transform());
+        a->AddComponent<Tag>(2);
+        leaf = GameObject::Create("a1", &a->transform());
+        leaf->AddComponent<Tag>(3);
+        b = GameObject::Create("b", &root->transform());
+        b->AddComponent<Tag>(4);
+        GameObject::Create("b1", &b->transform())->AddComponent<Tag>(5);
+        GameObject::Create("c", &root->transform())->AddComponent<Tag>(6);
+        b->SetActive(false);
+    });
+    EXPECT_EQ(Ids(root->GetComponentsInChildren<Tag>()), (std::vector<int>{1, 2, 3, 6}));
+    EXPECT_EQ(Ids(root->GetComponentsInChildren<Tag>(true)), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(root->GetComponentInChildren<Tag>()->id, 1);
+    EXPECT_EQ(b->GetComponentInChildren<Tag>(), nullptr);
+    EXPECT_EQ(b->GetComponentInChildren<Tag>(true)->id, 4);
+    EXPECT_EQ(Ids(leaf->GetComponentsInParent<Tag>()), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(leaf->GetComponentInParent<Tag>()->id, 3);
+    EXPECT_EQ(root->transform().FindDeep("b1")->gameObject().Name(), "b1");
+    EXPECT_EQ(root->transform().Find("b1"), nullptr);
+}
+
+TEST_F(HierarchyTest, ReparentKeepsOrDropsWorldPlacement) {
+    GameObject *parent = nullptr, *child = nullptr;
+    LoadScene([&] {
+        parent = GameObject::Create("parent");
+        parent->transform().SetPosition({10, 0, 0});
+        parent->transform().SetRotation(EulerToQuaternion({0, 90, 0}));
+        parent->transform().SetLocalScale(Vector3(2.0f));
+        child = GameObject::Create("child");
+        child->transform().SetPosition({1, 2, 3});
+    });
+    child->transform().SetParent(&parent->transform(), true);
+    EXPECT_NEAR(glm::distance(child->transform().Position(), Vector3(1, 2, 3)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(child->transform().LossyScale(), Vector3(1.0f)), 0.0f, 1e-5f);
+
+    child->transform().SetParent(nullptr, true);
+    EXPECT_NEAR(glm::distance(child->transform().Position(), Vector3(1, 2, 3)), 0.0f, 1e-4f);
+
+    child->transform().SetLocalPosition({1, 0, 0});
+    child->transform().SetParent(&parent->transform(), false);
+    EXPECT_EQ(child->transform().LocalPosition(), Vector3(1, 0, 0));
+    // Rotated 90 about y and scaled by 2: local +x lands at world -z * 2 from the parent.
+    EXPECT_NEAR(glm::distance(child->transform().Position(), Vector3(10, 0, -2)), 0.0f, 1e-4f);
+    EXPECT_EQ(parent->transform().ChildCount(), 1);
+}
+
+TEST_F(HierarchyTest, ReparentingUnderInactiveParentDisables) {
+    struct Counter : Component {
+        int disables = 0;
+        void OnDisable() override { ++disables; }
+    };
+    GameObject *off = nullptr, *go = nullptr;
+    LoadScene([&] {
+        off = GameObject::Create("off");
+        off->SetActive(false);
+        go = GameObject::Create("go");
+        go->AddComponent<Counter>();
+    });
+    go->transform().SetParent(&off->transform());
+    EXPECT_FALSE(go->ActiveInHierarchy());
+    EXPECT_EQ(go->GetComponent<Counter>()->disables, 1);
+}
+
+TEST_F(HierarchyTest, LayersByName) {
+    LoadScene([] {});
+    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+    EXPECT_EQ(Layers::NameToLayer("Player"), -1);
+    Layers::Define(8, "Player");
+    EXPECT_EQ(Layers::NameToLayer("Player"), 8);
+    EXPECT_EQ(Layers::LayerToName(8), "Player");
+    EXPECT_EQ(Layers::LayerToName(40), "");
+}
+
+} // namespace

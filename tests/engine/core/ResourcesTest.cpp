@@ -1,0 +1,109 @@
+// The resource loader: typed records from JSON, errors that name the path and the field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Animal { Rhino = 0, Eagle = 1 };
+struct Item {
+    Animal animal = Animal::Rhino;
+    float time = 0.0f;
+};
+struct Level {
+    int length = 0;
+    Vector3 offset{0.0f};
+    std::vector<Item> items;
+    bool hard = false;
+};
+void Read(const DataReader& r, Item& out) {
+    out.animal = r.Get<Animal>("animal");
+    out.time = r.Get<float>("time");
+}
+void Read(const DataReader& r, Level& out) {
+    out.length = r.Get<int>("length");
+    out.offset = r.Get<Vector3>("offset", Vector3(0.0f));
+    out.items = r.Get<std::vector<Item>>("items");
+    out.hard = r.Get<bool>("hard", false);
+}
+
+} // namespace
+
+template <> struct engine::EnumNames<Animal> {
+    static constexpr std::pair<std::string_view, Animal> values[] = {{"Rhino", Animal::Rhino}, {"Eagle", Animal::Eagle}};
+};
+
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("chimera-res-" + std::to_string(::getpid()));
+        fs::create_directories(root / "Levels");
+        EngineOptions o;
+        o.store = std::make_unique<MemoryStoreBackend>();
+        o.resourcesRoot = root;
+        e = std::make_unique<Engine>(std::move(o));
+    }
+    void TearDown() override {
+        e.reset();
+        fs::remove_all(root);
+    }
+    void Write(const std::string& path, const std::string& text) { std::ofstream(root / (path + ".json")) << text; }
+    std::string ErrorOf(const std::string& path) {
+        try {
+            Resources::Load<Level>(path);
+        } catch (const DataError& err) {
+            return err.what();
+        }
+        return "";
+    }
+
+    fs::path root;
+    std::unique_ptr<Engine> e;
+};
+
+TEST_F(ResourcesTest, LoadsTypedRecordsWithNamesOrNumbers) {
+    Write("Levels/1", R"({"length": 40, "offset": [1, 2, 3],
+        "items": [{"animal": "Eagle", "time": 0.5}, {"animal": 0, "time": 1}]})");
+    Level l = Resources::Load<Level>("Levels/1");
+    EXPECT_EQ(l.length, 40);
+    EXPECT_EQ(l.offset, Vector3(1, 2, 3));
+    ASSERT_EQ(l.items.size(), 2u);
+    EXPECT_EQ(l.items[0].animal, Animal::Eagle);
+    EXPECT_EQ(l.items[1].animal, Animal::Rhino);
+    EXPECT_FLOAT_EQ(l.items[1].time, 1.0f);
+    EXPECT_FALSE(l.hard);
+}
+
+TEST_F(ResourcesTest, ErrorsNameTheFileAndTheField) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    } cases[] = {
+        {R"({"items": []})", "Levels/2.json: length: is missing"},
+        {R"({"length": "long", "items": []})", "length: must be an integer"},
+        {R"({"length": 1, "items": [{"animal": "Cat", "time": 0}]})", "items[0].animal: unknown value \"Cat\""},
+        {R"({"length": 1, "items": [{"animal": 7, "time": 0}]})", "items[0].animal: unknown value 7"},
+        {R"({"length": 1, "items": [{"animal": 1}]})", "items[0].time: is missing"},
+        {R"({"length": 1, "offset": [1, 2], "items": []})", "offset: must hold 3 numbers"},
+        {R"({"length": 1, "items": {}})", "items: must be an array"},
+        {R"({"length": 1,)", "is not valid JSON"},
+    };
+    for (auto c : cases) {
+        Write("Levels/2", c.json);
+        std::string err = ErrorOf("Levels/2");
+        EXPECT_NE(err.find("Levels/2.json"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.expected), std::string::npos) << c.json << " -> " << err;
+    }
+    EXPECT_NE(ErrorOf("Levels/99").find("Levels/99.json: the data asset \"Levels/99\" is missing"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// The frame's order of steps, fixed steps per gathered game time, and the delta cap.
+#include <gtest/gtest.h>
+
+#include "engine/platform/HeadlessPlatform.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_order;
+
+struct Probe : EngineModule {
+    void PhysicsStep(float) override { g_order.push_back("physics"); }
+    void Advance(float, float) override { g_order.push_back("tweens"); }
+    void LateAdvance(float) override { g_order.push_back("rig"); }
+    void Render() override { g_order.push_back("render"); }
+};
+
+struct Steps : Component {
+    Routine R() {
+        for (;;) {
+            co_await NextFrame{};
+            g_order.push_back("routine");
+        }
+    }
+    void Start() override {
+        g_order.push_back("start");
+        StartRoutine(R());
+    }
+    void FixedUpdate() override { g_order.push_back("fixed"); }
+    void Update() override { g_order.push_back("update"); }
+    void LateUpdate() override {
+        g_order.push_back("late");
+        if (destroyOther) Destroy(destroyOther);
+    }
+    void OnDestroy() override { g_order.push_back("destroy " + gameObject().Name()); }
+    GameObject* destroyOther = nullptr;
+};
+
+class FrameTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override { g_order.clear(); }
+};
+
+TEST_F(FrameTest, StepsRunInOrder) {
+    engine->AddModule<Probe>();
+    Steps* s = nullptr;
+    LoadScene([&] {
+        s = GameObject::Create("a")->AddComponent<Steps>();
+        s->destroyOther = GameObject::Create("b");
+        s->destroyOther->AddComponent<Steps>();
+    });
+    s->destroyOther->GetComponent<Steps>()->SetEnabled(false);
+    Step(1, 0.02f);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"fixed", "physics", "start", "update", "tweens", "late", "rig",
+                                                 "render", "destroy b"}));
+    g_order.clear();
+    Step(1, 0.02f);
+    EXPECT_EQ(g_order,
+              (std::vector<std::string>{"fixed", "physics", "update", "routine", "tweens", "late", "rig", "render"}));
+}
+
+TEST_F(FrameTest, FixedStepsFollowGatheredGameTime) {
+    engine->AddModule<Probe>();
+    LoadScene([] {});
+    auto physics = [] { return std::count(g_order.begin(), g_order.end(), "physics"); };
+    Step(1, 0.05f); // 2 steps, 0.01 carried
+    EXPECT_EQ(physics(), 2);
+    Step(1, 0.01f); // reaches 0.06: a third
+    EXPECT_EQ(physics(), 3);
+    Time::SetTimeScale(0.0f);
+    Step(5, 0.05f);
+    EXPECT_EQ(physics(), 3);
+    Time::SetTimeScale(1.0f);
+    Step(1, 5.0f); // a long frame counts at most 1/3 s of game time
+    EXPECT_NEAR(engine->time.deltaTime, 1.0f / 3.0f, 1e-6f);
+    EXPECT_EQ(physics(), 3 + 16);
+    EXPECT_NEAR(Time::UnscaledDeltaTime(), 5.0f, 1e-6f);
+}
+
+TEST_F(FrameTest, HeadlessPlatformRunsExactSteps) {
+    LoadScene([] {});
+    HeadlessPlatform::Options o;
+    o.step = 0.1f;
+    o.maxFrames = 25;
+    HeadlessPlatform platform(o);
+    long frames = platform.Run(*engine, [&](float dt) {
+        Frame::Run(*engine, dt);
+        return true;
+    });
+    EXPECT_EQ(frames, 25);
+    EXPECT_NEAR(engine->time.time, 2.5, 1e-5);
+}
+
+} // namespace
