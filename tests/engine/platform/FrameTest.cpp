@@ -32,10 +32,10 @@ struct Steps : Component {
     void Update() override { g_order.push_back("update"); }
     void LateUpdate() override {
         g_order.push_back("late");
-        if (destroyOther) Destroy(destroyOther);
+        if (destroyOther) Destroy(destroyOther.Get());
     }
     void OnDestroy() override { g_order.push_back("destroy " + gameObject().Name()); }
-    GameObject* destroyOther = nullptr;
+    Weak<GameObject> destroyOther;
 };
 
 class FrameTest : public testing_support::EngineFixture {
@@ -48,8 +48,9 @@ TEST_F(FrameTest, StepsRunInOrder) {
     Steps* s = nullptr;
     LoadScene([&] {
         s = GameObject::Create("a")->AddComponent<Steps>();
-        s->destroyOther = GameObject::Create("b");
-        s->destroyOther->AddComponent<Steps>();
+        GameObject* b = GameObject::Create("b");
+        b->AddComponent<Steps>();
+        s->destroyOther = b;
     });
     s->destroyOther->GetComponent<Steps>()->SetEnabled(false);
     Step(1, 0.02f);
