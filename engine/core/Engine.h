@@ -4,11 +4,13 @@
 // static views (Time, Random, Input, Store, Resources, SceneManager) of the current engine.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/Image.h"
 #include "engine/core/Input.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
@@ -71,6 +73,7 @@ public:
     StoreState store;
     LayerTable layers;
     std::filesystem::path resourcesRoot;
+    std::map<std::string, std::weak_ptr<const Image>> imageCache;
     std::unique_ptr<Scene> scene;
     SceneRegistry scenes;
     RoutineScheduler routines;

@@ -42,4 +42,51 @@ nlohmann::json Resources::LoadJson(const std::string& path) {
     }
 }
 
+std::shared_ptr<const Image> Resources::LoadImage(const std::string& path) {
+    auto& cache = Engine::Current().imageCache;
+    if (auto it = cache.find(path); it != cache.end())
+        if (auto image = it->second.lock()) return image;
+    auto image = Image::LoadPng(FileOf(path, ".png"));
+    cache[path] = image;
+    return image;
+}
+
+std::vector<std::shared_ptr<const Sprite>> Resources::LoadAllSprites(const std::string& path) {
+    auto image = LoadImage(path);
+    std::vector<std::shared_ptr<const Sprite>> sprites;
+    if (!Exists(path + ".sprites")) {
+        auto s = std::make_shared<Sprite>();
+        s->name = std::filesystem::path(path).filename().string();
+        s->image = image;
+        s->rect = {0.0f, 0.0f, static_cast<float>(image->Width()), static_cast<float>(image->Height())};
+        sprites.push_back(s);
+        return sprites;
+    }
+    nlohmann::json j = LoadJson(path + ".sprites");
+    DataReader sheet(j, FileOf(path + ".sprites", ".json").string());
+    float ppu = sheet.Get<float>("pixelsPerUnit", 100.0f);
+    if (ppu <= 0.0f) sheet.Fail("pixelsPerUnit", "must be above 0");
+    if (!sheet.Has("sprites")) sheet.Fail("sprites", "is missing");
+    const nlohmann::json& list = j["sprites"];
+    if (!list.is_array() || list.empty()) sheet.Fail("sprites", "must be a non-empty array");
+    for (size_t i = 0; i < list.size(); ++i) {
+        DataReader r(list[i], sheet.File(), "sprites[" + std::to_string(i) + "]");
+        auto s = std::make_shared<Sprite>();
+        s->name = r.Get<std::string>("name");
+        s->image = image;
+        s->rect = r.Get<Vector4>("rect");
+        s->pivot = r.Get<Vector2>("pivot", Vector2(0.5f));
+        s->pixelsPerUnit = ppu;
+        if (s->rect.x < 0 || s->rect.y < 0 || s->rect.z <= 0 || s->rect.w <= 0 ||
+            s->rect.x + s->rect.z > static_cast<float>(image->Width()) ||
+            s->rect.y + s->rect.w > static_cast<float>(image->Height()))
+            r.Fail("rect", "lies outside the " + std::to_string(image->Width()) + "x" +
+                               std::to_string(image->Height()) + " picture");
+        sprites.push_back(s);
+    }
+    return sprites;
+}
+
+std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& path) { return LoadAllSprites(path).front(); }
+
 } // namespace engine

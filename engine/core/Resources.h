@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/DataReader.h"
+#include "engine/core/Sprite.h"
 
 namespace engine {
 
@@ -25,6 +26,12 @@ public:
         nlohmann::json j = LoadJson(path);
         return DataReader(j, FileOf(path, ".json").string()).As<R>();
     }
+    /// A sprite by path: the whole PNG, or the first sprite of its sheet when it has a slicing file.
+    static std::shared_ptr<const Sprite> LoadSprite(const std::string& path);
+    /// All sprites of a sheet in the slicing file's order (one whole-image sprite without one).
+    static std::vector<std::shared_ptr<const Sprite>> LoadAllSprites(const std::string& path);
+    /// A PNG by path, decoded once and shared.
+    static std::shared_ptr<const Image> LoadImage(const std::string& path);
 };
 
 /// The default resources folder: $CHIMERA_RESOURCES, else the assets the build was made from.

@@ -107,3 +107,40 @@ TEST_F(ResourcesTest, ErrorsNameTheFileAndTheField) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResourcesTest, SpritesOfASheetInSlicingOrder) {
+    std::vector<std::uint8_t> px(8 * 4 * 4, 255);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x) px[static_cast<size_t>(y * 8 + x) * 4] = 0; // right half has no red
+    ASSERT_TRUE(Image(8, 4, px).SavePng(root / "Sheet.png"));
+    Write("Sheet.sprites", R"({"pixelsPerUnit": 4, "sprites": [{"name": "B", "rect": [4, 0, 4, 4]},
+                                                                 {"name": "A", "rect": [0, 0, 4, 4]}]})");
+    auto sprites = Resources::LoadAllSprites("Sheet");
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[0]->name, "B");
+    EXPECT_EQ(sprites[1]->name, "A");
+    EXPECT_EQ(sprites[0]->WorldSize(), Vector2(1.0f, 1.0f));
+    EXPECT_EQ(sprites[0]->image->PixelAt(5, 1).r, 0.0f);
+    EXPECT_EQ(sprites[0]->image, Resources::LoadSprite("Sheet")->image); // decoded once
+    EXPECT_EQ(Resources::LoadSprite("Sheet")->name, "B");
+
+    Write("Sheet.sprites", R"({"sprites": [{"name": "X", "rect": [6, 0, 4, 4]}]})");
+    EXPECT_THROW(
+        {
+            try {
+                Resources::LoadAllSprites("Sheet");
+            } catch (const DataError& e) {
+                EXPECT_NE(std::string(e.what()).find("Sheet.sprites.json: sprites[0].rect: lies outside"),
+                          std::string::npos) << e.what();
+                throw;
+            }
+        },
+        DataError);
+    std::ofstream(root / "Broken.png") << "not a png";
+    EXPECT_THROW(Resources::LoadSprite("Broken"), DataError);
+    EXPECT_THROW(Resources::LoadSprite("Missing"), DataError);
+}
+
+} // namespace
