@@ -1,35 +1,108 @@
-// chimera: the game. Until the game scene exists, it runs the engine's loop headless on an empty
-// scene for a few seconds of real time and reports what it did.
+// chimera: the game. Opens a window on the level (falling back to offscreen rendering with no
+// display), or renders offscreen on request:
+//   chimera [--level N] [--frames K] [--seconds S] [--offscreen] [--screenshot out.png] [--size WxH]
+// With --screenshot, frame K (default 1) is written as a PNG and the program ends.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "content/LevelScene.h"
 #include "engine/core/Core.h"
 #include "engine/platform/Frame.h"
-#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderModule.h"
+
+namespace {
+
+struct Arguments {
+    int level = 1;
+    long frames = -1;
+    double seconds = -1.0;
+    bool offscreen = false;
+    std::string screenshot;
+    int width = 450;
+    int height = 800;
+};
+
+bool Parse(int argc, char** argv, Arguments& a) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--offscreen") a.offscreen = true;
+        else if (arg == "--level" && hasValue) a.level = std::atoi(argv[++i]);
+        else if (arg == "--frames" && hasValue) a.frames = std::atol(argv[++i]);
+        else if (arg == "--seconds" && hasValue) a.seconds = std::atof(argv[++i]);
+        else if (arg == "--screenshot" && hasValue) a.screenshot = argv[++i];
+        else if (arg == "--size" && hasValue && std::sscanf(argv[++i], "%dx%d", &a.width, &a.height) == 2) continue;
+        else {
+            std::fprintf(stderr, "chimera: unknown or incomplete argument \"%s\"\n", arg.c_str());
+            return false;
+        }
+    }
+    if (a.level < 1 || a.width < 16 || a.height < 16 || (!a.screenshot.empty() && a.frames == 0)) {
+        std::fprintf(stderr, "chimera: the level must be 1 or more, the size at least 16x16, the frame 1 or more\n");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 3.0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atof(argv[++i]);
-    }
-    engine::Engine engine;
-    engine::SceneManager::Register("Game", [] { engine::GameObject::Create("Empty"); });
-    engine::Application::SetTargetFrameRate(60);
-    engine.LoadSceneNow(0);
+    auto started = std::chrono::steady_clock::now();
+    Arguments args;
+    if (!Parse(argc, argv, args)) return 2;
 
-    engine::HeadlessPlatform::Options options;
-    options.clock = engine::HeadlessPlatform::Clock::RealTime;
-    options.maxSeconds = seconds;
-    engine::HeadlessPlatform platform(options);
-    long frames = platform.Run(engine, [&](float dt) {
+    engine::Engine engine;
+    engine.AddModule<engine::RenderModule>();
+    int level = args.level;
+    engine::SceneManager::Register("Game", [level] { content::LevelScene::Build(level); });
+    engine::Application::SetTargetFrameRate(60);
+
+    engine::PlatformOptions options;
+    options.width = args.width;
+    options.height = args.height;
+    options.kind = args.offscreen ? engine::PlatformOptions::Kind::Offscreen : engine::PlatformOptions::Kind::Window;
+    options.maxSeconds = args.seconds;
+    std::string note;
+    std::unique_ptr<engine::Platform> platform;
+    try {
+        platform = engine::CreatePlatform(options, note);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "chimera: %s\n", e.what());
+        return 1;
+    }
+    if (!note.empty()) std::fprintf(stderr, "chimera: %s\n", note.c_str());
+    if (!args.screenshot.empty() && platform->Name() == "headless") {
+        std::fprintf(stderr, "chimera: no frame can be drawn here, so no screenshot\n");
+        return 1;
+    }
+    // A window runs until closed; without one, a few seconds of frames, or up to the screenshot.
+    if (args.frames < 0 && !args.screenshot.empty()) args.frames = 1;
+    if (args.frames < 0 && args.seconds < 0.0 && platform->Name() != "desktop") args.frames = 300;
+
+    engine.LoadSceneNow(0);
+    bool saved = args.screenshot.empty();
+    double firstFrameMs = -1.0;
+    long frames = platform->Run(engine, [&](float dt) {
         engine::Frame::Run(engine, dt);
-        return true;
+        if (firstFrameMs < 0.0)
+            firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        bool last = args.frames >= 0 && static_cast<long>(engine.time.frameCount) >= args.frames;
+        if (last && !args.screenshot.empty()) {
+            auto picture = platform->CaptureFrame();
+            saved = picture && picture->SavePng(args.screenshot);
+        }
+        return !last;
     });
-    std::printf("chimera: ran scene \"%s\" headless for %.2f s of real time: %ld frames at a target of %d fps, "
-                "game time %.2f s, %zu object(s)\n",
-                engine::SceneManager::ActiveSceneName().c_str(), engine.time.unscaledTime, frames,
-                engine::Application::TargetFrameRate(), engine.time.time, engine.scene->ObjectCount());
+    std::printf("chimera: level %d, %ld frame(s) %s (%dx%d), first frame after %.0f ms\n", args.level, frames,
+                platform->Name().c_str(), engine.screenWidth, engine.screenHeight, firstFrameMs);
+    if (!saved) {
+        std::fprintf(stderr, "chimera: could not write the screenshot %s\n", args.screenshot.c_str());
+        return 1;
+    }
+    if (!args.screenshot.empty()) std::printf("chimera: wrote frame %ld to %s\n", args.frames, args.screenshot.c_str());
     return 0;
 }

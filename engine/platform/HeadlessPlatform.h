@@ -23,6 +23,7 @@ public:
 
     explicit HeadlessPlatform(Options options) : _options(options) {}
     long Run(Engine& engine, const FrameFunction& frame) override;
+    std::string Name() const override { return "headless"; }
 
 private:
     Options _options;

@@ -3,10 +3,13 @@
 // browser requires). Backends: headless (here), desktop and offscreen (SDL2), web (Emscripten).
 // Only this folder knows which backend runs.
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace engine {
 
 class Engine;
+class Image;
 
 /// Called once per frame with the real time since the last frame; returns false to end the loop.
 using FrameFunction = std::function<bool(float realDeltaSeconds)>;
@@ -17,6 +20,32 @@ public:
     /// Runs frames until the frame function returns false or the engine asks to quit.
     /// Returns the number of frames run.
     virtual long Run(Engine& engine, const FrameFunction& frame) = 0;
+    /// Inside a frame function, after the frame: the picture drawn so far (rows from the top);
+    /// nullptr for a backend that draws nothing.
+    virtual std::shared_ptr<Image> CaptureFrame() { return nullptr; }
+    /// Which backend this is ("headless", "desktop", "offscreen"), for messages.
+    virtual std::string Name() const = 0;
 };
+
+/// How the program wants to run; CreatePlatform picks the backend.
+struct PlatformOptions {
+    enum class Kind { Window, Offscreen, Headless } kind = Kind::Window;
+    /// The window's (or the offscreen picture's) size in points; portrait 9:16 by default.
+    int width = 450;
+    int height = 800;
+    std::string title = "Chimera";
+    /// Wait for the display's refresh when presenting (window only).
+    bool vsync = true;
+    /// Every frame the same delta of `step` seconds, no waiting (headless; offscreen always steps so).
+    bool exactStep = false;
+    float step = 1.0f / 60.0f;
+    /// Stop after this many frames (-1: no limit) or this much time (negative: no limit).
+    long maxFrames = -1;
+    double maxSeconds = -1.0;
+};
+
+/// The backend for `options`. A window with no display falls back to offscreen rendering and says
+/// so in `note`; offscreen without a GL context falls back to headless, likewise.
+std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options, std::string& note);
 
 } // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+
+namespace engine {
+
+Camera* Camera::Main() {
+    // Asked many times a frame (one per renderer handle): the answer holds for the frame while it
+    // stays a usable main camera.
+    struct Cache {
+        const Engine* engine = nullptr;
+        std::uint64_t frame = 0;
+        Weak<Camera> camera;
+    };
+    static thread_local Cache cache;
+    Engine& engine = Engine::Current();
+    if (cache.engine == &engine && cache.frame == engine.time.frameCount)
+        if (Camera* c = cache.camera.Get(); c && c->isMain && c->IsActiveAndEnabled()) return c;
+    Camera* found = nullptr;
+    // Cameras are few and near the roots; the walk stops at the first.
+    engine.scene->ForEachActive([&](GameObject& go) {
+        if (found) return;
+        for (Camera* c : go.GetComponents<Camera>())
+            if (c->Enabled() && c->isMain) {
+                found = c;
+                return;
+            }
+    });
+    if (found) cache = Cache{&engine, engine.time.frameCount, found};
+    return found;
+}
+
+float Camera::Aspect() const {
+    if (aspectOverride > 0.0f) return aspectOverride;
+    int w = Screen::Width(), h = Screen::Height();
+    return h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+}
+
+Matrix4 Camera::WorldToCameraMatrix() const {
+    Matrix4 placement = glm::translate(Matrix4(1.0f), transform().Position()) * glm::mat4_cast(transform().Rotation());
+    return glm::inverse(placement);
+}
+
+Matrix4 Camera::ProjectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    Vector4 view = WorldToCameraMatrix() * Vector4(world, 1.0f);
+    Vector4 clip = ProjectionMatrix() * view;
+    if (clip.w == 0.0f) return Vector3(0.0f, 0.0f, view.z);
+    Vector3 ndc = Vector3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(Screen::Width()),
+            (ndc.y * 0.5f + 0.5f) * static_cast<float>(Screen::Height()), view.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    float nx = screen.x / static_cast<float>(Screen::Width()) * 2.0f - 1.0f;
+    float ny = screen.y / static_cast<float>(Screen::Height()) * 2.0f - 1.0f;
+    Matrix4 inverseProjection = glm::inverse(ProjectionMatrix());
+    Vector4 dir = inverseProjection * Vector4(nx, ny, 1.0f, 1.0f);
+    Vector3 ray = Vector3(dir) / dir.w;
+    Vector3 view = ray / ray.z * screen.z;
+    return Vector3(glm::inverse(WorldToCameraMatrix()) * Vector4(view, 1.0f));
+}
+
+} // namespace engine

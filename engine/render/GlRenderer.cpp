@@ -1,0 +1,499 @@
+#include "engine/render/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kShadowMapSize = 2048;
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProjection;
+uniform mat4 u_lightViewProjection;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_shadow;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_uv = a_uv;
+    v_shadow = u_lightViewProjection * world;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_shadow;
+uniform vec4 u_color;
+uniform sampler2D u_baseMap;
+uniform float u_cutoff;
+uniform int u_lit;
+uniform vec3 u_ambient;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform int u_shadows;
+uniform float u_shadowStrength;
+uniform sampler2DShadow u_shadowMap;
+uniform int u_fogMode;
+uniform vec3 u_fogColor;
+uniform vec3 u_fogParams;
+uniform vec3 u_cameraPosition;
+out vec4 fragColor;
+
+float Lit(vec3 n) {
+    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float slope = 1.0 - clamp(dot(n, -u_lightDirection), 0.0, 1.0);
+    float bias = 0.0008 + 0.002 * slope;
+    vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
+    return sum / 9.0;
+}
+
+void main() {
+    vec4 base = u_color * texture(u_baseMap, v_uv);
+    if (base.a < u_cutoff) discard;
+    vec3 rgb = base.rgb;
+    if (u_lit == 1) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        float direct = max(dot(n, -u_lightDirection), 0.0);
+        if (u_shadows == 1 && direct > 0.0) direct *= mix(1.0, Lit(n), u_shadowStrength);
+        rgb = base.rgb * (u_ambient + u_lightColor * direct);
+    }
+    if (u_fogMode != 0) {
+        float d = distance(v_world, u_cameraPosition);
+        float keep;
+        if (u_fogMode == 1) keep = (u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-4);
+        else if (u_fogMode == 2) keep = exp(-u_fogParams.z * d);
+        else keep = exp(-(u_fogParams.z * d) * (u_fogParams.z * d));
+        rgb = mix(u_fogColor, rgb, clamp(keep, 0.0, 1.0));
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_lightViewProjection;
+void main() { gl_Position = u_lightViewProjection * u_model * vec4(a_position, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* kSkyVertex = R"(#version 300 es
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    v_ndc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+uniform vec3 u_cameraPosition;
+uniform vec4 u_skyColor;
+uniform vec4 u_horizonColor;
+uniform vec4 u_groundColor;
+uniform vec4 u_tint;
+uniform int u_panorama;
+uniform sampler2D u_baseMap;
+out vec4 fragColor;
+void main() {
+    vec4 far = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_cameraPosition);
+    vec3 rgb;
+    if (u_panorama == 1) {
+        vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, acos(clamp(dir.y, -1.0, 1.0)) / 3.1415927);
+        rgb = texture(u_baseMap, uv).rgb;
+    } else if (dir.y >= 0.0) {
+        rgb = mix(u_horizonColor.rgb, u_skyColor.rgb, pow(dir.y, 0.6));
+    } else {
+        rgb = mix(u_horizonColor.rgb, u_groundColor.rgb, pow(-dir.y, 0.4));
+    }
+    fragColor = vec4(rgb * u_tint.rgb, 1.0);
+}
+)";
+
+GLuint Compile(GLenum type, const char* source, const char* what) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("renderer: the ") + what + " shader does not compile: " + log);
+    }
+    return s;
+}
+
+} // namespace
+
+struct GlRenderer::Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+
+    Program(const char* vertex, const char* fragment, const char* what) {
+        GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what);
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, what);
+        id = glCreateProgram();
+        glAttachShader(id, vs);
+        glAttachShader(id, fs);
+        glLinkProgram(id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetProgramInfoLog(id, sizeof log, nullptr, log);
+            throw std::runtime_error(std::string("renderer: the ") + what + " shaders do not link: " + log);
+        }
+    }
+    ~Program() { glDeleteProgram(id); }
+    GLint operator[](const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        return locations[name] = glGetUniformLocation(id, name);
+    }
+};
+
+struct GlRenderer::GpuMesh {
+    std::weak_ptr<void> token;
+    std::uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+};
+
+struct GlRenderer::GpuTexture {
+    std::weak_ptr<const Image> image;
+    GLuint id = 0;
+};
+
+GlRenderer::GlRenderer()
+    : _lit(std::make_unique<Program>(kLitVertex, kLitFragment, "lit")),
+      _depth(std::make_unique<Program>(kDepthVertex, kDepthFragment, "shadow")),
+      _sky(std::make_unique<Program>(kSkyVertex, kSkyFragment, "sky")) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &_shadowMap);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("renderer: the shadow map cannot be made");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenVertexArrays(1, &_skyVao);
+    glFrontFace(GL_CW); // the engine's left-handed convention: clockwise faces the viewer
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [mesh, gpu] : _meshes) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ibo);
+    }
+    for (auto& [image, gpu] : _textures) glDeleteTextures(1, &gpu.id);
+    glDeleteTextures(1, &_white);
+    glDeleteTextures(1, &_shadowMap);
+    glDeleteFramebuffers(1, &_shadowFramebuffer);
+    glDeleteVertexArrays(1, &_skyVao);
+}
+
+std::string GlRenderer::DriverDescription() {
+    auto text = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return text(GL_VERSION) + " on " + text(GL_RENDERER);
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
+    GpuMesh& gpu = _meshes[&mesh];
+    bool fresh = gpu.vao == 0;
+    // A mesh freed and another made at the same address: the token tells them apart.
+    bool stale = !fresh && (gpu.token.expired() || gpu.token.owner_before(mesh.Token()) ||
+                            mesh.Token().owner_before(gpu.token));
+    if (fresh || stale) {
+        if (fresh) {
+            glGenVertexArrays(1, &gpu.vao);
+            glGenBuffers(1, &gpu.vbo);
+            glGenBuffers(1, &gpu.ibo);
+        }
+        gpu.token = mesh.Token();
+        gpu.version = 0;
+    }
+    if (gpu.version == mesh.Version()) return gpu;
+    gpu.version = mesh.Version();
+
+    const auto& p = mesh.Vertices();
+    const auto& n = mesh.Normals();
+    const auto& uv = mesh.UV();
+    std::vector<float> data;
+    data.reserve(p.size() * 8);
+    for (size_t i = 0; i < p.size(); ++i) {
+        data.insert(data.end(), {p[i].x, p[i].y, p[i].z});
+        Vector3 normal = i < n.size() ? n[i] : Vector3(0, 1, 0);
+        Vector2 t = i < uv.size() ? uv[i] : Vector2(0.0f);
+        data.insert(data.end(), {normal.x, normal.y, normal.z, t.x, t.y});
+    }
+    GLenum usage = mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Triangles().size() * sizeof(std::uint32_t)),
+                 mesh.Triangles().data(), usage);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    return gpu;
+}
+
+unsigned GlRenderer::TextureOf(const std::shared_ptr<const Image>& image) {
+    if (!image || image->Width() <= 0 || image->Height() <= 0) return _white;
+    GpuTexture& gpu = _textures[image.get()];
+    if (gpu.id != 0 && gpu.image.lock() == image) return gpu.id;
+    if (gpu.id == 0) glGenTextures(1, &gpu.id);
+    gpu.image = image;
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    // Rows go up from the top of the picture, so texture coordinate v = 0 is its top edge (as in glTF).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->Pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return gpu.id;
+}
+
+void GlRenderer::DrawShadows(const RenderFrame& frame) {
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE); // thin props (quads, blades) cast from either side
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(_depth->id);
+    glUniformMatrix4fv((*_depth)["u_lightViewProjection"], 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
+    for (const DrawItem& item : frame.shadowCasters) {
+        const SubMesh& sub = item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)];
+        if (sub.indexCount == 0) continue;
+        GpuMesh& gpu = Upload(*item.mesh);
+        glUniformMatrix4fv((*_depth)["u_model"], 1, GL_FALSE, glm::value_ptr(item.model));
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawSky(const RenderFrame& frame) {
+    const Material& sky = *frame.sky;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(_sky->id);
+    Program& p = *_sky;
+    Matrix4 inverse = glm::inverse(frame.projection * frame.view);
+    glUniformMatrix4fv(p["u_inverseViewProjection"], 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(p["u_cameraPosition"], 1, glm::value_ptr(frame.cameraPosition));
+    auto colour = [&](const char* uniform, const char* property, Color fallback) {
+        Color c = sky.HasProperty(property) ? sky.GetColor(property) : fallback;
+        glUniform4fv(p[uniform], 1, glm::value_ptr(c));
+    };
+    colour("u_skyColor", "_SkyColor", Color(0.25f, 0.5f, 0.9f, 1.0f));
+    colour("u_horizonColor", "_HorizonColor", Color(0.8f, 0.88f, 0.95f, 1.0f));
+    colour("u_groundColor", "_GroundColor", Color(0.35f, 0.33f, 0.3f, 1.0f));
+    glUniform4fv(p["u_tint"], 1, glm::value_ptr(sky.GetColor()));
+    auto panorama = sky.GetTexture("_BaseMap");
+    glUniform1i(p["u_panorama"], panorama ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureOf(panorama));
+    glUniform1i(p["u_baseMap"], 0);
+    glBindVertexArray(_skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended) {
+    Program& p = *_lit;
+    glUseProgram(p.id);
+    Matrix4 viewProjection = frame.projection * frame.view;
+    glUniformMatrix4fv(p["u_viewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(p["u_lightViewProjection"], 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
+    glUniform3fv(p["u_cameraPosition"], 1, glm::value_ptr(frame.cameraPosition));
+    glUniform3fv(p["u_ambient"], 1, glm::value_ptr(Vector3(frame.ambient)));
+    glUniform3fv(p["u_lightDirection"], 1, glm::value_ptr(frame.lightDirection));
+    Vector3 light = frame.hasLight ? Vector3(frame.lightColor) * frame.lightIntensity : Vector3(0.0f);
+    glUniform3fv(p["u_lightColor"], 1, glm::value_ptr(light));
+    glUniform1f(p["u_shadowStrength"], frame.shadowStrength);
+    int fogMode = !frame.fog.enabled ? 0 : frame.fog.mode == FogMode::Linear ? 1 : frame.fog.mode == FogMode::Exponential ? 2 : 3;
+    glUniform1i(p["u_fogMode"], fogMode);
+    glUniform3fv(p["u_fogColor"], 1, glm::value_ptr(Vector3(frame.fog.color)));
+    glUniform3f(p["u_fogParams"], frame.fog.startDistance, frame.fog.endDistance, frame.fog.density);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap);
+    glUniform1i(p["u_shadowMap"], 1);
+    glUniform1i(p["u_baseMap"], 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    for (const DrawItem& item : items) {
+        const SubMesh& sub = item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)];
+        if (sub.indexCount == 0) continue;
+        const Material& m = *item.material;
+        GpuMesh& gpu = Upload(*item.mesh);
+        float cull = m.HasProperty("_Cull") ? m.GetFloat("_Cull") : 2.0f;
+        if (cull < 0.5f) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(cull < 1.5f ? GL_FRONT : GL_BACK);
+        }
+        glDepthMask(m.WritesDepth() ? GL_TRUE : GL_FALSE);
+        glUniformMatrix4fv(p["u_model"], 1, GL_FALSE, glm::value_ptr(item.model));
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(p["u_normalMatrix"], 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(p["u_color"], 1, glm::value_ptr(m.GetColor()));
+        glUniform1f(p["u_cutoff"], m.GetFloat("_Cutoff"));
+        glUniform1i(p["u_lit"], m.GetShader() == Material::Shader::Lit ? 1 : 0);
+        glUniform1i(p["u_shadows"], frame.shadows && item.receiveShadows ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, TextureOf(m.GetTexture("_BaseMap")));
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::ReleaseUnused() {
+    for (auto it = _meshes.begin(); it != _meshes.end();) {
+        if (it->second.token.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = _meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.image.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::Submit(const RenderFrame& frame) {
+    _width = frame.width;
+    _height = frame.height;
+    if (frame.shadows && !frame.shadowCasters.empty()) DrawShadows(frame);
+    else {
+        // No casters: an empty map, so nothing is shadowed.
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, frame.width, frame.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.sky) DrawSky(frame);
+    DrawList(frame, frame.opaque, false);
+    DrawList(frame, frame.transparent, true);
+    glBindVertexArray(0);
+    if (++_frames % 120 == 0) ReleaseUnused();
+}
+
+std::shared_ptr<Image> GlRenderer::ReadPixels() {
+    if (_width <= 0 || _height <= 0) return nullptr;
+    std::vector<std::uint8_t> rows(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL rows go up from the bottom; pictures go down from the top.
+    std::vector<std::uint8_t> flipped(rows.size());
+    size_t stride = static_cast<size_t>(_width) * 4;
+    for (int y = 0; y < _height; ++y)
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride), stride,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(_height - 1 - y) * stride));
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return std::make_shared<Image>(_width, _height, std::move(flipped), "frame");
+}
+
+} // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/render/Model.h"
+
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+namespace engine {
+
+std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file);
+
+std::shared_ptr<const Model> Model::LoadFile(const std::filesystem::path& file) { return ImportGltf(file); }
+
+std::shared_ptr<const Model> Model::Load(const std::string& path) {
+    std::filesystem::path file = Resources::FileOf(path, ".glb");
+    if (!Resources::Exists(path, ".glb") && Resources::Exists(path, ".gltf")) file = Resources::FileOf(path, ".gltf");
+    static thread_local std::map<std::string, std::weak_ptr<const Model>> cache;
+    if (auto it = cache.find(file.string()); it != cache.end())
+        if (auto model = it->second.lock()) return model;
+    auto model = LoadFile(file);
+    cache[file.string()] = model;
+    return model;
+}
+
+int Model::FindNode(const std::string& nodeName) const {
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].name == nodeName) return static_cast<int>(i);
+    return -1;
+}
+
+int Model::FindAnimation(const std::string& animationName) const {
+    for (size_t i = 0; i < animations.size(); ++i)
+        if (animations[i].name == animationName) return static_cast<int>(i);
+    return -1;
+}
+
+GameObject* Model::Instantiate(Transform* parent, const std::string& rootName) const {
+    GameObject* root = GameObject::Create(rootName.empty() ? name : rootName, parent);
+    std::vector<GameObject*> made(nodes.size(), nullptr);
+    // Parents before children, so each node is placed under its parent as it is made.
+    auto build = [&](auto& self, int index, Transform* under) -> void {
+        const Node& n = nodes[static_cast<size_t>(index)];
+        GameObject* go = GameObject::Create(n.name, under);
+        go->transform().SetLocalPosition(n.position);
+        go->transform().SetLocalRotation(n.rotation);
+        go->transform().SetLocalScale(n.scale);
+        made[static_cast<size_t>(index)] = go;
+        for (int c : n.children) self(self, c, &go->transform());
+    };
+    for (int r : roots) build(build, r, &root->transform());
+
+    auto materialsOf = [&](const MeshEntry& entry) {
+        std::vector<std::shared_ptr<Material>> list;
+        for (int m : entry.materials) list.push_back(m >= 0 ? materials[static_cast<size_t>(m)] : std::make_shared<Material>());
+        return list;
+    };
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const Node& n = nodes[i];
+        if (n.mesh < 0 || !made[i]) continue;
+        const MeshEntry& entry = meshes[static_cast<size_t>(n.mesh)];
+        // Blend shapes need the skinned renderer even without bones.
+        if (n.skin < 0 && entry.mesh->BlendShapeCount() == 0) {
+            auto* r = made[i]->AddComponent<MeshRenderer>(entry.mesh);
+            r->SetSharedMaterials(materialsOf(entry));
+            continue;
+        }
+        auto* r = made[i]->AddComponent<SkinnedMeshRenderer>();
+        r->SetSharedMesh(entry.mesh);
+        r->SetSharedMaterials(materialsOf(entry));
+        for (size_t w = 0; w < entry.weights.size(); ++w) r->SetBlendShapeWeight(static_cast<int>(w), entry.weights[w]);
+        if (n.skin >= 0) {
+            const Skin& skin = skins[static_cast<size_t>(n.skin)];
+            std::vector<Transform*> bones;
+            for (int j : skin.joints) bones.push_back(made[static_cast<size_t>(j)] ? &made[static_cast<size_t>(j)]->transform() : nullptr);
+            r->SetBones(bones);
+            if (skin.rootJoint >= 0 && made[static_cast<size_t>(skin.rootJoint)]) {
+                r->SetRootBone(&made[static_cast<size_t>(skin.rootJoint)]->transform());
+                // The bind-pose box in the root bone's space, with room for the limbs to move.
+                auto it = std::find(skin.joints.begin(), skin.joints.end(), skin.rootJoint);
+                Bounds b = entry.mesh->GetBounds();
+                if (it != skin.joints.end()) b = b.Transformed(skin.bindposes[static_cast<size_t>(it - skin.joints.begin())]);
+                b.extents *= 1.2f;
+                r->SetLocalBounds(b);
+            }
+        }
+    }
+    return root;
+}
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// What one frame draws, as the render module hands it to a backend: the camera, the light and its
+// shadow volume, fog, the sky, and the draw lists (opaque, transparent back to front, shadow casters).
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+class Mesh;
+class Material;
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    Matrix4 model{1.0f};
+    const Material* material = nullptr;
+    bool receiveShadows = true;
+    /// Distance from the camera along its view, for sorting.
+    float depth = 0.0f;
+};
+
+struct RenderFrame {
+    int width = 1;
+    int height = 1;
+    Matrix4 view{1.0f};
+    Matrix4 projection{1.0f};
+    Vector3 cameraPosition{0.0f};
+    /// Drawn behind everything when there is no sky.
+    Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    const Material* sky = nullptr;
+
+    FogSettings fog;
+    Color ambient{0.3f};
+
+    bool hasLight = false;
+    Vector3 lightDirection{0.0f, -1.0f, 0.0f}; // where the light travels, unit length
+    Color lightColor{1.0f};
+    float lightIntensity = 1.0f;
+    bool shadows = false;
+    float shadowStrength = 1.0f;
+    Matrix4 lightViewProjection{1.0f};
+
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;
+    std::vector<DrawItem> shadowCasters;
+
+    void Clear() {
+        opaque.clear();
+        transparent.clear();
+        shadowCasters.clear();
+        sky = nullptr;
+        hasLight = false;
+        shadows = false;
+    }
+};
+
+} // namespace engine

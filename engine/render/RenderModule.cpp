@@ -1,0 +1,125 @@
+#include "engine/render/RenderModule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+constexpr float kShadowMapSize = 2048.0f;
+/// How far behind the shadowed slice casters are still caught, world units.
+constexpr float kShadowCasterReach = 80.0f;
+
+/// The light's view-projection around the camera's view volume up to `distance`, snapped to whole
+/// shadow-map texels so shadows do not shimmer as the camera moves.
+Matrix4 ShadowVolume(const Camera& camera, Vector3 lightDirection, float distance) {
+    float nearD = camera.nearClipPlane, farD = std::min(camera.farClipPlane, distance);
+    float t = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    Matrix4 toWorld = glm::inverse(camera.WorldToCameraMatrix());
+    Vector3 corners[8];
+    int k = 0;
+    for (float d : {nearD, farD})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f})
+                corners[k++] = Vector3(toWorld * Vector4(sx * d * t * camera.Aspect(), sy * d * t, d, 1.0f));
+    Vector3 centre(0.0f);
+    for (const Vector3& c : corners) centre += c / 8.0f;
+    float radius = 0.0f;
+    for (const Vector3& c : corners) radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius);
+    Vector3 up = std::abs(lightDirection.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    Matrix4 lightView = glm::lookAtLH(Vector3(0.0f), lightDirection, up);
+    Vector3 c = Vector3(lightView * Vector4(centre, 1.0f));
+    float texel = 2.0f * radius / kShadowMapSize;
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    Matrix4 projection =
+        glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - kShadowCasterReach, c.z + radius);
+    return projection * lightView;
+}
+} // namespace
+
+RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend)
+    : _backend(backend ? std::move(backend) : std::make_unique<NullRenderer>()) {}
+
+RenderModule::~RenderModule() = default;
+
+RenderModule* RenderModule::Current() {
+    return Engine::HasCurrent() ? Engine::Current().GetModule<RenderModule>() : nullptr;
+}
+
+void RenderModule::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    _backend = backend ? std::move(backend) : std::make_unique<NullRenderer>();
+}
+
+const RenderFrame& RenderModule::Prepare() {
+    Engine& engine = Engine::Current();
+    _frame.Clear();
+    _culled = 0;
+    _frame.width = std::max(1, Screen::Width());
+    _frame.height = std::max(1, Screen::Height());
+    _frame.fog = settings.fog;
+    _frame.ambient = settings.ambientLight;
+    Camera* camera = Camera::Main();
+    if (!camera) return _frame;
+
+    _frame.view = camera->WorldToCameraMatrix();
+    _frame.projection = camera->ProjectionMatrix();
+    _frame.cameraPosition = camera->transform().Position();
+    _frame.clearColor = camera->backgroundColor;
+    if (settings.skybox && settings.skybox->GetShader() == Material::Shader::Sky) _frame.sky = settings.skybox.get();
+    const auto planes = ViewVolume::PlanesOf(_frame.projection * _frame.view);
+
+    std::array<Plane, 6> lightPlanes{};
+    if (Light* light = Light::Main()) {
+        _frame.hasLight = true;
+        _frame.lightDirection = Normalized(light->transform().Forward());
+        if (_frame.lightDirection == Vector3(0.0f)) _frame.lightDirection = Vector3(0, -1, 0);
+        _frame.lightColor = light->color;
+        _frame.lightIntensity = light->intensity;
+        _frame.shadows = light->shadows && settings.shadowDistance > 0.0f && light->shadowStrength > 0.0f;
+        _frame.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+        if (_frame.shadows) {
+            _frame.lightViewProjection = ShadowVolume(*camera, _frame.lightDirection, settings.shadowDistance);
+            lightPlanes = ViewVolume::PlanesOf(_frame.lightViewProjection);
+        }
+    }
+
+    engine.scene->CollectActiveComponents(_components);
+    for (Component* c : _components) {
+        auto* renderer = dynamic_cast<Renderer*>(c);
+        if (!renderer) continue;
+        Bounds bounds = renderer->GetBounds();
+        bool visible = ViewVolume::TestPlanesAABB(planes, bounds);
+        bool casts = _frame.shadows && renderer->ShadowCasting() && ViewVolume::TestPlanesAABB(lightPlanes, bounds);
+        if (!visible && !casts) {
+            ++_culled;
+            continue;
+        }
+        renderer->CollectDraws(_frame, visible, casts);
+    }
+    // Opaque near to far (less overdraw); blended far to near, so each shows what lies behind it.
+    std::stable_sort(_frame.opaque.begin(), _frame.opaque.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    std::stable_sort(_frame.transparent.begin(), _frame.transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    return _frame;
+}
+
+void RenderModule::Render() {
+    if (_paused) return;
+    Prepare();
+    _backend->Submit(_frame);
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The render service of one engine: each frame (after the camera rig) it finds the main camera and
+// the light, culls the active renderers against the view volume (and the light's shadow volume),
+// poses skinned meshes, sorts the draws and hands the frame to its backend. It also keeps the
+// render settings (fog, sky, ambient light). Pausing stops drawing, not the game.
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+class Component;
+
+class RenderModule : public EngineModule {
+public:
+    /// With no backend given, frames are prepared and handed to a null renderer.
+    explicit RenderModule(std::unique_ptr<RenderBackend> backend = nullptr);
+    ~RenderModule() override;
+
+    /// The render module of the current engine, or nullptr.
+    static RenderModule* Current();
+
+    RenderBackend& Backend() { return *_backend; }
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    /// While paused (a hidden window), frames are not drawn.
+    bool Paused() const { return _paused; }
+    void SetPaused(bool paused) { _paused = paused; }
+
+    /// Prepares the frame (culling, skinning, sorting) without drawing it.
+    const RenderFrame& Prepare();
+    void Render() override;
+
+    /// The frame prepared last.
+    const RenderFrame& LastFrame() const { return _frame; }
+    /// Renderers skipped by culling in the last frame.
+    int LastCulled() const { return _culled; }
+
+    RenderSettingsState settings;
+
+private:
+    std::unique_ptr<RenderBackend> _backend;
+    bool _paused = false;
+    RenderFrame _frame;
+    int _culled = 0;
+    std::vector<Component*> _components;
+};
+
+} // namespace engine

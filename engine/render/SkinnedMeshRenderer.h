@@ -1,0 +1,62 @@
+#pragma once
+// Draws a mesh deformed by blend-shape weights (0..100 each) and by bones (the scene nodes that the
+// mesh's bind poses refer to). The pose is computed on the CPU, once per frame it is drawn, and can
+// be baked into a new mesh. Its bounds are local to the root bone (its own node when none).
+#include <memory>
+#include <vector>
+
+#include "engine/core/Weak.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class SkinnedMeshRenderer : public Renderer {
+public:
+    /// The mesh drawn; setting it keeps the weights of the blend shapes both meshes have by index.
+    const std::shared_ptr<Mesh>& SharedMesh() const { return _mesh; }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+
+    /// The bones, in the order of the mesh's bind poses (a destroyed bone reads nullptr).
+    std::vector<Transform*> Bones() const;
+    void SetBones(const std::vector<Transform*>& bones);
+    /// The node the bounds are relative to; nullptr means this renderer's own node.
+    Transform* RootBone() const;
+    void SetRootBone(Transform* bone);
+
+    /// The box around the mesh in any pose, in the root bone's space.
+    const Bounds& LocalBounds() const { return _localBounds; }
+    void SetLocalBounds(const Bounds& b) { _localBounds = b; }
+
+    /// Blend-shape weight by index, 0..100; an index the mesh lacks reads 0 and is not written.
+    float GetBlendShapeWeight(int index) const;
+    void SetBlendShapeWeight(int index, float weight);
+    int BlendShapeCount() const { return static_cast<int>(_weights.size()); }
+
+    /// Writes the current pose (blend shapes and bones) into `out`, in this renderer's local space.
+    void BakeMesh(Mesh& out) const;
+    /// The current pose as a new mesh.
+    std::shared_ptr<Mesh> BakeMesh() const;
+
+    Bounds GetBounds() const override;
+    void CollectDraws(RenderFrame& frame, bool visible, bool castsIntoShadows) override;
+
+private:
+    /// The posed vertices and normals; in world space (returns true) when bones move them, else local.
+    bool ComputePose(std::vector<Vector3>& vertices, std::vector<Vector3>& normals) const;
+
+    std::shared_ptr<Mesh> _mesh;
+    std::vector<Weak<GameObject>> _bones;
+    Weak<GameObject> _rootBone;
+    Bounds _localBounds;
+    std::vector<float> _weights;
+    std::shared_ptr<Mesh> _pose; // what is drawn this frame
+    const Mesh* _poseOf = nullptr;
+    std::uint64_t _poseVersion = 0;
+    std::vector<Vector3> _scratchVertices, _scratchNormals;
+};
+
+} // namespace engine

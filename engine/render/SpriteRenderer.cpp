@@ -1,0 +1,43 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+SpriteRenderer::SpriteRenderer()
+    : _quad(std::make_shared<Mesh>("Sprite")), _draw(std::make_shared<Material>("Sprite", Material::Shader::Unlit)) {
+    _draw->SetFloat("_ZWrite", 0.0f);
+    _draw->SetFloat("_Cull", 0.0f);
+    SetMaterials({_draw});
+    SetShadowCasting(false);
+}
+
+void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> sprite) {
+    _sprite = std::move(sprite);
+    if (!_sprite || !_sprite->image) return;
+    Vector2 size = _sprite->WorldSize();
+    Vector2 lo = -_sprite->pivot * size, hi = lo + size;
+    float w = static_cast<float>(_sprite->image->Width()), h = static_cast<float>(_sprite->image->Height());
+    Vector4 r = _sprite->rect;
+    // Image rows run from the top, as texture coordinates do.
+    float u0 = r.x / w, u1 = (r.x + r.z) / w, v0 = r.y / h, v1 = (r.y + r.w) / h;
+    _quad->SetVertices({{lo.x, hi.y, 0}, {hi.x, hi.y, 0}, {hi.x, lo.y, 0}, {lo.x, lo.y, 0}});
+    _quad->SetNormals(std::vector<Vector3>(4, Vector3(0, 0, -1)));
+    _quad->SetUV({{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}});
+    _quad->SetTriangles({0, 1, 2, 0, 2, 3});
+    _quad->RecalculateBounds();
+    _draw->SetTexture("_BaseMap", _sprite->image);
+}
+
+Bounds SpriteRenderer::GetBounds() const {
+    if (!_sprite) return Bounds(transform().Position(), Vector3(0.0f));
+    return _quad->GetBounds().Transformed(transform().LocalToWorldMatrix());
+}
+
+void SpriteRenderer::CollectDraws(RenderFrame& frame, bool visible, bool castsIntoShadows) {
+    if (!_sprite || !_sprite->image) return;
+    _draw->SetColor(_color);
+    AddMeshDraws(frame, *_quad, transform().LocalToWorldMatrix(), visible, castsIntoShadows);
+}
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// A world text: a line (or lines) of text drawn in the scene on its node's XY plane, centred on the
+// node, readable from -Z, in a built-in block font, tinted by `color`. Unlit and blended.
+// `fontSize` 10 makes a line one world unit tall.
+#include <memory>
+#include <string>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class WorldText : public Renderer {
+public:
+    WorldText();
+
+    const std::string& Text() const { return _text; }
+    void SetText(std::string text);
+    Color GetColor() const { return _color; }
+    void SetColor(Color c) { _color = c; }
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float size);
+
+    Bounds GetBounds() const override;
+    void CollectDraws(RenderFrame& frame, bool visible, bool castsIntoShadows) override;
+
+private:
+    void Rebuild();
+
+    std::string _text;
+    Color _color{1.0f};
+    float _fontSize = 10.0f;
+    std::shared_ptr<Mesh> _glyphs;
+    std::shared_ptr<Material> _draw;
+};
+
+} // namespace engine
