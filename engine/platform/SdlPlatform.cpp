@@ -13,7 +13,9 @@
 namespace engine {
 
 SdlPlatform::SdlPlatform(Mode mode, const PlatformOptions& options) : _mode(mode), _options(options) {
+    // Hints outlive the platform: a window after an offscreen run must not inherit its driver.
     if (mode == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     // Touch arrives as touch; the copies SDL would make as mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -1,5 +1,7 @@
 #include "tests/support/EngineFixture.h"
 
+#include "engine/render/RenderModule.h"
+
 namespace testing_support {
 
 EngineFixture::EngineFixture() {
@@ -7,6 +9,7 @@ EngineFixture::EngineFixture() {
     options.store = std::make_unique<engine::MemoryStoreBackend>();
     options.seed = 12345;
     engine = std::make_unique<engine::Engine>(std::move(options));
+    engine->AddModule<engine::RenderModule>(); // the null renderer
 }
 
 EngineFixture::~EngineFixture() { engine.reset(); }

@@ -1,0 +1,198 @@
+// glTF loading: a tiny skinned model with two named morph targets and an animation, written here,
+// loads with the right names, bones, weights and hierarchy; bad files name the file and the fault.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/DataError.h"
+#include "engine/render/Render.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+std::string Base64(const std::vector<std::uint8_t>& bytes) {
+    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t n = std::uint32_t(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) n |= std::uint32_t(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) n |= bytes[i + 2];
+        out += table[(n >> 18) & 63];
+        out += table[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? table[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? table[n & 63] : '=';
+    }
+    return out;
+}
+
+struct BufferWriter {
+    std::vector<std::uint8_t> bytes;
+    json views = json::array(), accessors = json::array();
+    template <class T> int Add(const std::vector<T>& values, int componentType, const char* type, size_t count) {
+        while (bytes.size() % 4) bytes.push_back(0);
+        size_t offset = bytes.size(), size = values.size() * sizeof(T);
+        bytes.resize(offset + size);
+        std::memcpy(bytes.data() + offset, values.data(), size);
+        views.push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", size}});
+        accessors.push_back({{"bufferView", views.size() - 1}, {"componentType", componentType}, {"count", count}, {"type", type}});
+        return static_cast<int>(accessors.size()) - 1;
+    }
+};
+
+constexpr int kFloat = 5126, kUShort = 5123;
+
+/// A triangle skinned to two joints ("mixamorig:Hips" at x = 1, "mixamorig:Spine" above it), with
+/// morph targets "Down" (weight 0.25 authored) and "Key 1", one material and a rotation clip "Wave".
+json TinyModel(std::vector<std::uint16_t> indices = {0, 1, 2}) {
+    BufferWriter b;
+    int pos = b.Add<float>({0, 0, 0, 1, 0, 0, 0, 1, 0}, kFloat, "VEC3", 3);
+    b.accessors[size_t(pos)]["min"] = {0, 0, 0};
+    b.accessors[size_t(pos)]["max"] = {1, 1, 0};
+    int nrm = b.Add<float>({0, 0, 1, 0, 0, 1, 0, 0, 1}, kFloat, "VEC3", 3);
+    int joints = b.Add<std::uint16_t>({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}, kUShort, "VEC4", 3);
+    int weights = b.Add<float>({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, kFloat, "VEC4", 3);
+    int idx = b.Add<std::uint16_t>(indices, kUShort, "SCALAR", indices.size());
+    int down = b.Add<float>({0, -1, 0, 0, -1, 0, 0, -1, 0}, kFloat, "VEC3", 3);
+    int key = b.Add<float>({0, 0, 1, 0, 0, 1, 0, 0, 1}, kFloat, "VEC3", 3);
+    std::vector<float> ibm(32, 0.0f);
+    for (int m = 0; m < 2; ++m)
+        for (int d = 0; d < 4; ++d) ibm[size_t(m * 16 + d * 5)] = 1.0f;
+    ibm[12] = -1;               // hips at (1, 0, 0)
+    ibm[16 + 12] = -1, ibm[16 + 13] = -1; // spine at (1, 1, 0)
+    int inverse = b.Add<float>(ibm, kFloat, "MAT4", 2);
+    int times = b.Add<float>({0.0f, 1.0f}, kFloat, "SCALAR", 2);
+    int turns = b.Add<float>({0, 0, 0, 1, 0, 0.7071068f, 0, 0.7071068f}, kFloat, "VEC4", 2);
+    json prim = {{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}}},
+                 {"indices", idx},
+                 {"material", 0},
+                 {"targets", json::array({{{"POSITION", down}}, {{"POSITION", key}}})}};
+    return {
+        {"asset", {{"version", "2.0"}}},
+        {"scene", 0},
+        {"scenes", json::array({{{"nodes", {0, 1}}}})},
+        {"nodes", json::array({{{"name", "Body"}, {"mesh", 0}, {"skin", 0}},
+                               {{"name", "mixamorig:Hips"}, {"translation", {1, 0, 0}}, {"children", {2}}},
+                               {{"name", "mixamorig:Spine"}, {"translation", {0, 1, 0}}}})},
+        {"meshes", json::array({{{"name", "BodyMesh"}, {"primitives", json::array({prim})}, {"weights", {0.25, 0.0}},
+                                 {"extras", {{"targetNames", {"Down", "Key 1"}}}}}})},
+        {"materials", json::array({{{"name", "Skin"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0.5, 0.25, 1}}}}}})},
+        {"skins", json::array({{{"name", "Rig"}, {"joints", {1, 2}}, {"inverseBindMatrices", inverse}}})},
+        {"animations", json::array({{{"name", "Wave"},
+                                     {"samplers", json::array({{{"input", times}, {"output", turns}, {"interpolation", "LINEAR"}}})},
+                                     {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 2}, {"path", "rotation"}}}}})}}})},
+        {"buffers", json::array({{{"byteLength", b.bytes.size()}, {"uri", "data:application/octet-stream;base64," + Base64(b.bytes)}}})},
+        {"bufferViews", b.views},
+        {"accessors", b.accessors},
+    };
+}
+
+class ModelTest : public testing_support::EngineFixture {
+protected:
+    std::filesystem::path Write(const std::string& name, const std::string& text) {
+        auto dir = std::filesystem::temp_directory_path() / ("chimera-model-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        auto file = dir / name;
+        std::ofstream(file) << text;
+        return file;
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("chimera-model-test-" + std::to_string(::getpid())));
+    }
+};
+
+TEST_F(ModelTest, TinySkinnedModelLoadsWithNamesBonesAndWeights) {
+    auto model = Model::LoadFile(Write("tiny.gltf", TinyModel().dump()));
+    ASSERT_EQ(model->meshes.size(), 1u);
+    const Mesh& mesh = *model->meshes[0].mesh;
+    ASSERT_EQ(mesh.BlendShapeCount(), 2);
+    EXPECT_EQ(mesh.GetBlendShapeName(0), "Down");
+    EXPECT_EQ(mesh.GetBlendShapeName(1), "Key 1");
+    EXPECT_EQ(model->meshes[0].weights, (std::vector<float>{25.0f, 0.0f}));
+    EXPECT_EQ(mesh.Vertices()[1], Vector3(-1, 0, 0)); // X mirrored into the left-handed space
+    EXPECT_EQ(model->materials[0]->GetColor(), Color(1, 0.5f, 0.25f, 1));
+    ASSERT_EQ(model->animations.size(), 1u);
+    const auto& clip = model->animations[0];
+    EXPECT_EQ(clip.name, "Wave");
+    EXPECT_FLOAT_EQ(clip.length, 1.0f);
+    ASSERT_EQ(clip.channels.size(), 1u);
+    EXPECT_EQ(model->nodes[size_t(clip.channels[0].node)].name, "mixamorig:Spine");
+    EXPECT_EQ(clip.channels[0].path, Model::Channel::Path::Rotation);
+    EXPECT_NEAR(clip.channels[0].values[5], -0.7071068f, 1e-6f); // y of the turn, mirrored
+
+    LoadScene([] {});
+    GameObject* root = model->Instantiate();
+    EXPECT_EQ(root->Name(), "tiny");
+    auto* skin = root->GetComponentInChildren<SkinnedMeshRenderer>();
+    ASSERT_NE(skin, nullptr);
+    auto bones = skin->Bones();
+    ASSERT_EQ(bones.size(), 2u);
+    EXPECT_EQ(bones[0]->gameObject().Name(), "mixamorig:Hips");
+    EXPECT_EQ(bones[1]->gameObject().Name(), "mixamorig:Spine");
+    EXPECT_EQ(bones[1]->Parent(), bones[0]);
+    EXPECT_EQ(skin->RootBone(), bones[0]);
+    EXPECT_EQ(skin->GetBlendShapeWeight(0), 25.0f);
+    EXPECT_EQ(skin->SharedMesh()->GetBlendShapeIndex("Key 1"), 1);
+    EXPECT_EQ(skin->SharedMaterial(), model->materials[0]);
+
+    // In the bind pose the skin puts each vertex where the mesh has it (plus the authored morph).
+    auto baked = skin->BakeMesh();
+    EXPECT_NEAR(glm::length(baked->Vertices()[1] - Vector3(-1, -0.25f, 0)), 0.0f, 1e-5f);
+    skin->SetBlendShapeWeight(0, 0.0f);
+    bones[1]->SetLocalRotation(EulerToQuaternion({0, 0, 90}));
+    auto turned = skin->BakeMesh();
+    EXPECT_NEAR(glm::length(turned->Vertices()[0] - Vector3(0, 0, 0)), 0.0f, 1e-5f); // on the hips: unmoved
+    EXPECT_GT(glm::length(turned->Vertices()[2] - Vector3(0, 1, 0)), 0.5f);         // on the spine: swung
+}
+
+TEST_F(ModelTest, BadFilesNameTheFileAndTheFault) {
+    json badIndex = TinyModel({0, 1, 7});
+    json badTarget = TinyModel();
+    badTarget["meshes"][0]["primitives"][0]["targets"][1]["POSITION"] = 99;
+    json badJoint = TinyModel();
+    badJoint["skins"][0]["joints"] = {1};
+    badJoint["skins"][0].erase("inverseBindMatrices");
+    struct Case {
+        std::string name, text, expected;
+    } cases[] = {
+        {"broken.gltf", "{ not json", "is not a readable glTF 2.0 model"},
+        {"index.gltf", badIndex.dump(), "meshes[0].primitives[0].indices: refers to a vertex beyond"},
+        {"target.gltf", badTarget.dump(), "meshes[0].primitives[0].targets[1].POSITION: refers to a missing accessor"},
+        {"joint.gltf", badJoint.dump(), "refers to joint 1 beyond skin \"Rig\""},
+    };
+    for (const Case& c : cases) {
+        auto file = Write(c.name, c.text);
+        try {
+            Model::LoadFile(file);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.file, file.string()) << c.name;
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    try {
+        Model::LoadFile(std::filesystem::temp_directory_path() / "no such model.glb");
+        ADD_FAILURE() << "a missing model loaded";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("no such model.glb: the model is missing"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(ModelTest, LoadsByResourcePathOnceAndShared) {
+    auto file = Write("Bed.gltf", TinyModel().dump());
+    LoadScene([] {});
+    Resources::SetRoot(file.parent_path());
+    auto a = Model::Load("Bed");
+    auto b = Model::Load("Bed");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->FindNode("mixamorig:Spine"), 2);
+    EXPECT_EQ(a->FindAnimation("Wave"), 0);
+    EXPECT_EQ(a->FindAnimation("Run"), -1);
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// Real frames through the OpenGL ES renderer on the offscreen backend, checked at sample pixels.
+// Skips (with the reason) where no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/Render.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSize = 160;
+
+class OffscreenRenderTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        PlatformOptions o;
+        o.width = kSize;
+        o.height = kSize;
+        try {
+            platform = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, o);
+        } catch (const PlatformError& e) {
+            GTEST_SKIP() << "no offscreen GL context here: " << e.what();
+        }
+    }
+
+    /// Builds the scene, runs one frame and returns its picture.
+    std::shared_ptr<Image> Render(const std::function<void()>& build) {
+        LoadScene([&] {
+            RenderSettings::SetAmbientLight(Color(0.2f, 0.2f, 0.2f, 1.0f));
+            build();
+        });
+        std::shared_ptr<Image> picture;
+        platform->Run(*engine, [&](float dt) {
+            Frame::Run(*engine, dt);
+            picture = platform->CaptureFrame();
+            return false;
+        });
+        EXPECT_TRUE(picture);
+        return picture;
+    }
+
+    static Camera* MakeCamera(Vector3 at, Vector3 lookAt) {
+        GameObject* go = GameObject::Create("Main Camera");
+        go->transform().SetPosition(at);
+        go->transform().LookAt(lookAt);
+        auto* c = go->AddComponent<Camera>();
+        c->backgroundColor = Color(0, 0, 0, 1);
+        return c;
+    }
+    static Light* MakeSun(Vector3 euler, float strength = 1.0f) {
+        GameObject* go = GameObject::Create("Sun");
+        go->transform().SetEulerAngles(euler);
+        auto* l = go->AddComponent<Light>();
+        l->color = Color(1.0f);
+        l->shadowStrength = strength;
+        return l;
+    }
+    static MeshRenderer* Make(const std::string& name, std::shared_ptr<Mesh> mesh, Vector3 at, Color color,
+                              Material::Shader shader = Material::Shader::Lit) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(at);
+        auto m = std::make_shared<Material>(name, shader);
+        m->SetColor(color);
+        return go->AddComponent<MeshRenderer>(std::move(mesh), m);
+    }
+
+    std::unique_ptr<SdlPlatform> platform;
+};
+
+void ExpectColor(const Image& image, int x, int y, Color expected, float tolerance = 3.0f / 255.0f) {
+    Color got = image.PixelAt(x, y);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], expected[c], tolerance) << "channel " << c << " at (" << x << ", " << y << ")";
+}
+
+TEST_F(OffscreenRenderTest, LitBoxOnAPlane) {
+    // Light travels down and forward at 45 degrees: every face it reaches gets cos 45 of it.
+    auto picture = Render([] {
+        MakeCamera({0, 0, -5}, {0, 0, 0});
+        MakeSun({45, 0, 0})->shadows = false;
+        Make("Box", MeshPrimitives::Box(Vector3(2.0f)), {0, 0, 0}, Color(0.5f, 0, 0, 1));
+        Make("Plane", MeshPrimitives::Plane({40, 40}), {0, -1, 0}, Color(0, 0.5f, 0, 1));
+    });
+    ASSERT_TRUE(picture);
+    float lit = 0.5f * (0.2f + 0.70710678f);
+    ExpectColor(*picture, kSize / 2, kSize / 2, Color(lit, 0, 0, 1));     // the box's front face
+    ExpectColor(*picture, kSize / 2, kSize - 3, Color(0, lit, 0, 1));     // the plane in front of it
+    ExpectColor(*picture, kSize / 2, 3, Color(0, 0, 0, 1));               // nothing above: background
+}
+
+TEST_F(OffscreenRenderTest, ShadowFallsOnlyFromRenderersThatCastShadows) {
+    auto scene = [](bool casts) {
+        return [casts] {
+            MakeCamera({0, 6, -6}, {0, 0, 0});
+            MakeSun({90, 0, 0}, 1.0f);
+            Make("Floater", MeshPrimitives::Box(), {0, 2, 0}, Color(1))->SetShadowCasting(casts);
+            Make("Floor", MeshPrimitives::Plane({40, 40}), {0, 0, 0}, Color(0, 0.5f, 0, 1));
+        };
+    };
+    auto shadowed = Render(scene(true));
+    ASSERT_TRUE(shadowed);
+    ExpectColor(*shadowed, kSize / 2, kSize / 2, Color(0, 0.5f * 0.2f, 0, 1)); // ambient only under the box
+    ExpectColor(*shadowed, 10, kSize - 10, Color(0, 0.5f * 1.2f, 0, 1));       // full light beside it
+    auto open = Render(scene(false));
+    ASSERT_TRUE(open);
+    ExpectColor(*open, kSize / 2, kSize / 2, Color(0, 0.5f * 1.2f, 0, 1));
+}
+
+TEST_F(OffscreenRenderTest, TransparentQuadBlendsOverWhatLiesBehind) {
+    auto picture = Render([] {
+        MakeCamera({0, 0, -5}, {0, 0, 0});
+        Make("Glass", MeshPrimitives::Quad({1, 1}), {0, 0, 0}, Color(1, 0, 0, 0.5f), Material::Shader::Unlit);
+        Make("Wall", MeshPrimitives::Quad({20, 20}), {0, 0, 2}, Color(0, 0, 1, 1), Material::Shader::Unlit);
+    });
+    ASSERT_TRUE(picture);
+    ExpectColor(*picture, kSize / 2, kSize / 2, Color(0.5f, 0, 0.5f, 1));
+    ExpectColor(*picture, 5, 5, Color(0, 0, 1, 1));
+}
+
+TEST_F(OffscreenRenderTest, FarObjectsFadeIntoTheFogNearOnesDoNot) {
+    auto picture = Render([] {
+        MakeCamera({0, 0, 0}, {0, 0, 1});
+        RenderSettings::SetFog(true);
+        RenderSettings::SetFogMode(FogMode::Linear);
+        RenderSettings::SetFogStartDistance(10);
+        RenderSettings::SetFogEndDistance(50);
+        RenderSettings::SetFogColor(Color(0.2f, 0.4f, 0.8f, 1));
+        Make("Far", MeshPrimitives::Box(Vector3(40.0f)), {0, 0, 120}, Color(1), Material::Shader::Unlit);
+        Make("Near", MeshPrimitives::Box(Vector3(1.0f)), {-1.5f, 0, 5}, Color(1), Material::Shader::Unlit);
+    });
+    ASSERT_TRUE(picture);
+    ExpectColor(*picture, kSize / 2, kSize / 2, Color(0.2f, 0.4f, 0.8f, 1));
+    ExpectColor(*picture, 38, kSize / 2, Color(1, 1, 1, 1));
+}
+
+TEST_F(OffscreenRenderTest, SkySpritesAndTextsDrawWithTheirColours) {
+    auto picture = Render([] {
+        MakeCamera({0, 0, -5}, {0, 0, 0});
+        auto sky = std::make_shared<Material>("Sky", Material::Shader::Sky);
+        sky->SetColor("_SkyColor", Color(0, 0, 1, 1));
+        sky->SetColor("_HorizonColor", Color(1, 1, 1, 1));
+        RenderSettings::SetSkybox(sky);
+        auto sprite = std::make_shared<Sprite>();
+        sprite->image = std::make_shared<Image>(2, 2, std::vector<std::uint8_t>(16, 255));
+        sprite->rect = {0, 0, 2, 2};
+        sprite->pixelsPerUnit = 2;
+        auto* s = GameObject::Create("Icon")->AddComponent<SpriteRenderer>();
+        s->SetSprite(sprite);
+        s->SetColor(Color(0, 1, 0, 1));
+        GameObject* label = GameObject::Create("Label");
+        label->transform().SetPosition({0, -1.8f, 0});
+        auto* t = label->AddComponent<WorldText>();
+        t->SetText("HI");
+        t->SetFontSize(8);
+        t->SetColor(Color(1, 0, 0, 1));
+    });
+    ASSERT_TRUE(picture);
+    ExpectColor(*picture, kSize / 2, kSize / 2, Color(0, 1, 0, 1)); // the tinted sprite
+    Color top = picture->PixelAt(kSize / 2, 0), horizon = picture->PixelAt(5, kSize / 2);
+    EXPECT_GT(top.b - top.r, 0.3f);                                 // the zenith turns blue
+    EXPECT_NEAR(horizon.r, 1.0f, 0.1f);                             // the horizon stays white
+    int red = 0;
+    for (int y = kSize * 3 / 4; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            Color c = picture->PixelAt(x, y);
+            red += c.r > 0.95f && c.g < 0.05f && c.b < 0.05f;
+        }
+    EXPECT_GT(red, 20) << "the text's strokes";
+}
+
+} // namespace

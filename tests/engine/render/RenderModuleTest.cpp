@@ -1,0 +1,201 @@
+// The frame the render module prepares (null renderer): culling against the view volume, shadow
+// casters, the transparent pass, material instances, skinned poses and baking.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Render.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderModuleTest : public testing_support::EngineFixture {
+protected:
+    RenderModule& Render() { return *engine->GetModule<RenderModule>(); }
+    NullRenderer& Null() { return static_cast<NullRenderer&>(Render().Backend()); }
+
+    static Camera* MakeCamera(Vector3 at = {0, 0, -10}) {
+        GameObject* go = GameObject::Create("Main Camera");
+        go->transform().SetPosition(at);
+        return go->AddComponent<Camera>();
+    }
+    static MeshRenderer* MakeBox(const std::string& name, Vector3 at, Color color = Color(1.0f)) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(at);
+        auto material = std::make_shared<Material>(name);
+        material->SetColor(color);
+        return go->AddComponent<MeshRenderer>(MeshPrimitives::Box(), material);
+    }
+};
+
+TEST_F(RenderModuleTest, CullsWhatLiesOutsideTheViewVolume) {
+    Camera* camera = nullptr;
+    LoadScene([&] {
+        camera = MakeCamera();
+        MakeBox("ahead", {0, 0, 0});
+        MakeBox("behind", {0, 0, -20});
+        MakeBox("far left", {-100, 0, 0});
+        MakeBox("beyond far plane", {0, 0, 2000});
+        MakeBox("edge", {5.9f, 0, 0}); // crosses the right plane (half width 5.77 at 10 units)
+    });
+    Screen::SetSize(100, 100);
+    Step();
+    EXPECT_EQ(Null().lastOpaque, 2);
+    EXPECT_EQ(Render().LastCulled(), 3);
+    EXPECT_EQ(Null().framesSubmitted, 1);
+    // The planes' normals point inwards: the camera's own position is on the inner side of all but near.
+    auto planes = camera->ViewVolumePlanes();
+    EXPECT_GT(planes[4].GetDistanceToPoint({0, 0, 0}), 0.0f);
+    EXPECT_LT(planes[4].GetDistanceToPoint({0, 0, -10.5f}), 0.0f);
+}
+
+TEST_F(RenderModuleTest, ARendererWithShadowCastingOffCastsNone) {
+    MeshRenderer *caster = nullptr, *quiet = nullptr;
+    LoadScene([&] {
+        MakeCamera();
+        GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({90, 0, 0});
+        caster = MakeBox("caster", {-1, 0, 0});
+        quiet = MakeBox("quiet", {1, 0, 0});
+        quiet->SetShadowCasting(false);
+    });
+    Step();
+    EXPECT_EQ(Null().lastOpaque, 2);
+    ASSERT_EQ(Null().lastShadowCasters, 1);
+    EXPECT_EQ(Render().LastFrame().shadowCasters.front().mesh, caster->SharedMesh().get());
+    caster->SetShadowCasting(false);
+    Step();
+    EXPECT_EQ(Null().lastShadowCasters, 0);
+}
+
+TEST_F(RenderModuleTest, TransparencyFollowsAlphaAndZWriteAndSortsFarToNear) {
+    MeshRenderer *nearGlass = nullptr, *farGlass = nullptr, *noDepth = nullptr;
+    LoadScene([&] {
+        MakeCamera();
+        MakeBox("solid", {0, 0, 5});
+        nearGlass = MakeBox("near glass", {0, 0, 0}, Color(1, 0, 0, 0.5f));
+        farGlass = MakeBox("far glass", {0, 0, 3}, Color(0, 0, 1, 0.5f));
+        noDepth = MakeBox("no depth", {0, 0, 1});
+        noDepth->GetMaterial().SetFloat("_ZWrite", 0.0f);
+    });
+    Step();
+    const RenderFrame& f = Render().LastFrame();
+    ASSERT_EQ(f.opaque.size(), 1u);
+    ASSERT_EQ(f.transparent.size(), 3u);
+    EXPECT_EQ(f.transparent[0].material, farGlass->SharedMaterial().get());
+    EXPECT_EQ(f.transparent[1].material, noDepth->SharedMaterial().get());
+    EXPECT_EQ(f.transparent[2].material, nearGlass->SharedMaterial().get());
+    EXPECT_FALSE(f.transparent[1].material->WritesDepth());
+}
+
+TEST_F(RenderModuleTest, MaterialInstancesAreTheRenderersOwn) {
+    auto shared = std::make_shared<Material>("Shared");
+    shared->SetColor(Color(0, 1, 0, 1));
+    shared->SetFloat("_ZWrite", 1.0f);
+    MeshRenderer *a = nullptr, *b = nullptr;
+    LoadScene([&] {
+        a = GameObject::Create("a")->AddComponent<MeshRenderer>(MeshPrimitives::Box(), shared);
+        b = GameObject::Create("b")->AddComponent<MeshRenderer>(MeshPrimitives::Box(), shared);
+    });
+    a->GetMaterial().SetColor(Color(1, 0, 0, 0.25f));
+    a->GetMaterial().SetColor("_OutlineColor", Color(0.5f));
+    a->GetMaterial().SetTexture("_BaseMap", std::make_shared<Image>(1, 1, std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(shared->GetColor(), Color(0, 1, 0, 1));
+    EXPECT_EQ(b->GetMaterial().GetColor(), Color(0, 1, 0, 1));
+    EXPECT_FALSE(shared->HasProperty("_OutlineColor"));
+    EXPECT_EQ(b->GetMaterial().GetTexture("_BaseMap"), nullptr);
+    EXPECT_NE(&a->GetMaterial(), &b->GetMaterial());
+    EXPECT_EQ(a->SharedMaterial().get(), &a->GetMaterial()); // once instanced, the renderer draws its copy
+    EXPECT_EQ(a->GetMaterial().GetFloat("_ZWrite"), 1.0f);
+}
+
+// A strip of two quads: the lower one follows bone 0, the upper one bone 1; one blend shape
+// lifts every vertex by 1 at weight 100, another pushes x.
+std::shared_ptr<Mesh> TwoBoneStrip() {
+    auto mesh = std::make_shared<Mesh>("Strip");
+    std::vector<Vector3> v;
+    for (float y : {0.0f, 1.0f, 2.0f})
+        for (float x : {0.0f, 1.0f}) v.emplace_back(x, y, 0.0f);
+    mesh->SetVertices(v);
+    mesh->SetTriangles({0, 2, 3, 0, 3, 1, 2, 4, 5, 2, 5, 3});
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    std::vector<BoneWeight> w(6);
+    for (size_t i = 0; i < 6; ++i) w[i].weight[0] = 1.0f, w[i].boneIndex[0] = i < 4 ? 0 : 1;
+    mesh->SetBoneWeights(w);
+    // Bone 0 at the origin, bone 1 at y = 1 (bind pose: world to bone).
+    mesh->SetBindposes({Matrix4(1.0f), glm::translate(Matrix4(1.0f), Vector3(0, -1, 0))});
+    mesh->AddBlendShape({"Lift", std::vector<Vector3>(6, Vector3(0, 1, 0)), {}});
+    mesh->AddBlendShape({"Push", std::vector<Vector3>(6, Vector3(1, 0, 0)), {}});
+    return mesh;
+}
+
+TEST_F(RenderModuleTest, BakedPoseFollowsWeightsAndBones) {
+    SkinnedMeshRenderer* skin = nullptr;
+    GameObject* upper = nullptr;
+    LoadScene([&] {
+        GameObject* body = GameObject::Create("Body");
+        body->transform().SetPosition({10, 0, 0});
+        GameObject* lower = GameObject::Create("Lower", &body->transform());
+        upper = GameObject::Create("Upper", &lower->transform());
+        upper->transform().SetLocalPosition({0, 1, 0});
+        skin = body->AddComponent<SkinnedMeshRenderer>();
+        skin->SetSharedMesh(TwoBoneStrip());
+        skin->SetBones({&lower->transform(), &upper->transform()});
+        skin->SetRootBone(&lower->transform());
+    });
+    auto bind = skin->BakeMesh();
+    ASSERT_EQ(bind->VertexCount(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(glm::length(bind->Vertices()[size_t(i)] - skin->SharedMesh()->Vertices()[size_t(i)]), 0.0f, 1e-5f);
+
+    skin->SetBlendShapeWeight(0, 50.0f);
+    auto lifted = skin->BakeMesh();
+    EXPECT_NEAR(lifted->Vertices()[0].y, 0.5f, 1e-5f);
+    EXPECT_NEAR(lifted->Vertices()[5].y, 2.5f, 1e-5f);
+    EXPECT_EQ(skin->GetBlendShapeWeight(0), 50.0f);
+    EXPECT_EQ(skin->GetBlendShapeWeight(7), 0.0f);
+
+    // Turning the upper bone a quarter about Z swings only the top row.
+    upper->transform().SetLocalRotation(EulerToQuaternion({0, 0, 90}));
+    auto bent = skin->BakeMesh();
+    EXPECT_NEAR(glm::length(bent->Vertices()[0] - lifted->Vertices()[0]), 0.0f, 1e-5f);
+    EXPECT_GT(glm::length(bent->Vertices()[5] - lifted->Vertices()[5]), 0.5f);
+    // The bake is in the renderer's local space, whatever the body's world placement.
+    EXPECT_NEAR(bent->Vertices()[2].x, 0.0f, 1e-5f);
+    EXPECT_EQ(bent->SubMeshes().size(), 1u);
+    EXPECT_EQ(bent->Triangles(), skin->SharedMesh()->Triangles());
+
+    // Drawn poses go in world space.
+    GameObject::Create("Main Camera")->AddComponent<Camera>()->transform().SetPosition({10, 1, -10});
+    Step();
+    ASSERT_EQ(Render().LastFrame().opaque.size(), 1u);
+    const DrawItem& drawn = Render().LastFrame().opaque.front();
+    EXPECT_NEAR(drawn.mesh->Vertices()[0].x, 10.0f, 1e-5f);
+}
+
+TEST_F(RenderModuleTest, SharedMeshChangeKeepsWeightsByIndexAndFogSettingsReachTheFrame) {
+    SkinnedMeshRenderer* skin = nullptr;
+    LoadScene([&] {
+        MakeCamera();
+        skin = GameObject::Create("Skin")->AddComponent<SkinnedMeshRenderer>();
+        skin->SetSharedMesh(TwoBoneStrip());
+    });
+    skin->SetBlendShapeWeight(1, 30.0f);
+    skin->SetSharedMesh(TwoBoneStrip());
+    EXPECT_EQ(skin->GetBlendShapeWeight(1), 30.0f);
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor(Color(0.1f, 0.2f, 0.3f, 1.0f));
+    auto sky = std::make_shared<Material>("Sky", Material::Shader::Sky);
+    RenderSettings::SetSkybox(sky);
+    Step();
+    EXPECT_TRUE(Null().lastHadFog);
+    EXPECT_TRUE(Null().lastHadSky);
+    EXPECT_EQ(Render().LastFrame().fog.color, Color(0.1f, 0.2f, 0.3f, 1.0f));
+    RenderSettings::SetFog(false);
+    Render().SetPaused(true);
+    Step();
+    EXPECT_EQ(Null().framesSubmitted, 1);
+}
+
+} // namespace
