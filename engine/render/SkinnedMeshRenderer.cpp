@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace engine {
 
 void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
@@ -56,11 +58,23 @@ bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vecto
         return false;
     }
     // Skin matrices: bone to world after bind pose; a missing bone stays where it was bound.
-    std::vector<Matrix4> skin(bindposes.size(), Matrix4(1.0f));
+    // Bones form chains, so each node's world matrix is worked out once and reused by its children.
+    std::vector<Matrix4>& skin = _scratchSkin;
+    skin.assign(bindposes.size(), Matrix4(1.0f));
+    _scratchWorld.clear();
+    auto world = [this](auto& self, const Transform* t) -> Matrix4 {
+        for (const auto& [node, m] : _scratchWorld)
+            if (node == t) return m;
+        Matrix4 local = glm::translate(Matrix4(1.0f), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
+                        glm::scale(Matrix4(1.0f), t->LocalScale());
+        Matrix4 m = t->Parent() ? self(self, t->Parent()) * local : local;
+        _scratchWorld.emplace_back(t, m);
+        return m;
+    };
     Matrix4 self = transform().LocalToWorldMatrix();
     for (size_t b = 0; b < skin.size(); ++b) {
         Transform* bone = b < _bones.size() && _bones[b] ? &_bones[b]->transform() : nullptr;
-        skin[b] = bone ? bone->LocalToWorldMatrix() * bindposes[b] : self;
+        skin[b] = bone ? world(world, bone) * bindposes[b] : self;
     }
     for (size_t i = 0; i < vertices.size(); ++i) {
         const BoneWeight& bw = weights[i];

@@ -57,6 +57,8 @@ private:
     const Mesh* _poseOf = nullptr;
     std::uint64_t _poseVersion = 0;
     std::vector<Vector3> _scratchVertices, _scratchNormals;
+    mutable std::vector<Matrix4> _scratchSkin;
+    mutable std::vector<std::pair<const Transform*, Matrix4>> _scratchWorld;
 };
 
 } // namespace engine
