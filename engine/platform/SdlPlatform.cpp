@@ -49,6 +49,10 @@ SdlPlatform::SdlPlatform(Mode mode, const PlatformOptions& options) : _mode(mode
     }
     SDL_GL_MakeCurrent(_window, _context);
     SDL_GL_SetSwapInterval(mode == Mode::Desktop && options.vsync ? 1 : 0);
+    // Once a context has been made, SDL's video stays up until the process ends: unloading the
+    // GL driver (Mesa) loses what it holds, and a later platform starts faster.
+    static const bool keptUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)keptUp;
     _driver = GlRenderer::DriverDescription();
 }
 

@@ -237,6 +237,16 @@ GlRenderer::GlRenderer()
         throw std::runtime_error("renderer: the shadow map cannot be made");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGenVertexArrays(1, &_skyVao);
+    // Pictures tile unless their material says "_Clamp" (sprites and texts: no bleeding at the edges).
+    glGenSamplers(1, &_repeat);
+    glGenSamplers(1, &_clamp);
+    for (GLuint sampler : {_repeat, _clamp}) {
+        GLint wrap = sampler == _repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    }
     glFrontFace(GL_CW); // the engine's left-handed convention: clockwise faces the viewer
 }
 
@@ -251,6 +261,8 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &_shadowMap);
     glDeleteFramebuffers(1, &_shadowFramebuffer);
     glDeleteVertexArrays(1, &_skyVao);
+    glDeleteSamplers(1, &_repeat);
+    glDeleteSamplers(1, &_clamp);
 }
 
 std::string GlRenderer::DriverDescription() {
@@ -319,10 +331,6 @@ unsigned GlRenderer::TextureOf(const std::shared_ptr<const Image>& image) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image->Pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return gpu.id;
 }
 
@@ -374,6 +382,7 @@ void GlRenderer::DrawSky(const RenderFrame& frame) {
     glUniform1i(p["u_panorama"], panorama ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureOf(panorama));
+    glBindSampler(0, _repeat);
     glUniform1i(p["u_baseMap"], 0);
     glBindVertexArray(_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -430,6 +439,7 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
         glUniform1i(p["u_lit"], m.GetShader() == Material::Shader::Lit ? 1 : 0);
         glUniform1i(p["u_shadows"], frame.shadows && item.receiveShadows ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, TextureOf(m.GetTexture("_BaseMap")));
+        glBindSampler(0, m.GetFloat("_Clamp") >= 0.5f ? _clamp : _repeat);
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
@@ -478,6 +488,7 @@ void GlRenderer::Submit(const RenderFrame& frame) {
     DrawList(frame, frame.opaque, false);
     DrawList(frame, frame.transparent, true);
     glBindVertexArray(0);
+    glBindSampler(0, 0);
     if (++_frames % 120 == 0) ReleaseUnused();
 }
 

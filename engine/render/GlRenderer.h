@@ -49,6 +49,8 @@ private:
     unsigned _shadowMap = 0;
     unsigned _shadowFramebuffer = 0;
     unsigned _skyVao = 0;
+    unsigned _repeat = 0;
+    unsigned _clamp = 0;
     int _width = 0;
     int _height = 0;
     std::uint64_t _frames = 0;

@@ -36,10 +36,10 @@ Matrix4 Mirror(const Matrix4& m) {
 }
 
 bool DecodeImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
-                 const unsigned char* bytes, int size, void* user) {
-    const std::string& file = *static_cast<const std::string*>(user);
+                 const unsigned char* bytes, int size, void*) {
     try {
-        auto decoded = Image::DecodePng(bytes, static_cast<std::size_t>(size), file + ": images[" + std::to_string(index) + "]");
+        // The caller's error names the file; this names the picture within it.
+        auto decoded = Image::DecodePng(bytes, static_cast<std::size_t>(size), "images[" + std::to_string(index) + "]");
         image->width = decoded->Width();
         image->height = decoded->Height();
         image->component = 4;
@@ -335,7 +335,7 @@ void ConvertAnimation(const tinygltf::Model& g, const Reader& r, int index, Mode
 std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
     const std::string fileName = file.string();
     tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(&DecodeImage, const_cast<std::string*>(&fileName));
+    loader.SetImageLoader(&DecodeImage, nullptr);
     tinygltf::Model g;
     std::string err, warn;
     std::error_code ec;
@@ -367,6 +367,10 @@ std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
             if (source < 0 || source >= static_cast<int>(model->images.size()))
                 r.Fail("textures[" + std::to_string(tex) + "].source", "refers to a missing image");
             m->SetTexture("_BaseMap", model->images[static_cast<size_t>(source)]);
+            int sampler = g.textures[static_cast<size_t>(tex)].sampler;
+            if (sampler >= 0 && sampler < static_cast<int>(g.samplers.size()) &&
+                g.samplers[static_cast<size_t>(sampler)].wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE)
+                m->SetFloat("_Clamp", 1.0f);
         }
         if (src.alphaMode == "MASK") m->SetFloat("_Cutoff", static_cast<float>(src.alphaCutoff));
         if (src.doubleSided) m->SetFloat("_Cull", 0.0f);

@@ -8,6 +8,7 @@ SpriteRenderer::SpriteRenderer()
     : _quad(std::make_shared<Mesh>("Sprite")), _draw(std::make_shared<Material>("Sprite", Material::Shader::Unlit)) {
     _draw->SetFloat("_ZWrite", 0.0f);
     _draw->SetFloat("_Cull", 0.0f);
+    _draw->SetFloat("_Clamp", 1.0f);
     SetMaterials({_draw});
     SetShadowCasting(false);
 }

@@ -17,6 +17,7 @@ WorldText::WorldText()
     : _glyphs(std::make_shared<Mesh>("Text")), _draw(std::make_shared<Material>("Text", Material::Shader::Unlit)) {
     _draw->SetFloat("_ZWrite", 0.0f);
     _draw->SetFloat("_Cull", 0.0f);
+    _draw->SetFloat("_Clamp", 1.0f);
     SetMaterials({_draw});
     SetShadowCasting(false);
 }

@@ -47,6 +47,17 @@ struct BufferWriter {
 
 constexpr int kFloat = 5126, kUShort = 5123;
 
+/// A 2x1 PNG: a red pixel, then a blue one.
+std::string TinyPng() {
+    engine::Image image(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+    auto file = std::filesystem::temp_directory_path() / ("chimera-tiny-" + std::to_string(::getpid()) + ".png");
+    image.SavePng(file);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    return "data:image/png;base64," + Base64(bytes);
+}
+
 /// A triangle skinned to two joints ("mixamorig:Hips" at x = 1, "mixamorig:Spine" above it), with
 /// morph targets "Down" (weight 0.25 authored) and "Key 1", one material and a rotation clip "Wave".
 json TinyModel(std::vector<std::uint16_t> indices = {0, 1, 2}) {
@@ -81,7 +92,10 @@ json TinyModel(std::vector<std::uint16_t> indices = {0, 1, 2}) {
                                {{"name", "mixamorig:Spine"}, {"translation", {0, 1, 0}}}})},
         {"meshes", json::array({{{"name", "BodyMesh"}, {"primitives", json::array({prim})}, {"weights", {0.25, 0.0}},
                                  {"extras", {{"targetNames", {"Down", "Key 1"}}}}}})},
-        {"materials", json::array({{{"name", "Skin"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0.5, 0.25, 1}}}}}})},
+        {"materials", json::array({{{"name", "Skin"},
+                                    {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0.5, 0.25, 1}}, {"baseColorTexture", {{"index", 0}}}}}}})},
+        {"textures", json::array({{{"source", 0}}})},
+        {"images", json::array({{{"uri", TinyPng()}}})},
         {"skins", json::array({{{"name", "Rig"}, {"joints", {1, 2}}, {"inverseBindMatrices", inverse}}})},
         {"animations", json::array({{{"name", "Wave"},
                                      {"samplers", json::array({{{"input", times}, {"output", turns}, {"interpolation", "LINEAR"}}})},
@@ -116,6 +130,10 @@ TEST_F(ModelTest, TinySkinnedModelLoadsWithNamesBonesAndWeights) {
     EXPECT_EQ(model->meshes[0].weights, (std::vector<float>{25.0f, 0.0f}));
     EXPECT_EQ(mesh.Vertices()[1], Vector3(-1, 0, 0)); // X mirrored into the left-handed space
     EXPECT_EQ(model->materials[0]->GetColor(), Color(1, 0.5f, 0.25f, 1));
+    auto texture = model->materials[0]->GetTexture("_BaseMap");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 2);
+    EXPECT_EQ(texture->PixelAt(1, 0), Color(0, 0, 1, 1));
     ASSERT_EQ(model->animations.size(), 1u);
     const auto& clip = model->animations[0];
     EXPECT_EQ(clip.name, "Wave");
@@ -154,6 +172,8 @@ TEST_F(ModelTest, BadFilesNameTheFileAndTheFault) {
     json badIndex = TinyModel({0, 1, 7});
     json badTarget = TinyModel();
     badTarget["meshes"][0]["primitives"][0]["targets"][1]["POSITION"] = 99;
+    json badImage = TinyModel();
+    badImage["images"][0]["uri"] = "data:image/png;base64,AAAA";
     json badJoint = TinyModel();
     badJoint["skins"][0]["joints"] = {1};
     badJoint["skins"][0].erase("inverseBindMatrices");
@@ -164,6 +184,7 @@ TEST_F(ModelTest, BadFilesNameTheFileAndTheFault) {
         {"index.gltf", badIndex.dump(), "meshes[0].primitives[0].indices: refers to a vertex beyond"},
         {"target.gltf", badTarget.dump(), "meshes[0].primitives[0].targets[1].POSITION: refers to a missing accessor"},
         {"joint.gltf", badJoint.dump(), "refers to joint 1 beyond skin \"Rig\""},
+        {"image.gltf", badImage.dump(), "images[0]: is not a readable PNG picture"},
     };
     for (const Case& c : cases) {
         auto file = Write(c.name, c.text);

@@ -137,6 +137,27 @@ TEST_F(OffscreenRenderTest, FarObjectsFadeIntoTheFogNearOnesDoNot) {
     ExpectColor(*picture, 38, kSize / 2, Color(1, 1, 1, 1));
 }
 
+TEST_F(OffscreenRenderTest, PicturesShowTheirTopRowAtTheTop) {
+    auto picture = Render([] {
+        MakeCamera({0, 0, -5}, {0, 0, 0});
+        auto* quad = Make("Poster", MeshPrimitives::Quad({4, 4}), {0, 0, 0}, Color(1), Material::Shader::Unlit);
+        // Top-left red, top-right green, bottom half blue; 2x2 texels a quadrant, so filtering keeps them pure.
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                bool top = y < 2, left = x < 2;
+                rgba.insert(rgba.end(), {std::uint8_t(top && left ? 255 : 0), std::uint8_t(top && !left ? 255 : 0),
+                                         std::uint8_t(top ? 0 : 255), 255});
+            }
+        quad->GetMaterial().SetTexture("_BaseMap", std::make_shared<Image>(4, 4, rgba));
+    });
+    ASSERT_TRUE(picture);
+    // The quad spans about 110 pixels; sample the middle of each quadrant.
+    ExpectColor(*picture, kSize / 2 - 27, kSize / 2 - 27, Color(1, 0, 0, 1));
+    ExpectColor(*picture, kSize / 2 + 27, kSize / 2 - 27, Color(0, 1, 0, 1));
+    ExpectColor(*picture, kSize / 2, kSize / 2 + 27, Color(0, 0, 1, 1));
+}
+
 TEST_F(OffscreenRenderTest, SkySpritesAndTextsDrawWithTheirColours) {
     auto picture = Render([] {
         MakeCamera({0, 0, -5}, {0, 0, 0});
