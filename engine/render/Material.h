@@ -26,8 +26,10 @@ public:
     /// A copy with every property (the renderer's own instance of a shared material).
     std::shared_ptr<Material> Clone() const;
 
+    /// The material's name, for messages.
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
+    /// What draws it.
     Shader GetShader() const { return _shader; }
     void SetShader(Shader s) { _shader = s; }
 

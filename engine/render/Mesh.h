@@ -38,9 +38,12 @@ public:
     Mesh() = default;
     explicit Mesh(std::string name) : _name(std::move(name)) {}
 
+    /// The mesh's name, for messages and lookups.
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
 
+    /// Per-vertex positions, normals and texture coordinates (v = 0 at the picture's top), in the
+    /// mesh's own space; the triangle indices of every sub-mesh, one after another.
     const std::vector<Vector3>& Vertices() const { return _vertices; }
     const std::vector<Vector3>& Normals() const { return _normals; }
     const std::vector<Vector2>& UV() const { return _uv; }
@@ -50,6 +53,7 @@ public:
 
     /// Replaces the vertex positions (normals and uv are resized to match when their sizes differ).
     void SetVertices(std::vector<Vector3> vertices);
+    /// Replaces the normals or the texture coordinates; the count must match the vertices.
     void SetNormals(std::vector<Vector3> normals);
     void SetUV(std::vector<Vector2> uv);
     /// Replaces the triangle indices as one sub-mesh.
@@ -60,6 +64,7 @@ public:
     void RecalculateNormals();
     /// The bounds of the vertices, in the mesh's own space.
     void RecalculateBounds();
+    /// The box around the vertices, as last recalculated or set.
     const Bounds& GetBounds() const { return _bounds; }
     void SetBounds(const Bounds& b) { _bounds = b; }
 
@@ -73,6 +78,7 @@ public:
     int BlendShapeCount() const { return static_cast<int>(_blendShapes.size()); }
     /// The index of the blend shape of this name, -1 when the mesh has none.
     int GetBlendShapeIndex(const std::string& name) const;
+    /// The name of blend shape `index` (0..count-1).
     const std::string& GetBlendShapeName(int index) const { return _blendShapes.at(static_cast<size_t>(index)).name; }
     const std::vector<BlendShape>& BlendShapes() const { return _blendShapes; }
     /// Adds a blend shape; its deltas must match the vertex count.
@@ -83,6 +89,7 @@ public:
     /// A hint that the mesh changes most frames (skinned poses).
     bool IsDynamic() const { return _dynamic; }
     void MarkDynamic() { _dynamic = true; }
+    /// Tells the renderer the data changed (the setters do it themselves).
     void MarkChanged() { ++_version; }
 
 private:

@@ -19,6 +19,7 @@ class Transform;
 
 class Model {
 public:
+    /// A node of the hierarchy with its local placement, and the mesh and skin it carries (-1: none).
     struct Node {
         std::string name;
         int parent = -1;
@@ -29,6 +30,7 @@ public:
         int mesh = -1;
         int skin = -1;
     };
+    /// The bones that move a skinned mesh.
     struct Skin {
         std::string name;
         /// Node indices, in the order of the mesh's bind poses.
@@ -38,6 +40,7 @@ public:
         /// World-to-joint at bind time, one per joint.
         std::vector<Matrix4> bindposes;
     };
+    /// A mesh with the materials of its sub-mesh and its authored weights.
     struct MeshEntry {
         std::shared_ptr<Mesh> mesh;
         /// One material index per sub-mesh (-1: the default material).
@@ -55,6 +58,7 @@ public:
         std::vector<float> times;
         std::vector<float> values;
     };
+    /// A clip: its channels over `length` seconds.
     struct Animation {
         std::string name;
         /// The last key time, seconds.
@@ -75,8 +79,10 @@ public:
     /// The index of the animation of this name, -1 when none.
     int FindAnimation(const std::string& name) const;
 
+    /// The file's name without extension, and the file's path.
     std::string name;
     std::string file;
+    /// Everything the file holds, by glTF index.
     std::vector<Node> nodes;
     /// The nodes at the top of the default scene.
     std::vector<int> roots;

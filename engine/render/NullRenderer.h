@@ -8,6 +8,7 @@ class NullRenderer : public RenderBackend {
 public:
     void Submit(const RenderFrame& frame) override;
 
+    /// Frames handed over, and the sizes of the last one's lists.
     int framesSubmitted = 0;
     int lastOpaque = 0;
     int lastTransparent = 0;

@@ -11,6 +11,7 @@ namespace engine {
 class Mesh;
 class Material;
 
+/// One sub-mesh drawn with one material at one placement.
 struct DrawItem {
     const Mesh* mesh = nullptr;
     int subMesh = 0;
@@ -21,6 +22,7 @@ struct DrawItem {
     float depth = 0.0f;
 };
 
+/// Everything one frame draws; sizes in pixels, directions of unit length.
 struct RenderFrame {
     int width = 1;
     int height = 1;

@@ -24,6 +24,7 @@ public:
     /// The render module of the current engine, or nullptr.
     static RenderModule* Current();
 
+    /// What draws the prepared frames (the null renderer until a platform installs its own).
     RenderBackend& Backend() { return *_backend; }
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     /// While paused (a hidden window), frames are not drawn.
@@ -39,6 +40,7 @@ public:
     /// Renderers skipped by culling in the last frame.
     int LastCulled() const { return _culled; }
 
+    /// Fog, sky, ambient light and shadow distance (RenderSettings reads and writes these).
     RenderSettingsState settings;
 
 private:

@@ -33,14 +33,19 @@ struct RenderSettingsState {
 /// Static view of the current engine's render settings.
 class RenderSettings {
 public:
+    /// Distance fog on or off.
     static bool Fog();
     static void SetFog(bool on);
+    /// The colour far objects fade to, RGBA in 0..1 (kept while the fog is off).
     static Color FogColor();
     static void SetFogColor(Color c);
+    /// How the fog thickens with distance.
     static FogMode GetFogMode();
     static void SetFogMode(FogMode mode);
+    /// Density per world unit, for the exponential modes.
     static float FogDensity();
     static void SetFogDensity(float perUnit);
+    /// Where the linear fog starts and where it is complete, world units from the camera.
     static float FogStartDistance();
     static void SetFogStartDistance(float units);
     static float FogEndDistance();
@@ -48,8 +53,10 @@ public:
     /// The sky material (Shader::Sky), or nullptr for the camera's background colour.
     static std::shared_ptr<Material> Skybox();
     static void SetSkybox(std::shared_ptr<Material> sky);
+    /// The light that reaches every lit surface, shadowed or not.
     static Color AmbientLight();
     static void SetAmbientLight(Color c);
+    /// How far from the camera shadows are drawn, world units.
     static float ShadowDistance();
     static void SetShadowDistance(float units);
     /// The whole state, for the renderer and for tests.

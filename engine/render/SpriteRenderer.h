@@ -13,6 +13,7 @@ class SpriteRenderer : public Renderer {
 public:
     SpriteRenderer();
 
+    /// The picture drawn; nullptr draws nothing.
     const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<const Sprite> sprite);
     /// The tint, multiplied with the picture (alpha included).

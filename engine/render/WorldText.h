@@ -14,10 +14,13 @@ class WorldText : public Renderer {
 public:
     WorldText();
 
+    /// The text shown (ASCII; "\n" starts a new line).
     const std::string& Text() const { return _text; }
     void SetText(std::string text);
+    /// The tint, RGBA in 0..1.
     Color GetColor() const { return _color; }
     void SetColor(Color c) { _color = c; }
+    /// Ten times a line's height in world units, >= 0.
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size);
 
