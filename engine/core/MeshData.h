@@ -1,0 +1,27 @@
+#pragma once
+// Mesh data as the renderer takes it: positions, normals, texture coordinates and triangle indices.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct MeshData {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uvs;
+    /// Three indices into the vertex arrays per triangle, wound clockwise seen from the front.
+    std::vector<std::uint32_t> indices;
+
+    std::size_t VertexCount() const { return positions.size(); }
+    std::size_t TriangleCount() const { return indices.size() / 3; }
+    void Clear() {
+        positions.clear();
+        normals.clear();
+        uvs.clear();
+        indices.clear();
+    }
+};
+
+} // namespace engine
