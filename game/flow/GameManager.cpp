@@ -7,10 +7,10 @@
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 #include "game/flow/GameInfo.h"
 #include "game/flow/LevelCheck.h"
 #include "game/flow/LevelObjectsSpawner.h"
@@ -105,24 +105,12 @@ void GameManager::Success(float delay) {
 void GameManager::NextLevel() { engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneIndex()); }
 void GameManager::RestartLevel() { engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneIndex()); }
 
-namespace {
-// Until the tweening library's delayed calls land: a frame routine on the controller, waiting in
-// unscaled time. It dies with the controller, as the delayed calls die with the kill-all below.
-engine::Routine WaitThen(float delay, std::function<void()> then) {
-    co_await engine::WaitForSeconds{delay, true};
-    then();
-}
-} // namespace
-
 void GameManager::AfterUnscaled(float delay, std::function<void()> then) {
-    GameManager* gm = instance.Get();
-    if (!gm) {
-        engine::Log::Write("GameManager: no controller in the scene to end the level attempt");
-        return;
-    }
-    gm->StartRoutine(WaitThen(delay, std::move(then)));
+    engine::Tweens::DelayedCall(delay, std::move(then), /*ignoreTimeScale=*/true);
 }
 
 void GameManager::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
+    // Nothing of this attempt may run into the next one.
+    engine::Tweens::KillAll(false);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Core.h"
+#include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
 #include "tests/game/flow/FlowFixture.h"
 
@@ -125,6 +126,31 @@ TEST_F(GameManagerTest, ReportsTheAnalyticsCallsInOrder) {
     EXPECT_EQ(Store::GetInt("next_level", 0), 4);
     GameManager::Fail(0.0f);
     EXPECT_EQ(calls->back(), "level_failed");
+}
+
+TEST_F(GameManagerTest, TheReloadKillsEveryTweenAndDelayedCallWithoutCompleting) {
+    LoadGame();
+    Step();
+    float value = 0.0f;
+    bool completed = false;
+    // A tween kept on an object that survives the reload, so only the controller's kill can end it.
+    GameObject* kept = GameObject::Create("Kept");
+    DontDestroyOnLoad(kept);
+    Tween move = Tweens::Move(kept->transform(), Vector3(0, 0, 10), 2.0f).OnComplete([&] { completed = true; });
+    Tween fade = Tweens::To([&](float v) { value = v; }, 0.0f, 1.0f, 2.0f).OnComplete([&] { completed = true; });
+    bool called = false;
+    Tweens::DelayedCall(0.5f, [&] { called = true; });
+    Step(6);
+    float reached = kept->transform().Position().z;
+    EXPECT_GT(reached, 0.0f);
+    GameManager::instance->NextLevel();
+    StepThroughReload();
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(fade.IsActive());
+    StepSeconds(2.5f);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(completed);
+    EXPECT_LT(kept->transform().Position().z, 10.0f);
 }
 
 TEST_F(GameManagerTest, AppliesTheTargetFrameRateAndSetsMenuAtStart) {
