@@ -20,8 +20,10 @@ public:
         _listeners.push_back({++_lastId, std::move(listener)});
         return _lastId;
     }
+    /// Removes the listener with this id (unknown ids are ignored).
     void RemoveListener(int id) { std::erase_if(_listeners, [id](const Entry& e) { return e.id == id; }); }
     void RemoveAllListeners() { _listeners.clear(); }
+    /// Number of listeners.
     std::size_t ListenerCount() const { return _listeners.size(); }
 
     /// Calls every listener in order. A listener that throws is logged and the others still run;

@@ -8,6 +8,7 @@ namespace engine {
 
 class WorldText : public Component {
 public:
+    /// The text shown, one line.
     std::string text;
     /// Height of a line in world units.
     float fontSize = 0.25f;

@@ -22,9 +22,13 @@ public:
 
     /// Replaces every point (3n + 1 of them, n >= 1, local space); notifies the listeners.
     void SetPoints(std::vector<Vector3> points);
+    /// Every point in local space, anchors and controls in path order.
     const std::vector<Vector3>& Points() const { return _points; }
+    /// Number of points (3n + 1).
     int NumPoints() const { return static_cast<int>(_points.size()); }
+    /// Number of cubic segments (n).
     int NumSegments() const { return _points.empty() ? 0 : (NumPoints() - 1) / 3; }
+    /// Whether point `index` is an anchor (0, 3, 6 ...) rather than a control.
     static bool IsAnchor(int index) { return index % 3 == 0; }
     /// Point `index` in local space; throws std::out_of_range for a missing one.
     Vector3 GetPoint(int index) const;

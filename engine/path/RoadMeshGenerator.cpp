@@ -11,7 +11,8 @@ namespace engine {
 void RoadMeshGenerator::Awake() {
     _path = GetComponent<BezierPath>();
     if (_path) _listener = _path->AddChangeListener([this] { OnPathChanged(); });
-    OnPathChanged();
+    // A generator added before its holder is set builds on the first change after that.
+    if (meshHolder) OnPathChanged();
 }
 
 void RoadMeshGenerator::OnDestroy() {

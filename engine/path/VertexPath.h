@@ -16,7 +16,9 @@ public:
 
     /// Total arc length, local units.
     float Length() const { return _length; }
+    /// Number of vertices, the start and the end included.
     int VertexCount() const { return static_cast<int>(_points.size()); }
+    /// Vertex i, local space.
     Vector3 Point(int i) const { return _points[static_cast<size_t>(i)]; }
     /// Unit tangent at vertex i.
     Vector3 Tangent(int i) const { return _tangents[static_cast<size_t>(i)]; }

@@ -40,7 +40,7 @@ struct GateObject {
 
 struct LevelInfo {
     BackgroundEnv backgroundEnv = BackgroundEnv::None;
-    /// The sky material's resource name.
+    /// The sky material's resource name ("Skies/DesertNoon").
     std::string skyboxMat;
     engine::Color fogColor{0.0f};
     engine::Color envMatColor{0.0f};
