@@ -87,6 +87,7 @@ void BuildGameScene() {
     GameObject* pathObject = GameObject::Create("RoadPath");
     pathObject->transform().SetEulerAngles({0.0f, -90.0f, 0.0f});
     auto* path = pathObject->AddComponent<BezierPath>();
+    path->vertexSpacing = 0.25f;
     path->SetPoints({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}});
     auto* generator = pathObject->AddComponent<RoadMeshGenerator>();
     generator->meshHolder = surface;
