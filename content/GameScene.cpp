@@ -3,7 +3,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"
 #include "engine/core/WorldSprite.h"
-#include "engine/core/WorldText.h"
+#include "engine/core/WorldLabel.h"
 #include "engine/path/Path.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayConstants.h"
@@ -28,8 +28,8 @@ Gate::GateOptions MakeSide(Transform* root, const char* suffix, float x) {
     side.animalSprite = icon->AddComponent<WorldSprite>();
     GameObject* caption = GameObject::Create(std::string("PartText") + suffix, root);
     caption->transform().SetLocalPosition({x, 1.05f, 0.0f});
-    side.partText = caption->AddComponent<WorldText>();
-    side.partText->fontSize = 0.22f;
+    side.partText = caption->AddComponent<WorldLabel>();
+    side.partText->SetFontSize(2.2f);
     return side;
 }
 

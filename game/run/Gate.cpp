@@ -38,8 +38,10 @@ void Gate::SetSprite(GateOptions& gateOption, InjectionOption option) {
     }
 
     if (gateOption.animalSprite) {
-        gateOption.animalSprite->sprite = picture;
-        gateOption.animalSprite->color.a = iconAlpha;
+        gateOption.animalSprite->SetSprite(picture);
+        engine::Color tint = gateOption.animalSprite->GetColor();
+        tint.a = iconAlpha;
+        gateOption.animalSprite->SetColor(tint);
     }
     if (!usePartText) {
         if (gateOption.partText) gateOption.partText->SetEnabled(false);
@@ -49,6 +51,6 @@ void Gate::SetSprite(GateOptions& gateOption, InjectionOption option) {
     if (gateOption.partText) {
         std::string caption(engine::EnumName(option.part()));
         for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        gateOption.partText->text = caption;
+        gateOption.partText->SetText(caption);
     }
 }

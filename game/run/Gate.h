@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/WorldSprite.h"
-#include "engine/core/WorldText.h"
+#include "engine/core/WorldLabel.h"
 #include "game/flow/InjectionOption.h"
 
 class Gate : public engine::Component {
@@ -15,7 +15,7 @@ public:
         engine::WorldSprite* animalSprite = nullptr;
         InjectionOption injectionOption;
         /// Optional.
-        engine::WorldText* partText = nullptr;
+        engine::WorldLabel* partText = nullptr;
     };
 
     /// True: the picture comes from the animal icon sheet and the caption names the part; false: one

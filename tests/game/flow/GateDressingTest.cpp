@@ -28,8 +28,8 @@ protected:
         GameObject* icon = GameObject::Create("icon" + tag, &root->transform());
         icon->transform().SetLocalScale(Vector3(0.5f));
         side.animalSprite = icon->AddComponent<WorldSprite>();
-        side.animalSprite->color = {0.2f, 0.4f, 0.6f, 1.0f};
-        side.partText = GameObject::Create("text" + tag, &root->transform())->AddComponent<WorldText>();
+        side.animalSprite->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+        side.partText = GameObject::Create("text" + tag, &root->transform())->AddComponent<WorldLabel>();
         return side;
     }
 };
@@ -55,20 +55,20 @@ TEST_F(GateDressingTest, PictureAndCaptionWithAndWithoutPartText) {
         gate->SetInjectionOptions(InjectionOption(c.part, c.animal));
         const Gate::GateOptions& side = gate->FirstGateOptions();
         EXPECT_EQ(side.injectionOption, InjectionOption(c.part, c.animal));
-        ASSERT_NE(side.animalSprite->sprite, nullptr);
+        ASSERT_NE(side.animalSprite->GetSprite(), nullptr);
         if (c.usePartText) {
-            EXPECT_EQ(side.animalSprite->sprite->name, sheet()[static_cast<size_t>(c.sheetIndex)]->name);
-            EXPECT_EQ(side.partText->text, c.caption);
+            EXPECT_EQ(side.animalSprite->GetSprite()->name, sheet()[static_cast<size_t>(c.sheetIndex)]->name);
+            EXPECT_EQ(side.partText->Text(), c.caption);
             EXPECT_TRUE(side.partText->Enabled());
             EXPECT_EQ(side.animalSprite->transform().LocalScale(), Vector3(0.5f));
         } else {
             auto expected = Resources::LoadSprite(c.path);
-            EXPECT_EQ(side.animalSprite->sprite->image, expected->image);
-            EXPECT_EQ(side.animalSprite->sprite->name, expected->name);
+            EXPECT_EQ(side.animalSprite->GetSprite()->image, expected->image);
+            EXPECT_EQ(side.animalSprite->GetSprite()->name, expected->name);
             EXPECT_FALSE(side.partText->Enabled());
             EXPECT_EQ(side.animalSprite->transform().LocalScale(), Vector3(0.075f));
         }
-        EXPECT_EQ(side.animalSprite->color, Color(0.2f, 0.4f, 0.6f, 0.65f));
+        EXPECT_EQ(side.animalSprite->GetColor(), Color(0.2f, 0.4f, 0.6f, 0.65f));
     }
     EXPECT_EQ(Gate::SpritePath(InjectionOption(Parts::Legs, MutantAnimals::Shark)), "GateSprites/Shark_Legs");
 }
@@ -76,22 +76,22 @@ TEST_F(GateDressingTest, PictureAndCaptionWithAndWithoutPartText) {
 TEST_F(GateDressingTest, DoubleGateDressesBothSides) {
     DoubleGate* gate = MakeGate<DoubleGate>(true);
     gate->SetInjectionOptions(InjectionOption(Parts::Arms, MutantAnimals::Shark), InjectionOption(Parts::Head, MutantAnimals::Crab));
-    EXPECT_EQ(gate->FirstGateOptions().partText->text, "ARMS");
-    EXPECT_EQ(gate->SecondGateOptions().partText->text, "HEAD");
+    EXPECT_EQ(gate->FirstGateOptions().partText->Text(), "ARMS");
+    EXPECT_EQ(gate->SecondGateOptions().partText->Text(), "HEAD");
     EXPECT_EQ(gate->SecondGateOptions().injectionOption, InjectionOption(Parts::Head, MutantAnimals::Crab));
-    EXPECT_NE(gate->FirstGateOptions().animalSprite->sprite, gate->SecondGateOptions().animalSprite->sprite);
+    EXPECT_NE(gate->FirstGateOptions().animalSprite->GetSprite(), gate->SecondGateOptions().animalSprite->GetSprite());
 }
 
 TEST_F(GateDressingTest, AMissingPictureIsLoggedAndLeftEmpty) {
     std::filesystem::remove(root / "GateSprites/Eagle_Legs.png");
     Gate* gate = MakeGate<Gate>(false);
     gate->SetInjectionOptions(InjectionOption(Parts::Legs, MutantAnimals::Eagle));
-    EXPECT_EQ(gate->FirstGateOptions().animalSprite->sprite, nullptr);
+    EXPECT_EQ(gate->FirstGateOptions().animalSprite->GetSprite(), nullptr);
     EXPECT_TRUE(log.Contains("Eagle_Legs.png")) << (log.Lines().empty() ? "" : log.Lines()[0]);
     // The sheet has no picture for the plain body.
     Gate* withText = MakeGate<Gate>(true);
     withText->SetInjectionOptions(InjectionOption(Parts::Arms, MutantAnimals::Human));
-    EXPECT_EQ(withText->FirstGateOptions().animalSprite->sprite, nullptr);
+    EXPECT_EQ(withText->FirstGateOptions().animalSprite->GetSprite(), nullptr);
     EXPECT_TRUE(log.Contains("has no sprite 4 for Human"));
 }
 
