@@ -1,4 +1,4 @@
-// One frame of level 1's scene: the engine's frame alone (no render module) as the baseline, then
+// One frame of level 1's game scene: the engine's frame alone (no render module) as the baseline, then
 // with the null renderer (culling, skinning, sorting: the CPU side), then drawn by the OpenGL ES
 // renderer offscreen (llvmpipe here, so the GPU work is CPU too). Two skinned stand-ins of a
 // mutant's size (6,000 vertices, 60 bones, 3 blend shapes) ride in front of the camera, as the
@@ -8,11 +8,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
-#include "content/LevelScene.h"
+#include "content/GameScene.h"
 #include "engine/core/Core.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Render.h"
+#include "engine/tween/TweenModule.h"
+#include "game/publisher/Publisher.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ std::shared_ptr<Mesh> MutantStandIn() {
 }
 
 void BuildLevelOne() {
-    content::LevelScene::Build(1);
+    content::BuildGameScene();
     auto mesh = MutantStandIn();
     for (float x : {-1.0f, 1.0f}) {
         GameObject* body = GameObject::Create("Mutant");
@@ -85,7 +87,10 @@ std::unique_ptr<Engine> LevelEngine(bool withRender) {
     EngineOptions o;
     o.store = std::make_unique<MemoryStoreBackend>();
     auto e = std::make_unique<Engine>(std::move(o));
+    Publisher::SetClient(std::make_unique<AnalyticsClient>());
+    e->AddModule<TweenModule>();
     if (withRender) e->AddModule<RenderModule>();
+    Store::SetInt("next_levelSc", 1);
     SceneManager::Register("Game", BuildLevelOne);
     e->screenWidth = 450;
     e->screenHeight = 800;

@@ -1,23 +1,26 @@
-// chimera: the game. Opens a window on the level (falling back to offscreen rendering with no
-// display), or renders offscreen on request:
+// chimera: the game. Opens a window on the level the store says comes next (falling back to
+// offscreen rendering with no display), or renders offscreen on request:
 //   chimera [--level N] [--frames K] [--seconds S] [--offscreen] [--screenshot out.png] [--size WxH]
-// With --screenshot, frame K (default 1) is written as a PNG and the program ends.
+// --level N plays level N without touching the stored progress. With --screenshot, frame K
+// (default 1) is written as a PNG and the program ends.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 
-#include "content/LevelScene.h"
+#include "content/GameScene.h"
 #include "engine/core/Core.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
+#include "engine/tween/TweenModule.h"
+#include "game/publisher/Publisher.h"
 
 namespace {
 
 struct Arguments {
-    int level = 1;
+    int level = -1; // -1: the stored progress
     long frames = -1;
     double seconds = -1.0;
     bool offscreen = false;
@@ -41,7 +44,7 @@ bool Parse(int argc, char** argv, Arguments& a) {
             return false;
         }
     }
-    if (a.level < 1 || a.width < 16 || a.height < 16 || (!a.screenshot.empty() && a.frames == 0)) {
+    if (a.level == 0 || a.level < -1 || a.width < 16 || a.height < 16 || (!a.screenshot.empty() && a.frames == 0)) {
         std::fprintf(stderr, "chimera: the level must be 1 or more, the size at least 16x16, the frame 1 or more\n");
         return false;
     }
@@ -55,11 +58,17 @@ int main(int argc, char** argv) {
     Arguments args;
     if (!Parse(argc, argv, args)) return 2;
 
-    engine::Engine engine;
+    engine::EngineOptions engineOptions;
+    if (args.level > 0) {
+        // A chosen level is a look, not progress: the store and the reports stay untouched.
+        engineOptions.store = std::make_unique<engine::MemoryStoreBackend>();
+        Publisher::SetClient(std::make_unique<AnalyticsClient>());
+    }
+    engine::Engine engine(std::move(engineOptions));
+    engine.AddModule<engine::TweenModule>();
     engine.AddModule<engine::RenderModule>();
-    int level = args.level;
-    engine::SceneManager::Register("Game", [level] { content::LevelScene::Build(level); });
-    engine::Application::SetTargetFrameRate(60);
+    if (args.level > 0) engine::Store::SetInt("next_levelSc", args.level);
+    content::RegisterGameScene();
 
     engine::PlatformOptions options;
     options.width = args.width;
@@ -83,6 +92,8 @@ int main(int argc, char** argv) {
     if (args.frames < 0 && !args.screenshot.empty()) args.frames = 1;
     if (args.frames < 0 && args.seconds < 0.0 && platform->Name() != "desktop") args.frames = 300;
 
+    engine.screenWidth = args.width;
+    engine.screenHeight = args.height;
     engine.LoadSceneNow(0);
     bool saved = args.screenshot.empty();
     double firstFrameMs = -1.0;
@@ -97,8 +108,9 @@ int main(int argc, char** argv) {
         }
         return !last;
     });
-    std::printf("chimera: level %d, %ld frame(s) %s (%dx%d), first frame after %.0f ms\n", args.level, frames,
-                platform->Name().c_str(), engine.screenWidth, engine.screenHeight, firstFrameMs);
+    std::printf("chimera: scene \"%s\", %ld frame(s) %s (%dx%d), first frame after %.0f ms\n",
+                engine::SceneManager::ActiveSceneName().c_str(), frames, platform->Name().c_str(), engine.screenWidth,
+                engine.screenHeight, firstFrameMs);
     if (!saved) {
         std::fprintf(stderr, "chimera: could not write the screenshot %s\n", args.screenshot.c_str());
         return 1;

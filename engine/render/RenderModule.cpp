@@ -98,7 +98,10 @@ const RenderFrame& RenderModule::Prepare() {
     engine.scene->CollectActiveComponents(_components);
     for (Component* c : _components) {
         auto* renderer = dynamic_cast<Renderer*>(c);
-        if (!renderer) continue;
+        if (!renderer) {
+            _holders.Collect(*c, _frame, planes, _frame.shadows ? &lightPlanes : nullptr, _culled);
+            continue;
+        }
         Bounds bounds = renderer->GetBounds();
         bool visible = ViewVolume::TestPlanesAABB(planes, bounds);
         bool casts = _frame.shadows && renderer->ShadowCasting() && ViewVolume::TestPlanesAABB(lightPlanes, bounds);
@@ -108,6 +111,7 @@ const RenderFrame& RenderModule::Prepare() {
         }
         renderer->CollectDraws(_frame, visible, casts);
     }
+    if (engine.time.frameCount % 120 == 0) _holders.Prune();
     // Opaque near to far (less overdraw); blended far to near, so each shows what lies behind it.
     std::stable_sort(_frame.opaque.begin(), _frame.opaque.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });

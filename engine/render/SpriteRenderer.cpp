@@ -2,6 +2,8 @@
 
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 namespace engine {
 
 SpriteRenderer::SpriteRenderer()
@@ -13,20 +15,24 @@ SpriteRenderer::SpriteRenderer()
     SetShadowCasting(false);
 }
 
+void SpriteRenderer::BuildQuad(const Sprite& sprite, Mesh& quad) {
+    Vector2 size = sprite.WorldSize();
+    Vector2 lo = -sprite.pivot * size, hi = lo + size;
+    float w = static_cast<float>(std::max(sprite.image->Width(), 1)), h = static_cast<float>(std::max(sprite.image->Height(), 1));
+    Vector4 r = sprite.rect;
+    // Image rows run from the top, as texture coordinates do.
+    float u0 = r.x / w, u1 = (r.x + r.z) / w, v0 = r.y / h, v1 = (r.y + r.w) / h;
+    quad.SetVertices({{lo.x, hi.y, 0}, {hi.x, hi.y, 0}, {hi.x, lo.y, 0}, {lo.x, lo.y, 0}});
+    quad.SetNormals(std::vector<Vector3>(4, Vector3(0, 0, -1)));
+    quad.SetUV({{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}});
+    quad.SetTriangles({0, 1, 2, 0, 2, 3});
+    quad.RecalculateBounds();
+}
+
 void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> sprite) {
     _sprite = std::move(sprite);
     if (!_sprite || !_sprite->image) return;
-    Vector2 size = _sprite->WorldSize();
-    Vector2 lo = -_sprite->pivot * size, hi = lo + size;
-    float w = static_cast<float>(_sprite->image->Width()), h = static_cast<float>(_sprite->image->Height());
-    Vector4 r = _sprite->rect;
-    // Image rows run from the top, as texture coordinates do.
-    float u0 = r.x / w, u1 = (r.x + r.z) / w, v0 = r.y / h, v1 = (r.y + r.w) / h;
-    _quad->SetVertices({{lo.x, hi.y, 0}, {hi.x, hi.y, 0}, {hi.x, lo.y, 0}, {lo.x, lo.y, 0}});
-    _quad->SetNormals(std::vector<Vector3>(4, Vector3(0, 0, -1)));
-    _quad->SetUV({{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}});
-    _quad->SetTriangles({0, 1, 2, 0, 2, 3});
-    _quad->RecalculateBounds();
+    BuildQuad(*_sprite, *_quad);
     _draw->SetTexture("_BaseMap", _sprite->image);
 }
 

@@ -20,6 +20,9 @@ public:
     Color GetColor() const { return _color; }
     void SetColor(Color c) { _color = c; }
 
+    /// Writes the quad that shows `sprite` (its size from pixels per unit, around its pivot) into `quad`.
+    static void BuildQuad(const Sprite& sprite, Mesh& quad);
+
     Bounds GetBounds() const override;
     void CollectDraws(RenderFrame& frame, bool visible, bool castsIntoShadows) override;
 

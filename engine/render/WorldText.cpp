@@ -33,8 +33,10 @@ void WorldText::SetFontSize(float size) {
     Rebuild();
 }
 
-void WorldText::Rebuild() {
-    std::vector<char> text(_text.begin(), _text.end());
+void WorldText::Rebuild() { BuildGlyphs(_text, _fontSize, *_glyphs); }
+
+void WorldText::BuildGlyphs(const std::string& source, float fontSize, Mesh& glyphs) {
+    std::vector<char> text(source.begin(), source.end());
     text.push_back('\0');
     // The block font: quads of (x, y, z, rgba8), y downwards, a line 12 units tall.
     struct Vertex {
@@ -46,7 +48,7 @@ void WorldText::Rebuild() {
                                     static_cast<int>(quads.size() * sizeof(Vertex)));
     float width = static_cast<float>(stb_easy_font_width(text.data()));
     float height = static_cast<float>(stb_easy_font_height(text.data()));
-    float scale = _fontSize * 0.1f / 12.0f;
+    float scale = fontSize * 0.1f / 12.0f;
     std::vector<Vector3> vertices;
     std::vector<std::uint32_t> indices;
     vertices.reserve(static_cast<size_t>(count) * 4);
@@ -59,10 +61,10 @@ void WorldText::Rebuild() {
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
     }
     size_t n = vertices.size();
-    _glyphs->SetVertices(std::move(vertices));
-    _glyphs->SetNormals(std::vector<Vector3>(n, Vector3(0, 0, -1)));
-    _glyphs->SetTriangles(std::move(indices));
-    _glyphs->RecalculateBounds();
+    glyphs.SetVertices(std::move(vertices));
+    glyphs.SetNormals(std::vector<Vector3>(n, Vector3(0, 0, -1)));
+    glyphs.SetTriangles(std::move(indices));
+    glyphs.RecalculateBounds();
 }
 
 Bounds WorldText::GetBounds() const { return _glyphs->GetBounds().Transformed(transform().LocalToWorldMatrix()); }

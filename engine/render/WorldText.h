@@ -24,6 +24,9 @@ public:
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size);
 
+    /// Writes the glyphs of `text` at `fontSize`, centred on the origin, into `glyphs`.
+    static void BuildGlyphs(const std::string& text, float fontSize, Mesh& glyphs);
+
     Bounds GetBounds() const override;
     void CollectDraws(RenderFrame& frame, bool visible, bool castsIntoShadows) override;
 

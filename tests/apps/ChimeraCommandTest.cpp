@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Image.h"
@@ -25,10 +27,19 @@ TEST(ChimeraCommand, OffscreenScreenshotOfALevel) {
     std::filesystem::remove(file);
     ASSERT_EQ(picture->Width(), 90);
     ASSERT_EQ(picture->Height(), 160);
-    engine::Color sky = picture->PixelAt(45, 2), road = picture->PixelAt(45, 150);
-    EXPECT_GT(sky.b, sky.r) << "a blue-ish sky at the top";
+    engine::Color road = picture->PixelAt(45, 150);
     EXPECT_LT(road.r, 0.5f) << "the dark road at the bottom";
-    EXPECT_NEAR(road.r, road.b, 0.15f) << "grey, not coloured";
+    EXPECT_GE(road.b, road.r) << "blue-grey, not coloured";
+    // Far off, beside the road, the ground has faded into the level's fog colour.
+    std::ifstream level(std::string(CHIMERA_ASSETS_DIR) + "/Resources/Levels/4.json");
+    auto fog = nlohmann::json::parse(level)["fogColor"];
+    int matching = 0;
+    for (int y = 36; y < 50; ++y) {
+        engine::Color c = picture->PixelAt(2, y);
+        matching += std::abs(c.r - fog[0].get<float>()) < 0.03f && std::abs(c.g - fog[1].get<float>()) < 0.03f &&
+                    std::abs(c.b - fog[2].get<float>()) < 0.03f;
+    }
+    EXPECT_GE(matching, 3) << "the fog colour at the horizon";
 }
 
 TEST(ChimeraCommand, RefusesBadArguments) {

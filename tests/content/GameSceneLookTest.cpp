@@ -1,0 +1,79 @@
+// The game scene's look: a camera behind the start looking down the road, the sun, the level's
+// fog and sky from its data, and every placed object drawn.
+#include <gtest/gtest.h>
+
+#include "content/GameScene.h"
+#include "content/SkyMaterials.h"
+#include "engine/render/Render.h"
+#include "engine/tween/TweenModule.h"
+#include "game/flow/GameManager.h"
+#include "game/publisher/Publisher.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class GameSceneLookTest : public testing_support::EngineFixture {
+protected:
+    void Play(int level) {
+        Publisher::SetClient(std::make_unique<AnalyticsClient>());
+        engine->AddModule<TweenModule>();
+        Store::SetInt("next_levelSc", level);
+        LoadScene([] { content::BuildGameScene(); }, content::gameSceneName);
+        Step();
+    }
+    const RenderFrame& Frame() { return engine->GetModule<RenderModule>()->LastFrame(); }
+};
+
+TEST_F(GameSceneLookTest, CameraBehindTheStartLooksDownTheFoggedRoad) {
+    Play(1);
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_LT(camera->transform().Position().z, 0.0f);
+    EXPECT_GT(camera->transform().Forward().z, 0.8f);
+    EXPECT_LT(camera->transform().Forward().y, 0.0f);
+    EXPECT_NE(Light::Main(), nullptr);
+    const LevelInfo& level = GameManager::currentLevelInfo;
+    ASSERT_NE(level.backgroundEnv, BackgroundEnv::None);
+    EXPECT_TRUE(RenderSettings::Fog());
+    EXPECT_EQ(RenderSettings::FogColor(), level.fogColor);
+    ASSERT_NE(RenderSettings::Skybox(), nullptr);
+    EXPECT_EQ(RenderSettings::Skybox()->Name(), level.skyboxMat);
+    EXPECT_TRUE(Frame().sky != nullptr && Frame().fog.enabled);
+}
+
+TEST_F(GameSceneLookTest, EveryPlacedObjectAndTheRoadAreDrawn) {
+    Play(1);
+    const LevelInfo& level = GameManager::currentLevelInfo;
+    size_t placed = level.gateObjects.size() + level.healPickupObjects.size() + level.obstacleObjects.size();
+    ASSERT_GT(placed, 3u);
+    // Each object is at least one box; the road, the ground, and the gates' pictures and panels come on top.
+    EXPECT_GT(Frame().opaque.size() + engine->GetModule<RenderModule>()->LastCulled(), placed + 2);
+    EXPECT_FALSE(Frame().transparent.empty());
+    EXPECT_FALSE(Frame().shadowCasters.empty());
+    bool road = false;
+    for (const DrawItem& d : Frame().opaque) road |= d.mesh->VertexCount() > 500; // the generated road
+    EXPECT_TRUE(road);
+}
+
+TEST_F(GameSceneLookTest, ALevelWithoutBackdropHasNoFogButItsSky) {
+    int none = -1;
+    for (int level = 1; level <= 20 && none < 0; ++level)
+        if (Resources::LoadJson("Levels/" + std::to_string(level)).value("backgroundEnv", "") == "None") none = level;
+    ASSERT_GT(none, 0) << "the shipped levels have one without a backdrop";
+    Play(none);
+    EXPECT_FALSE(RenderSettings::Fog());
+    EXPECT_EQ(RenderSettings::FogColor(), GameManager::currentLevelInfo.fogColor);
+    EXPECT_EQ(RenderSettings::Skybox()->Name(), GameManager::currentLevelInfo.skyboxMat);
+}
+
+TEST(SkyMaterials, UnknownNamesFallBackToTheClearDayAndSaySo) {
+    LogCapture log;
+    auto sky = content::SkyMaterials::Load("Skies/Nowhere");
+    EXPECT_EQ(sky->Name(), "Skies/ClearDay");
+    EXPECT_EQ(sky->GetShader(), Material::Shader::Sky);
+    EXPECT_TRUE(log.Contains("sky material \"Skies/Nowhere\" is missing"));
+}
+
+} // namespace
