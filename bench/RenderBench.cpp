@@ -1,4 +1,4 @@
-// One frame of level 1's game scene: the engine's frame alone (no render module) as the baseline, then
+// One frame of level 1's game scene (and of level 20, the longest, for scale): the engine's frame alone (no render module) as the baseline, then
 // with the null renderer (culling, skinning, sorting: the CPU side), then drawn by the OpenGL ES
 // renderer offscreen (llvmpipe here, so the GPU work is CPU too). Two skinned stand-ins of a
 // mutant's size (6,000 vertices, 60 bones, 3 blend shapes) ride in front of the camera, as the
@@ -83,14 +83,14 @@ void BuildLevelOne() {
     }
 }
 
-std::unique_ptr<Engine> LevelEngine(bool withRender) {
+std::unique_ptr<Engine> LevelEngine(bool withRender, int level = 1) {
     EngineOptions o;
     o.store = std::make_unique<MemoryStoreBackend>();
     auto e = std::make_unique<Engine>(std::move(o));
     Publisher::SetClient(std::make_unique<AnalyticsClient>());
     e->AddModule<TweenModule>();
     if (withRender) e->AddModule<RenderModule>();
-    Store::SetInt("next_levelSc", 1);
+    Store::SetInt("next_levelSc", level);
     SceneManager::Register("Game", BuildLevelOne);
     e->screenWidth = 450;
     e->screenHeight = 800;
@@ -98,24 +98,24 @@ std::unique_ptr<Engine> LevelEngine(bool withRender) {
     return e;
 }
 
-void BM_Level1FrameNoRendering(benchmark::State& state) {
-    auto e = LevelEngine(false);
+void BM_LevelFrameNoRendering(benchmark::State& state) {
+    auto e = LevelEngine(false, static_cast<int>(state.range(0)));
     for (auto _ : state) Frame::Run(*e, 1.0f / 60.0f);
 }
-BENCHMARK(BM_Level1FrameNoRendering)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameNoRendering)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
 
-void BM_Level1FrameNullRenderer(benchmark::State& state) {
-    auto e = LevelEngine(true);
+void BM_LevelFrameNullRenderer(benchmark::State& state) {
+    auto e = LevelEngine(true, static_cast<int>(state.range(0)));
     for (auto _ : state) Frame::Run(*e, 1.0f / 60.0f);
     const RenderFrame& f = e->GetModule<RenderModule>()->LastFrame();
     state.counters["draws"] = static_cast<double>(f.opaque.size() + f.transparent.size());
     state.counters["casters"] = static_cast<double>(f.shadowCasters.size());
     state.counters["culled"] = e->GetModule<RenderModule>()->LastCulled();
 }
-BENCHMARK(BM_Level1FrameNullRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameNullRenderer)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
 
-void BM_Level1FrameOffscreenGl(benchmark::State& state) {
-    auto e = LevelEngine(true);
+void BM_LevelFrameOffscreenGl(benchmark::State& state) {
+    auto e = LevelEngine(true, static_cast<int>(state.range(0)));
     PlatformOptions o;
     std::unique_ptr<SdlPlatform> platform;
     try {
@@ -138,7 +138,7 @@ void BM_Level1FrameOffscreenGl(benchmark::State& state) {
         return false;
     });
 }
-BENCHMARK(BM_Level1FrameOffscreenGl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameOffscreenGl)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_OffscreenTimeToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
