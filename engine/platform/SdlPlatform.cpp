@@ -57,7 +57,6 @@ SdlPlatform::SdlPlatform(Mode mode, const PlatformOptions& options) : _mode(mode
 }
 
 SdlPlatform::~SdlPlatform() {
-    if (_render) _render->SetBackend(nullptr);
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -124,6 +123,15 @@ long SdlPlatform::Run(Engine& engine, const FrameFunction& frame) {
     if (!_render) _render = &engine.AddModule<RenderModule>();
     SDL_GL_MakeCurrent(_window, _context);
     _render->SetBackend(std::make_unique<GlRenderer>());
+    // The GL renderer leaves with the loop, even on an exception, while its context still exists.
+    struct Uninstall {
+        RenderModule*& render;
+        ~Uninstall() {
+            render->SetPaused(false);
+            render->SetBackend(nullptr);
+            render = nullptr;
+        }
+    } uninstall{_render};
     UpdateScreenSize(engine);
 
     long frames = 0;
@@ -151,9 +159,6 @@ long SdlPlatform::Run(Engine& engine, const FrameFunction& frame) {
         if (!_hidden) SDL_GL_SwapWindow(_window);
         if (!more) break;
     }
-    _render->SetPaused(false);
-    _render->SetBackend(nullptr);
-    _render = nullptr;
     return frames;
 }
 

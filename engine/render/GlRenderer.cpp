@@ -346,11 +346,12 @@ void GlRenderer::DrawShadows(const RenderFrame& frame) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(_depth->id);
     glUniformMatrix4fv((*_depth)["u_lightViewProjection"], 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
+    const GLint model = (*_depth)["u_model"];
     for (const DrawItem& item : frame.shadowCasters) {
         const SubMesh& sub = item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)];
         if (sub.indexCount == 0) continue;
         GpuMesh& gpu = Upload(*item.mesh);
-        glUniformMatrix4fv((*_depth)["u_model"], 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
@@ -418,6 +419,9 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
     } else {
         glDisable(GL_BLEND);
     }
+    // Looked up once a list, not once a draw.
+    const GLint model = p["u_model"], normals = p["u_normalMatrix"], color = p["u_color"], cutoff = p["u_cutoff"],
+                lit = p["u_lit"], shadows = p["u_shadows"];
     for (const DrawItem& item : items) {
         const SubMesh& sub = item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)];
         if (sub.indexCount == 0) continue;
@@ -431,13 +435,13 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
             glCullFace(cull < 1.5f ? GL_FRONT : GL_BACK);
         }
         glDepthMask(m.WritesDepth() ? GL_TRUE : GL_FALSE);
-        glUniformMatrix4fv(p["u_model"], 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(p["u_normalMatrix"], 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(p["u_color"], 1, glm::value_ptr(m.GetColor()));
-        glUniform1f(p["u_cutoff"], m.GetFloat("_Cutoff"));
-        glUniform1i(p["u_lit"], m.GetShader() == Material::Shader::Lit ? 1 : 0);
-        glUniform1i(p["u_shadows"], frame.shadows && item.receiveShadows ? 1 : 0);
+        glUniformMatrix3fv(normals, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(color, 1, glm::value_ptr(m.GetColor()));
+        glUniform1f(cutoff, m.GetFloat("_Cutoff"));
+        glUniform1i(lit, m.GetShader() == Material::Shader::Lit ? 1 : 0);
+        glUniform1i(shadows, frame.shadows && item.receiveShadows ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, TextureOf(m.GetTexture("_BaseMap")));
         glBindSampler(0, m.GetFloat("_Clamp") >= 0.5f ? _clamp : _repeat);
         glBindVertexArray(gpu.vao);
