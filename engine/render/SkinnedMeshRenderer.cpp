@@ -38,7 +38,7 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     _weights[static_cast<size_t>(index)] = weight;
 }
 
-bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vector<Vector3>& normals) const {
+bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vector<Vector3>& normals, bool unitNormals) const {
     vertices = _mesh->Vertices();
     normals = _mesh->Normals();
     const auto& shapes = _mesh->BlendShapes();
@@ -54,7 +54,8 @@ bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vecto
     const auto& weights = _mesh->BoneWeights();
     const auto& bindposes = _mesh->Bindposes();
     if (_bones.empty() || weights.size() != vertices.size() || bindposes.empty()) {
-        for (auto& n : normals) n = Normalized(n);
+        if (unitNormals)
+            for (auto& n : normals) n = Normalized(n);
         return false;
     }
     // Skin matrices: bone to world after bind pose; a missing bone stays where it was bound.
@@ -76,21 +77,29 @@ bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vecto
         Transform* bone = b < _bones.size() && _bones[b] ? &_bones[b]->transform() : nullptr;
         skin[b] = bone ? world(world, bone) * bindposes[b] : self;
     }
+    // Each influence moves the vertex by its (affine) skin matrix; the results blend by weight.
     for (size_t i = 0; i < vertices.size(); ++i) {
         const BoneWeight& bw = weights[i];
-        Matrix4 m(0.0f);
+        const Vector4 v(vertices[i], 1.0f), d(normals[i], 0.0f);
+        Vector4 p(0.0f), n(0.0f);
         float total = 0.0f;
-        for (int k = 0; k < 4; ++k) {
-            float w = bw.weight[static_cast<size_t>(k)];
+        for (size_t k = 0; k < 4; ++k) {
+            float w = bw.weight[k];
             if (w <= 0.0f) continue;
-            size_t index = bw.boneIndex[static_cast<size_t>(k)];
-            m += skin[index < skin.size() ? index : 0] * w;
+            size_t index = bw.boneIndex[k];
+            const Matrix4& m = skin[index < skin.size() ? index : 0];
+            p += w * (m * v);
+            n += w * (m * d);
             total += w;
         }
-        if (total <= 0.0f) m = self;
-        else if (total != 1.0f) m /= total;
-        vertices[i] = Vector3(m * Vector4(vertices[i], 1.0f));
-        normals[i] = Normalized(glm::mat3(m) * normals[i]);
+        if (total <= 0.0f) {
+            p = self * v;
+            n = self * d;
+        } else if (total != 1.0f) {
+            p /= total;
+        }
+        vertices[i] = Vector3(p);
+        normals[i] = unitNormals ? Normalized(Vector3(n)) : Vector3(n);
     }
     return true;
 }
@@ -98,7 +107,7 @@ bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vecto
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     if (!_mesh) return;
     std::vector<Vector3> v, n;
-    if (ComputePose(v, n)) {
+    if (ComputePose(v, n, true)) {
         Matrix4 toLocal = transform().WorldToLocalMatrix();
         glm::mat3 normalToLocal = glm::transpose(glm::inverse(glm::mat3(toLocal)));
         for (auto& p : v) p = Vector3(toLocal * Vector4(p, 1.0f));
@@ -133,7 +142,8 @@ void SkinnedMeshRenderer::CollectDraws(RenderFrame& frame, bool visible, bool ca
         _pose = std::make_shared<Mesh>(_mesh->Name() + " (Pose)");
         _pose->MarkDynamic();
     }
-    bool world = ComputePose(_scratchVertices, _scratchNormals);
+    // The shader normalises per pixel; the drawn pose skips the per-vertex square roots.
+    bool world = ComputePose(_scratchVertices, _scratchNormals, false);
     // Topology and uv follow the shared mesh; only positions and normals change each frame.
     if (_poseOf != _mesh.get() || _poseVersion != _mesh->Version()) {
         _poseOf = _mesh.get();

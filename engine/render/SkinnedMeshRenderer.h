@@ -45,8 +45,9 @@ public:
     void CollectDraws(RenderFrame& frame, bool visible, bool castsIntoShadows) override;
 
 private:
-    /// The posed vertices and normals; in world space (returns true) when bones move them, else local.
-    bool ComputePose(std::vector<Vector3>& vertices, std::vector<Vector3>& normals) const;
+    /// The posed vertices and normals (of unit length when asked); in world space (returns true)
+    /// when bones move them, else local.
+    bool ComputePose(std::vector<Vector3>& vertices, std::vector<Vector3>& normals, bool unitNormals) const;
 
     std::shared_ptr<Mesh> _mesh;
     std::vector<Weak<GameObject>> _bones;
