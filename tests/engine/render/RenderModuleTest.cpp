@@ -4,6 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/MeshHolder.h"
+#include "engine/core/WorldLabel.h"
+#include "engine/core/WorldSprite.h"
 #include "engine/render/Render.h"
 #include "tests/support/EngineFixture.h"
 
@@ -196,6 +199,52 @@ TEST_F(RenderModuleTest, SharedMeshChangeKeepsWeightsByIndexAndFogSettingsReachT
     Render().SetPaused(true);
     Step();
     EXPECT_EQ(Null().framesSubmitted, 1);
+}
+
+TEST_F(RenderModuleTest, TheCoresDisplayHoldersAreDrawn) {
+    MeshHolder* road = nullptr;
+    WorldSprite* icon = nullptr;
+    WorldLabel* caption = nullptr;
+    LoadScene([&] {
+        MakeCamera();
+        road = GameObject::Create("Road")->AddComponent<MeshHolder>();
+        road->color = Color(0.3f, 0.3f, 0.4f, 1.0f);
+        icon = GameObject::Create("Icon")->AddComponent<WorldSprite>();
+        caption = GameObject::Create("Caption")->AddComponent<WorldLabel>();
+        GameObject* away = GameObject::Create("Behind");
+        away->transform().SetPosition({0, 0, -50});
+        away->AddComponent<WorldLabel>()->SetText("unseen");
+    });
+    Step();
+    EXPECT_EQ(Null().lastOpaque, 0); // nothing to show yet
+    EXPECT_EQ(Null().lastTransparent, 0);
+
+    MeshData quad;
+    quad.positions = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}};
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    road->SetMesh(quad);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->image = std::make_shared<Image>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255});
+    sprite->rect = {0, 0, 1, 1};
+    icon->SetSprite(sprite);
+    icon->SetColor(Color(1, 0, 0, 0.5f));
+    caption->SetText("X2");
+    Step();
+    const RenderFrame& f = Render().LastFrame();
+    ASSERT_EQ(f.opaque.size(), 1u);
+    EXPECT_EQ(f.opaque[0].mesh->VertexCount(), 4);
+    EXPECT_EQ(f.opaque[0].material->GetColor(), Color(0.3f, 0.3f, 0.4f, 1.0f));
+    EXPECT_EQ(f.opaque[0].mesh->Normals()[0], Vector3(0, 1, 0)); // worked out when the holder has none
+    ASSERT_EQ(f.transparent.size(), 2u);
+    EXPECT_EQ(Render().LastCulled(), 1);
+    EXPECT_EQ(f.shadowCasters.size(), 0u); // no light
+
+    // A rebuilt holder is drawn anew.
+    quad.positions.push_back({0, 0, 2});
+    quad.indices.insert(quad.indices.end(), {1, 4, 2});
+    road->SetMesh(quad);
+    Step();
+    EXPECT_EQ(Render().LastFrame().opaque[0].mesh->VertexCount(), 5);
 }
 
 } // namespace
