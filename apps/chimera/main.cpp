@@ -8,6 +8,7 @@
 #include "engine/core/Core.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/tween/TweenModule.h"
 
 int main(int argc, char** argv) {
     double seconds = 3.0;
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atof(argv[++i]);
     }
     engine::Engine engine;
+    engine.AddModule<engine::TweenModule>();
     engine::SceneManager::Register("Game", [] { engine::GameObject::Create("Empty"); });
     engine::Application::SetTargetFrameRate(60);
     engine.LoadSceneNow(0);

@@ -1,0 +1,43 @@
+#include "engine/tween/Sequence.h"
+
+#include "engine/tween/TweenModule.h"
+
+namespace engine {
+
+Sequence Sequence::Append(Tween tween) const {
+    TweenNode* seq = Node();
+    TweenNode* child = TweenModule::Find() ? TweenModule::Find()->Node(tween.Slot(), tween.Id()) : nullptr;
+    if (seq && child) TweenModule::Current().Append(*seq, *child);
+    return *this;
+}
+
+Sequence Sequence::Join(Tween tween) const {
+    TweenNode* seq = Node();
+    TweenNode* child = TweenModule::Find() ? TweenModule::Find()->Node(tween.Slot(), tween.Id()) : nullptr;
+    if (seq && child) TweenModule::Current().Join(*seq, *child);
+    return *this;
+}
+
+Sequence Sequence::Insert(float seconds, Tween tween) const {
+    TweenNode* seq = Node();
+    TweenNode* child = TweenModule::Find() ? TweenModule::Find()->Node(tween.Slot(), tween.Id()) : nullptr;
+    if (seq && child) TweenModule::Current().Insert(*seq, seconds, *child);
+    return *this;
+}
+
+Sequence Sequence::AppendInterval(float seconds) const {
+    if (TweenNode* seq = Node()) TweenModule::Current().AppendInterval(*seq, seconds);
+    return *this;
+}
+
+Sequence Sequence::AppendCallback(std::function<void()> callback) const {
+    if (TweenNode* seq = Node()) TweenModule::Current().AppendCallback(*seq, std::move(callback));
+    return *this;
+}
+
+Sequence Sequence::InsertCallback(float seconds, std::function<void()> callback) const {
+    if (TweenNode* seq = Node()) TweenModule::Current().InsertCallback(*seq, seconds, std::move(callback));
+    return *this;
+}
+
+} // namespace engine

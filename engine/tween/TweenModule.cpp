@@ -1,0 +1,449 @@
+#include "engine/tween/TweenModule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+// Handle ids are unique across every engine of the process, so a stale handle never aliases.
+std::uint64_t g_nextId = 1;
+// A step that crosses more loops than this (a tiny endless loop after a long pause) skips ahead.
+constexpr int kMaxLoopsPerStep = 1000;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+} // namespace
+
+TweenModule::~TweenModule() = default;
+
+TweenModule& TweenModule::Current() {
+    Engine& engine = Engine::Current();
+    if (auto* m = engine.GetModule<TweenModule>()) return *m;
+    return engine.AddModule<TweenModule>();
+}
+
+TweenModule* TweenModule::Find() {
+    if (!Engine::HasCurrent()) return nullptr;
+    return Engine::Current().GetModule<TweenModule>();
+}
+
+std::uint32_t TweenModule::NewNode(TweenNode::Kind kind) {
+    std::uint32_t slot;
+    if (!_free.empty()) {
+        slot = _free.back();
+        _free.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(_slots.size());
+        _slots.push_back(std::make_unique<TweenNode>());
+    }
+    TweenNode& n = *_slots[slot];
+    n.slot = slot;
+    n.id = g_nextId++;
+    n.kind = kind;
+    n.ease = kind == TweenNode::Kind::Sequence ? Ease::Linear : defaultEase;
+    _running.push_back(slot);
+    return slot;
+}
+
+std::uint32_t TweenModule::CreateTweener(std::unique_ptr<TweenPlugin> plugin, float duration) {
+    std::uint32_t slot = NewNode(TweenNode::Kind::Tweener);
+    TweenNode& n = *_slots[slot];
+    n.duration = std::max(0.0f, duration);
+    n.plugin = std::move(plugin);
+    n.setUp = true;
+    if (n.plugin) n.plugin->Setup(false);
+    return slot;
+}
+
+std::uint32_t TweenModule::CreateSequence() { return NewNode(TweenNode::Kind::Sequence); }
+
+TweenNode* TweenModule::Node(std::uint32_t slot, std::uint64_t id) const {
+    if (id == 0 || slot >= _slots.size()) return nullptr;
+    TweenNode* n = _slots[slot].get();
+    return n->id == id && !n->killed ? n : nullptr;
+}
+
+double TweenModule::FullDuration(const TweenNode& n) {
+    int loops = n.nested ? n.NestedLoops() : n.loops;
+    if (loops < 0) return n.duration > 0.0 ? kInfinity : 0.0;
+    return n.duration * loops;
+}
+
+// ---- timeline building ----
+
+void TweenModule::ResetSetup(TweenNode& n) {
+    n.setUp = false;
+    n.lastRendered = -1.0;
+    n.playhead = -1.0;
+    n.loopIndex = 0;
+    for (auto& item : n.items)
+        if (item.child) ResetSetup(*item.child);
+}
+
+void TweenModule::Nest(TweenNode& seq, TweenNode& child, double at) {
+    child.nested = true;
+    // The item's delay becomes part of its place on the timeline.
+    double start = at + child.delay;
+    child.delay = child.delayElapsed = child.position = 0.0;
+    child.paused = child.complete = false;
+    ResetSetup(child);
+    SequenceItem item{start, &child, {}};
+    auto it = std::upper_bound(seq.items.begin(), seq.items.end(), start,
+                               [](double s, const SequenceItem& i) { return s < i.start; });
+    seq.items.insert(it, std::move(item));
+    seq.duration = std::max(seq.duration, start + FullDuration(child));
+    seq.lastAddedStart = at;
+    _dirty = true;
+}
+
+void TweenModule::Append(TweenNode& seq, TweenNode& child) {
+    if (&seq == &child || child.nested) return;
+    Nest(seq, child, seq.duration);
+}
+
+void TweenModule::Join(TweenNode& seq, TweenNode& child) {
+    if (&seq == &child || child.nested) return;
+    Nest(seq, child, seq.lastAddedStart);
+}
+
+void TweenModule::Insert(TweenNode& seq, double at, TweenNode& child) {
+    if (&seq == &child || child.nested) return;
+    Nest(seq, child, std::max(0.0, at));
+}
+
+void TweenModule::AppendInterval(TweenNode& seq, double seconds) {
+    seq.lastAddedStart = seq.duration;
+    seq.duration += std::max(0.0, seconds);
+}
+
+void TweenModule::AppendCallback(TweenNode& seq, std::function<void()> callback) {
+    InsertCallback(seq, seq.duration, std::move(callback));
+}
+
+void TweenModule::InsertCallback(TweenNode& seq, double at, std::function<void()> callback) {
+    at = std::max(0.0, at);
+    SequenceItem item{at, nullptr, std::move(callback)};
+    auto it = std::upper_bound(seq.items.begin(), seq.items.end(), at,
+                               [](double s, const SequenceItem& i) { return s < i.start; });
+    seq.items.insert(it, std::move(item));
+    seq.duration = std::max(seq.duration, at);
+    seq.lastAddedStart = at;
+}
+
+void TweenModule::SetUpTree(TweenNode& n) {
+    if (n.kind == TweenNode::Kind::Tweener) {
+        n.setUp = true;
+        if (n.plugin) n.plugin->Setup(n.relative);
+    }
+    for (auto& item : n.items)
+        if (item.child) SetUpTree(*item.child);
+}
+
+void TweenModule::Refresh(TweenNode& n) {
+    if (n.setUp && n.kind == TweenNode::Kind::Tweener && n.plugin) n.plugin->Setup(n.relative);
+}
+
+// ---- advancing ----
+
+void TweenModule::Advance(float deltaTime, float unscaledDeltaTime) {
+    ++_advancing;
+    // Tweens made during this pass (in callbacks) wait for the next frame.
+    std::size_t count = _running.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        TweenNode& n = *_slots[_running[i]];
+        if (n.killed || n.nested) continue;
+        Step(n, n.unscaled ? unscaledDeltaTime : deltaTime);
+    }
+    --_advancing;
+    Sweep();
+}
+
+void TweenModule::Step(TweenNode& n, double dt) {
+    if (n.TargetDead() || (n.plugin && !n.plugin->Alive())) {
+        MarkKilled(n); // the target is gone: die quietly, no completion
+        return;
+    }
+    if (n.paused || n.complete) return;
+    if (n.delayElapsed < n.delay) {
+        n.delayElapsed += dt;
+        if (n.delayElapsed < n.delay) return;
+        dt = n.delayElapsed - n.delay;
+        n.delayElapsed = n.delay;
+    }
+    double full = FullDuration(n);
+    n.position = std::min(n.position + dt, full);
+    Render(n, n.position);
+    if (n.killed || n.position < full) return;
+    n.complete = true;
+    if (n.onComplete) Call(n.onComplete);
+    if (!n.killed && n.autoKill) MarkKilled(n);
+}
+
+void TweenModule::Phase(const TweenNode& n, double t, int& loop, double& inLoop) const {
+    int loops = n.nested ? n.NestedLoops() : n.loops;
+    double d = n.duration;
+    if (d <= 0.0) {
+        loop = loops > 0 ? loops - 1 : 0;
+        inLoop = 0.0;
+        return;
+    }
+    double k = std::floor(t / d);
+    if (loops >= 0 && k >= loops) {
+        loop = loops - 1;
+        inLoop = d;
+        return;
+    }
+    loop = static_cast<int>(std::min(k, static_cast<double>(std::numeric_limits<int>::max() - 1)));
+    inLoop = t - k * d;
+}
+
+float TweenModule::EaseOf(const TweenNode& n, double fraction) const {
+    float f = static_cast<float>(std::clamp(fraction, 0.0, 1.0));
+    return n.curve ? n.curve->Evaluate(f) : EvaluateEase(n.ease, f, n.overshoot, n.period);
+}
+
+void TweenModule::Render(TweenNode& n, double t) {
+    double previous = n.lastRendered;
+    bool applied = true;
+    if (n.kind == TweenNode::Kind::Tweener) applied = RenderTweener(n, t);
+    else RenderSequence(n, t);
+    n.lastRendered = t;
+    if (n.killed || !applied) return;
+    if (n.onUpdate) Call(n.onUpdate);
+    if (n.killed || !n.nested || !n.onComplete) return;
+    double full = FullDuration(n);
+    if (t >= full && previous < full) Call(n.onComplete);
+}
+
+bool TweenModule::RenderTweener(TweenNode& n, double t) {
+    if (!n.setUp) {
+        n.setUp = true;
+        if (n.plugin) n.plugin->Setup(n.relative);
+    }
+    if (n.TargetDead() || (n.plugin && !n.plugin->Alive())) return false;
+    int loop;
+    double inLoop;
+    Phase(n, t, loop, inLoop);
+    double fraction = n.duration > 0.0 ? inLoop / n.duration : 1.0;
+    if (n.loopType == LoopType::Yoyo && loop % 2 == 1) fraction = 1.0 - fraction;
+    if (n.plugin) n.plugin->Apply(EaseOf(n, fraction));
+    return true;
+}
+
+double TweenModule::PlayheadAt(const TweenNode& seq, int loop, double inLoop) const {
+    double d = seq.duration;
+    double u = d > 0.0 ? inLoop / d : 1.0;
+    if (seq.loopType == LoopType::Yoyo && loop % 2 == 1) u = 1.0 - u;
+    // A linear timeline stays in double precision, so items start on the exact frame.
+    if (!seq.curve && seq.ease == Ease::Linear) return d * u;
+    return d * EaseOf(seq, u);
+}
+
+void TweenModule::RenderSequence(TweenNode& n, double t) {
+    if (n.lastRendered < 0.0) {
+        n.loopIndex = 0;
+        n.playhead = -1.0;
+    }
+    if (n.duration <= 0.0) {
+        MovePlayhead(n, 0.0);
+        return;
+    }
+    int loop;
+    double inLoop;
+    Phase(n, t, loop, inLoop);
+    int crossed = 0;
+    while (n.loopIndex < loop) {
+        MovePlayhead(n, PlayheadAt(n, n.loopIndex, n.duration));
+        if (n.killed) return;
+        ++n.loopIndex;
+        if (n.loopType == LoopType::Restart) Rewind(n);
+        if (++crossed >= kMaxLoopsPerStep) n.loopIndex = loop;
+    }
+    while (n.loopIndex > loop) {
+        MovePlayhead(n, PlayheadAt(n, n.loopIndex, 0.0));
+        if (n.killed) return;
+        --n.loopIndex;
+        if (n.loopType == LoopType::Restart) FastForward(n);
+        if (++crossed >= kMaxLoopsPerStep) n.loopIndex = loop;
+    }
+    MovePlayhead(n, PlayheadAt(n, loop, inLoop));
+}
+
+void TweenModule::MovePlayhead(TweenNode& seq, double to) {
+    double from = seq.playhead;
+    if (to >= from) {
+        for (std::size_t i = 0; i < seq.items.size(); ++i) {
+            SequenceItem& item = seq.items[i];
+            if (item.start > to) break;
+            if (!item.child) {
+                if (from < item.start) {
+                    auto callback = item.callback; // the item may move while it runs
+                    Call(callback);
+                }
+            } else if (!item.child->killed) {
+                double full = FullDuration(*item.child);
+                if (item.start + full >= from) Render(*item.child, std::clamp(to - item.start, 0.0, full));
+            }
+            if (seq.killed) return;
+        }
+    } else {
+        for (std::size_t i = seq.items.size(); i-- > 0;) {
+            if (i >= seq.items.size()) continue;
+            SequenceItem& item = seq.items[i];
+            if (item.start > from) continue;
+            if (!item.child) {
+                if (to <= item.start && item.start < from) {
+                    auto callback = item.callback;
+                    Call(callback);
+                }
+            } else if (!item.child->killed) {
+                double full = FullDuration(*item.child);
+                if (item.start + full >= to) Render(*item.child, std::clamp(to - item.start, 0.0, full));
+            }
+            if (seq.killed) return;
+        }
+    }
+    seq.playhead = to;
+}
+
+void TweenModule::Rewind(TweenNode& seq) {
+    // A restart loop begins from the start values: items already reached go back, last first.
+    for (std::size_t i = seq.items.size(); i-- > 0;) {
+        TweenNode* child = seq.items[i].child;
+        if (!child || child->killed || child->lastRendered < 0.0) continue;
+        if (child->kind == TweenNode::Kind::Tweener) RenderTweener(*child, 0.0);
+        else Rewind(*child);
+        child->lastRendered = -1.0;
+        child->playhead = -1.0;
+        child->loopIndex = 0;
+    }
+    seq.playhead = -1.0;
+}
+
+void TweenModule::FastForward(TweenNode& seq) {
+    // Played backwards, a restart loop enters at its end.
+    for (auto& item : seq.items) {
+        TweenNode* child = item.child;
+        if (!child || child->killed) continue;
+        double full = FullDuration(*child);
+        if (child->kind == TweenNode::Kind::Tweener) RenderTweener(*child, full);
+        else FastForward(*child);
+        child->lastRendered = full;
+    }
+    seq.playhead = seq.duration;
+}
+
+// ---- killing ----
+
+void TweenModule::MarkKilled(TweenNode& n) {
+    if (n.killed) return;
+    n.killed = true;
+    _dirty = true;
+    for (auto& item : n.items)
+        if (item.child) MarkKilled(*item.child);
+}
+
+void TweenModule::Kill(TweenNode& n, bool complete) {
+    if (n.killed) return;
+    if (complete && !n.complete) {
+        double full = FullDuration(n);
+        if (std::isfinite(full)) {
+            ++_advancing;
+            n.delayElapsed = n.delay;
+            n.position = full;
+            Render(n, full);
+            n.complete = true;
+            if (!n.killed && n.onComplete) Call(n.onComplete);
+            --_advancing;
+        }
+    }
+    MarkKilled(n);
+}
+
+int TweenModule::KillTarget(const void* targetKey, bool complete) {
+    if (!targetKey) return 0;
+    int killed = 0;
+    for (std::size_t i = 0; i < _running.size(); ++i) {
+        TweenNode& n = *_slots[_running[i]];
+        if (n.killed || n.nested || n.targetKey != targetKey) continue;
+        Kill(n, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+int TweenModule::KillAll(bool complete) {
+    int killed = 0;
+    for (std::size_t i = 0; i < _running.size(); ++i) {
+        TweenNode& n = *_slots[_running[i]];
+        if (n.killed || n.nested) continue;
+        Kill(n, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+bool TweenModule::IsTweening(const void* targetKey) const {
+    for (std::uint32_t slot : _running) {
+        const TweenNode& n = *_slots[slot];
+        if (!n.killed && !n.nested && n.targetKey == targetKey && !n.TargetDead()) return true;
+    }
+    return false;
+}
+
+int TweenModule::ActiveCount() const {
+    int count = 0;
+    for (std::uint32_t slot : _running) {
+        const TweenNode& n = *_slots[slot];
+        if (!n.killed && !n.nested) ++count;
+    }
+    return count;
+}
+
+void TweenModule::Release(TweenNode& n) {
+    for (auto& item : n.items)
+        if (item.child) Release(*item.child);
+    std::uint32_t slot = n.slot;
+    n = TweenNode{};
+    n.slot = slot;
+    _free.push_back(slot);
+}
+
+void TweenModule::Sweep() {
+    if (!_dirty || _advancing > 0) return;
+    _dirty = false;
+    std::vector<std::uint32_t> dead;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < _running.size(); ++i) {
+        std::uint32_t slot = _running[i];
+        TweenNode& n = *_slots[slot];
+        if (n.nested) continue; // its sequence owns it now
+        if (n.killed) {
+            dead.push_back(slot);
+            continue;
+        }
+        _running[out++] = slot;
+    }
+    _running.resize(out);
+    for (std::uint32_t slot : dead) Release(*_slots[slot]);
+}
+
+void TweenModule::Call(const std::function<void()>& callback) {
+    if (!callback) return;
+    // Copied first: the callback may replace itself or kill its tween.
+    auto run = callback;
+    try {
+        run();
+    } catch (const std::exception& e) {
+        Log::Write(std::string("tween callback failed: ") + e.what());
+    } catch (...) {
+        Log::Write("tween callback failed");
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// The engine module that owns every tween, sequence and delayed call of one engine and advances
+// them at step 5 of the frame: game-time ones by the game delta, unscaled ones by the real delta.
+// Game code uses the Tweens facade and Tween handles; this is the machinery under them.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/tween/TweenNode.h"
+
+namespace engine {
+
+class Engine;
+
+class TweenModule : public EngineModule {
+public:
+    TweenModule() = default;
+    ~TweenModule() override;
+
+    /// The current engine's tween module, added to it on first use.
+    static TweenModule& Current();
+    /// The current engine's tween module, or nullptr (no engine, or none added yet).
+    static TweenModule* Find();
+
+    /// Step 5 of the frame.
+    void Advance(float deltaTime, float unscaledDeltaTime) override;
+
+    /// A new running tweener of `duration` seconds (one loop) that moves `plugin` (may be null: a
+    /// delayed call). Its start values are read now.
+    std::uint32_t CreateTweener(std::unique_ptr<TweenPlugin> plugin, float duration);
+    /// A new running, empty sequence (its ease Linear).
+    std::uint32_t CreateSequence();
+    /// The live node in `slot` with `id`, or nullptr once killed or released.
+    TweenNode* Node(std::uint32_t slot, std::uint64_t id) const;
+    TweenNode& At(std::uint32_t slot) const { return *_slots[slot]; }
+
+    /// Timeline building; `child` must be a live tween that is not in a sequence yet.
+    void Append(TweenNode& sequence, TweenNode& child);
+    void Join(TweenNode& sequence, TweenNode& child);
+    void Insert(TweenNode& sequence, double at, TweenNode& child);
+    void AppendInterval(TweenNode& sequence, double seconds);
+    void AppendCallback(TweenNode& sequence, std::function<void()> callback);
+    void InsertCallback(TweenNode& sequence, double at, std::function<void()> callback);
+
+    /// Reads the start values now (for motions the library builds as sequences).
+    void SetUpTree(TweenNode& node);
+    /// Re-reads a tweener's start values after its relative flag changed, unless it waits in a sequence.
+    void Refresh(TweenNode& node);
+
+    /// Kills a tween (its items with it); `complete` first moves it to its end and calls its completion.
+    void Kill(TweenNode& node, bool complete);
+    /// Kills every running tween and sequence whose target is `targetKey`; returns how many.
+    int KillTarget(const void* targetKey, bool complete);
+    /// Kills everything, delayed calls included; returns how many.
+    int KillAll(bool complete);
+    /// Whether a live tween or sequence targets `targetKey` (playing or not).
+    bool IsTweening(const void* targetKey) const;
+    /// Top-level tweens, sequences and delayed calls alive (not killed, not nested).
+    int ActiveCount() const;
+
+    /// Whole length in seconds: one loop, or every loop (infinity for endless), delay excluded.
+    static double FullDuration(const TweenNode& node);
+
+    /// The ease new tweens take (sequences take Linear).
+    Ease defaultEase = Ease::OutQuad;
+
+private:
+    std::uint32_t NewNode(TweenNode::Kind kind);
+    void Step(TweenNode& node, double dt);
+    void Render(TweenNode& node, double t);
+    bool RenderTweener(TweenNode& node, double t);
+    void RenderSequence(TweenNode& node, double t);
+    void MovePlayhead(TweenNode& sequence, double to);
+    void Rewind(TweenNode& sequence);
+    void FastForward(TweenNode& sequence);
+    void Nest(TweenNode& sequence, TweenNode& child, double at);
+    void ResetSetup(TweenNode& node);
+    void MarkKilled(TweenNode& node);
+    void Release(TweenNode& node);
+    void Sweep();
+    void Call(const std::function<void()>& callback);
+    float EaseOf(const TweenNode& node, double fraction) const;
+    double PlayheadAt(const TweenNode& sequence, int loop, double inLoop) const;
+    void Phase(const TweenNode& node, double t, int& loop, double& inLoop) const;
+
+    std::vector<std::unique_ptr<TweenNode>> _slots;
+    std::vector<std::uint32_t> _free;
+    std::vector<std::uint32_t> _running; // top-level nodes in creation order
+    int _advancing = 0;
+    bool _dirty = false;
+};
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The state of one tween or sequence, owned by the TweenModule. Game code holds Tween handles.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/tween/AnimationCurve.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/LoopType.h"
+#include "engine/tween/TweenPlugin.h"
+
+namespace engine {
+
+struct TweenNode;
+
+/// One entry of a sequence's timeline: a nested tween or sequence, or a callback.
+struct SequenceItem {
+    double start = 0.0;
+    TweenNode* child = nullptr;        // nullptr for a callback
+    std::function<void()> callback;
+};
+
+struct TweenNode {
+    enum class Kind : std::uint8_t { Tweener, Sequence };
+
+    std::uint64_t id = 0;
+    std::uint32_t slot = 0;
+    Kind kind = Kind::Tweener;
+
+    // Settings.
+    double duration = 0.0;   // one loop, seconds
+    double delay = 0.0;      // before the first loop, seconds
+    int loops = 1;           // -1: endless
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::OutQuad;
+    float overshoot = DefaultEaseOvershoot;
+    float period = 0.0f;
+    std::shared_ptr<const AnimationCurve> curve; // when set, the ease
+    bool unscaled = false;
+    bool autoKill = true;
+    bool relative = false;
+    const void* targetKey = nullptr;
+    std::weak_ptr<void> targetToken;
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+
+    // State.
+    bool killed = false;
+    bool paused = false;
+    bool complete = false;
+    bool nested = false;     // driven by its sequence only
+    bool setUp = false;      // start values read
+    double delayElapsed = 0.0;
+    double position = 0.0;   // time along all loops, delay excluded
+    double lastRendered = -1.0; // the position last applied; -1 before the first
+
+    // A tweener's motion.
+    std::unique_ptr<TweenPlugin> plugin;
+
+    // A sequence's timeline, sorted by start (equal starts in insertion order).
+    std::vector<SequenceItem> items;
+    double lastAddedStart = 0.0;
+    double playhead = -1.0;  // timeline time within the current loop; -1 before the start
+    int loopIndex = 0;
+
+    bool HasTarget() const { return targetKey != nullptr; }
+    bool TargetDead() const { return targetKey != nullptr && targetToken.expired(); }
+    /// Loops played inside a sequence, where an endless loop counts as one.
+    int NestedLoops() const { return loops < 0 ? 1 : loops; }
+};
+
+} // namespace engine

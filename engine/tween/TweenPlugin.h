@@ -1,0 +1,18 @@
+#pragma once
+// What a tween moves: it reads its start values when the tween is set up to run, and applies the
+// eased progress. Each kind of motion (a value through a setter, a node's placement, a jump, a
+// shake) is one plugin.
+namespace engine {
+
+class TweenPlugin {
+public:
+    virtual ~TweenPlugin() = default;
+    /// Reads the start values; `relative` makes the end the start plus the given change.
+    virtual void Setup(bool relative) = 0;
+    /// Applies eased progress `eased` (0 at the start values, 1 at the end values; may overshoot).
+    virtual void Apply(float eased) = 0;
+    /// Whether what it writes to still exists; a dead plugin's tween is killed quietly.
+    virtual bool Alive() const { return true; }
+};
+
+} // namespace engine

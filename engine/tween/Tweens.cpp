@@ -1,0 +1,321 @@
+#include "engine/tween/Tweens.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Euler.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+
+// Exact at both ends, so a tween lands on its end value.
+template <class T> T Mix(const T& a, const T& b, float t) { return a * (1.0f - t) + b * t; }
+
+// A value read through a getter (or given) and written through a setter; optionally watching
+// the object that owns what the setter writes.
+template <class T> class ValuePlugin : public TweenPlugin {
+public:
+    ValuePlugin(std::function<T()> getter, std::function<void(T)> setter, T to)
+        : _getter(std::move(getter)), _setter(std::move(setter)), _to(to) {}
+    ValuePlugin(std::function<void(T)> setter, T from, T to) : _setter(std::move(setter)), _from(from), _to(to) {}
+
+    void Watch(const GameObject& owner) { _owner = Weak<GameObject>(const_cast<GameObject*>(&owner)); _watching = true; }
+    void Setup(bool relative) override {
+        _start = _getter ? _getter() : _from;
+        _end = relative ? _start + _to : _to;
+    }
+    void Apply(float eased) override {
+        if (_setter) _setter(Mix(_start, _end, eased));
+    }
+    bool Alive() const override { return !_watching || _owner; }
+
+private:
+    std::function<T()> _getter;
+    std::function<void(T)> _setter;
+    T _from{}, _to{}, _start{}, _end{};
+    Weak<GameObject> _owner;
+    bool _watching = false;
+};
+
+class AlphaPlugin : public TweenPlugin {
+public:
+    AlphaPlugin(std::function<Color()> getter, std::function<void(Color)> setter, float alpha)
+        : _getter(std::move(getter)), _setter(std::move(setter)), _to(alpha) {}
+    void Setup(bool relative) override {
+        _start = _getter ? _getter().a : 0.0f;
+        _end = relative ? _start + _to : _to;
+    }
+    void Apply(float eased) override {
+        if (!_getter || !_setter) return;
+        Color c = _getter();
+        c.a = Mix(_start, _end, eased);
+        _setter(c);
+    }
+
+private:
+    std::function<Color()> _getter;
+    std::function<void(Color)> _setter;
+    float _to, _start = 0.0f, _end = 0.0f;
+};
+
+class RotatePlugin : public TweenPlugin {
+public:
+    RotatePlugin(Transform& t, Vector3 to, RotateMode mode, bool local)
+        : _t(&t), _owner(&t.gameObject()), _to(to), _mode(mode), _local(local) {}
+    void Setup(bool relative) override {
+        _start = _local ? _t->LocalEulerAngles() : _t->EulerAngles();
+        if (relative) {
+            _change = _to;
+        } else if (_mode == RotateMode::Fast) {
+            // Each axis the short way: the difference folded into (-180, 180].
+            for (int i = 0; i < 3; ++i) {
+                float d = WrapAngle360(_to[i]) - _start[i];
+                if (d > 180.0f) d -= 360.0f;
+                else if (d <= -180.0f) d += 360.0f;
+                _change[i] = d;
+            }
+        } else {
+            _change = _to - _start;
+        }
+    }
+    void Apply(float eased) override {
+        Quaternion q = EulerToQuaternion(_start + _change * eased);
+        if (_local) _t->SetLocalRotation(q);
+        else _t->SetRotation(q);
+    }
+    bool Alive() const override { return static_cast<bool>(_owner); }
+
+private:
+    Transform* _t;
+    Weak<GameObject> _owner;
+    Vector3 _to, _start{0.0f}, _change{0.0f};
+    RotateMode _mode;
+    bool _local;
+};
+
+// The whole jump in linear time; the sequence around it carries the ease.
+class JumpPlugin : public TweenPlugin {
+public:
+    JumpPlugin(Transform& t, Vector3 end, float power, int jumps, bool local)
+        : _t(&t), _owner(&t.gameObject()), _end(end), _power(power), _jumps(std::max(1, jumps)), _local(local) {}
+    void Setup(bool relative) override {
+        _start = _local ? _t->LocalPosition() : _t->Position();
+        _target = relative ? _start + _end : _end;
+    }
+    void Apply(float e) override {
+        Vector3 p = Mix(_start, _target, e);
+        // One rise and one mirrored fall per jump, OutQuad both ways.
+        float u = e * static_cast<float>(_jumps);
+        float j = std::floor(u);
+        if (j >= static_cast<float>(_jumps)) j = static_cast<float>(_jumps) - 1.0f;
+        float phase = std::clamp(u - j, 0.0f, 1.0f);
+        float half = phase < 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f;
+        p.y += _power * EvaluateEase(Ease::OutQuad, half);
+        if (_local) _t->SetLocalPosition(p);
+        else _t->SetPosition(p);
+    }
+    bool Alive() const override { return static_cast<bool>(_owner); }
+
+private:
+    Transform* _t;
+    Weak<GameObject> _owner;
+    Vector3 _end, _start{0.0f}, _target{0.0f};
+    float _power;
+    int _jumps;
+    bool _local;
+};
+
+class ShakePlugin : public TweenPlugin {
+public:
+    ShakePlugin(Transform& t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut)
+        : _t(&t), _owner(&t.gameObject()), _strength(strength),
+          _segments(std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration))),
+          _randomness(std::clamp(randomness, 0.0f, 180.0f)), _fadeOut(fadeOut) {}
+    void Setup(bool) override {
+        _start = _t->LocalPosition();
+        _offsets.assign(static_cast<size_t>(_segments) + 1, Vector3(0.0f));
+        // A random first direction, then each turn about 180 degrees +/- the randomness.
+        Vector3 dir = RandomUnit();
+        for (int i = 1; i < _segments; ++i) {
+            float magnitude = _fadeOut ? static_cast<float>(_segments - i) / static_cast<float>(_segments) : 1.0f;
+            _offsets[static_cast<size_t>(i)] = dir * _strength * magnitude;
+            Vector3 axis = glm::cross(dir, RandomUnit());
+            if (glm::length(axis) < 1e-4f) axis = glm::cross(dir, std::fabs(dir.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+            float turn = Random::Range(-_randomness, _randomness);
+            dir = glm::angleAxis(glm::radians(turn), glm::normalize(axis)) * -dir;
+        }
+    }
+    void Apply(float e) override {
+        float u = std::clamp(e, 0.0f, 1.0f) * static_cast<float>(_segments);
+        int i = std::min(static_cast<int>(u), _segments - 1);
+        Vector3 offset = e >= 1.0f ? Vector3(0.0f)
+                                   : Mix(_offsets[static_cast<size_t>(i)], _offsets[static_cast<size_t>(i) + 1], u - static_cast<float>(i));
+        _t->SetLocalPosition(_start + offset);
+    }
+    bool Alive() const override { return static_cast<bool>(_owner); }
+
+private:
+    static Vector3 RandomUnit() {
+        for (;;) {
+            Vector3 v(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f));
+            float len = glm::length(v);
+            if (len > 1e-3f && len <= 1.0f) return v / len;
+        }
+    }
+    Transform* _t;
+    Weak<GameObject> _owner;
+    Vector3 _strength, _start{0.0f};
+    int _segments;
+    float _randomness;
+    bool _fadeOut;
+    std::vector<Vector3> _offsets;
+};
+
+Tween Wrap(std::uint32_t slot) {
+    TweenModule& m = TweenModule::Current();
+    return Tween(slot, m.At(slot).id);
+}
+
+template <class T> Tween ValueTween(std::unique_ptr<ValuePlugin<T>> plugin, float duration) {
+    return Wrap(TweenModule::Current().CreateTweener(std::move(plugin), duration));
+}
+
+template <class T>
+Tween NodeTween(Transform& t, std::function<T()> getter, std::function<void(T)> setter, T to, float duration) {
+    auto plugin = std::make_unique<ValuePlugin<T>>(std::move(getter), std::move(setter), to);
+    plugin->Watch(t.gameObject());
+    return ValueTween(std::move(plugin), duration).SetTarget(t);
+}
+
+Sequence JumpSequence(Transform& t, Vector3 end, float power, int jumps, float duration, bool local) {
+    TweenModule& m = TweenModule::Current();
+    Tween jump = Wrap(m.CreateTweener(std::make_unique<JumpPlugin>(t, end, power, jumps, local), duration));
+    jump.SetEase(Ease::Linear);
+    std::uint32_t slot = m.CreateSequence();
+    Sequence s(slot, m.At(slot).id);
+    s.Append(jump).SetTarget(t).SetEase(m.defaultEase);
+    // On its own the jump starts from where the body is now.
+    m.SetUpTree(m.At(s.Slot()));
+    return s;
+}
+
+} // namespace
+
+Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float to, float d) {
+    return ValueTween(std::make_unique<ValuePlugin<float>>(std::move(g), std::move(s), to), d);
+}
+Tween Tweens::To(std::function<void(float)> s, float from, float to, float d) {
+    return ValueTween(std::make_unique<ValuePlugin<float>>(std::move(s), from, to), d);
+}
+Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 to, float d) {
+    return ValueTween(std::make_unique<ValuePlugin<Vector2>>(std::move(g), std::move(s), to), d);
+}
+Tween Tweens::To(std::function<void(Vector2)> s, Vector2 from, Vector2 to, float d) {
+    return ValueTween(std::make_unique<ValuePlugin<Vector2>>(std::move(s), from, to), d);
+}
+Tween Tweens::To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 to, float d) {
+    return ValueTween(std::make_unique<ValuePlugin<Vector3>>(std::move(g), std::move(s), to), d);
+}
+Tween Tweens::To(std::function<void(Vector3)> s, Vector3 from, Vector3 to, float d) {
+    return ValueTween(std::make_unique<ValuePlugin<Vector3>>(std::move(s), from, to), d);
+}
+Tween Tweens::To(std::function<Color()> g, std::function<void(Color)> s, Color to, float d) {
+    return ValueTween(std::make_unique<ValuePlugin<Color>>(std::move(g), std::move(s), to), d);
+}
+Tween Tweens::To(std::function<void(Color)> s, Color from, Color to, float d) {
+    return ValueTween(std::make_unique<ValuePlugin<Color>>(std::move(s), from, to), d);
+}
+
+Tween Tweens::ColorTo(const Object& target, std::function<Color()> g, std::function<void(Color)> s, Color to, float d) {
+    return To(std::move(g), std::move(s), to, d).SetTarget(target);
+}
+
+Tween Tweens::FadeTo(const Object& target, std::function<Color()> g, std::function<void(Color)> s, float alpha, float d) {
+    auto plugin = std::make_unique<AlphaPlugin>(std::move(g), std::move(s), alpha);
+    return Wrap(TweenModule::Current().CreateTweener(std::move(plugin), d)).SetTarget(target);
+}
+
+Tween Tweens::Move(Transform& t, Vector3 to, float d) {
+    return NodeTween<Vector3>(t, [&t] { return t.Position(); }, [&t](Vector3 p) { t.SetPosition(p); }, to, d);
+}
+Tween Tweens::LocalMove(Transform& t, Vector3 to, float d) {
+    return NodeTween<Vector3>(t, [&t] { return t.LocalPosition(); }, [&t](Vector3 p) { t.SetLocalPosition(p); }, to, d);
+}
+
+namespace {
+template <int Axis> Tween AxisMove(Transform& t, float to, float d, bool local) {
+    auto get = [&t, local] { return (local ? t.LocalPosition() : t.Position())[Axis]; };
+    auto set = [&t, local](float v) {
+        Vector3 p = local ? t.LocalPosition() : t.Position();
+        p[Axis] = v;
+        if (local) t.SetLocalPosition(p);
+        else t.SetPosition(p);
+    };
+    return NodeTween<float>(t, get, set, to, d);
+}
+} // namespace
+
+Tween Tweens::MoveX(Transform& t, float to, float d) { return AxisMove<0>(t, to, d, false); }
+Tween Tweens::MoveY(Transform& t, float to, float d) { return AxisMove<1>(t, to, d, false); }
+Tween Tweens::MoveZ(Transform& t, float to, float d) { return AxisMove<2>(t, to, d, false); }
+Tween Tweens::LocalMoveX(Transform& t, float to, float d) { return AxisMove<0>(t, to, d, true); }
+Tween Tweens::LocalMoveY(Transform& t, float to, float d) { return AxisMove<1>(t, to, d, true); }
+Tween Tweens::LocalMoveZ(Transform& t, float to, float d) { return AxisMove<2>(t, to, d, true); }
+
+Tween Tweens::Rotate(Transform& t, Vector3 to, float d, RotateMode mode) {
+    return Wrap(TweenModule::Current().CreateTweener(std::make_unique<RotatePlugin>(t, to, mode, false), d)).SetTarget(t);
+}
+Tween Tweens::LocalRotate(Transform& t, Vector3 to, float d, RotateMode mode) {
+    return Wrap(TweenModule::Current().CreateTweener(std::make_unique<RotatePlugin>(t, to, mode, true), d)).SetTarget(t);
+}
+
+Tween Tweens::Scale(Transform& t, Vector3 to, float d) {
+    return NodeTween<Vector3>(t, [&t] { return t.LocalScale(); }, [&t](Vector3 s) { t.SetLocalScale(s); }, to, d);
+}
+Tween Tweens::Scale(Transform& t, float to, float d) { return Scale(t, Vector3(to), d); }
+
+Sequence Tweens::Jump(Transform& t, Vector3 end, float power, int jumps, float d) {
+    return JumpSequence(t, end, power, jumps, d, false);
+}
+Sequence Tweens::LocalJump(Transform& t, Vector3 end, float power, int jumps, float d) {
+    return JumpSequence(t, end, power, jumps, d, true);
+}
+
+Tween Tweens::ShakePosition(Transform& t, float d, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+    auto plugin = std::make_unique<ShakePlugin>(t, d, strength, vibrato, randomness, fadeOut);
+    return Wrap(TweenModule::Current().CreateTweener(std::move(plugin), d)).SetTarget(t).SetEase(Ease::Linear);
+}
+Tween Tweens::ShakePosition(Transform& t, float d, float strength, int vibrato, float randomness, bool fadeOut) {
+    return ShakePosition(t, d, Vector3(strength), vibrato, randomness, fadeOut);
+}
+
+Sequence Tweens::NewSequence() {
+    TweenModule& m = TweenModule::Current();
+    std::uint32_t slot = m.CreateSequence();
+    return Sequence(slot, m.At(slot).id);
+}
+
+Tween Tweens::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
+    return Wrap(TweenModule::Current().CreateTweener(nullptr, delay))
+        .SetIgnoreTimeScale(ignoreTimeScale)
+        .OnComplete(std::move(callback));
+}
+
+int Tweens::Kill(const Object& target, bool complete) { return TweenModule::Current().KillTarget(&target, complete); }
+int Tweens::Kill(const Transform& target, bool complete) {
+    return Kill(static_cast<const Object&>(target.gameObject()), complete);
+}
+int Tweens::KillAll(bool complete) { return TweenModule::Current().KillAll(complete); }
+bool Tweens::IsTweening(const Object& target) { return TweenModule::Current().IsTweening(&target); }
+bool Tweens::IsTweening(const Transform& target) {
+    return IsTweening(static_cast<const Object&>(target.gameObject()));
+}
+
+Ease Tweens::DefaultEase() { return TweenModule::Current().defaultEase; }
+void Tweens::SetDefaultEase(Ease ease) { TweenModule::Current().defaultEase = ease; }
+
+} // namespace engine
