@@ -170,6 +170,8 @@ private:
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings) {
     gContactAddedCallback = CombineMaterials;
+    // A body rests once it has stayed below its sleep threshold this long (Bullet's default is 2 s).
+    gDeactivationTime = 0.4f;
     CreateBullet();
 }
 
@@ -405,6 +407,13 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& e) {
         r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         r.setGravity(btVector3(0, 0, 0));
     }
+    // Rest below the energy threshold: 0.5 v^2 < e, and 0.5 w^2 I / m < e with the mean inertia.
+    btVector3 inverseInertia = r.getInvInertiaDiagLocal();
+    float meanInertia = 0.0f;
+    for (int i = 0; i < 3; ++i) meanInertia += inverseInertia[i] > 0.0f ? 1.0f / inverseInertia[i] / 3.0f : 0.0f;
+    float linear = std::sqrt(2.0f * body._sleepThreshold);
+    float angular = meanInertia > 0.0f ? std::sqrt(2.0f * body._sleepThreshold * body._mass / meanInertia) : linear;
+    r.setSleepingThresholds(linear, angular);
     if (body._detectionMode == CollisionDetectionMode::ContinuousSpeculative && e.innerRadius > 0.0f) {
         r.setCcdMotionThreshold(e.innerRadius * 0.5f);
         r.setCcdSweptSphereRadius(e.innerRadius * 0.8f);
@@ -610,7 +619,7 @@ void PhysicsWorld::MakeJoint(JointEntry& e) {
     float twist = glm::radians(0.5f * std::max(0.0f, joint.highTwistLimit - joint.lowTwistLimit));
     // Bullet's first swing span leans the twist axis towards frame y (about z): our swing 2.
     e.constraint->setLimit(glm::radians(std::clamp(joint.swing2Limit, 0.0f, 180.0f)),
-                           glm::radians(std::clamp(joint.swing1Limit, 0.0f, 180.0f)), twist);
+                           glm::radians(std::clamp(joint.swing1Limit, 0.0f, 180.0f)), twist, 0.8f);
     _dynamics->addConstraint(e.constraint.get(), !joint.enableCollision);
     e.own = &own;
     e.connected = &connected;

@@ -1,5 +1,6 @@
 #include "engine/physics/RigidBody.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,6 +54,11 @@ void RigidBody::SetDrag(float drag) {
 
 void RigidBody::SetAngularDrag(float angularDrag) {
     _angularDrag = angularDrag;
+    if (_entry) _world->ApplyBodySettings(*_entry);
+}
+
+void RigidBody::SetSleepThreshold(float threshold) {
+    _sleepThreshold = std::max(0.0f, threshold);
     if (_entry) _world->ApplyBodySettings(*_entry);
 }
 

@@ -70,6 +70,10 @@ public:
     /// Adds a torque (mass x radians / s^2 about each world axis) or an angular impulse.
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
 
+    /// Mass-normalised kinetic energy (units^2 / s^2) below which the body may come to rest; 0.005.
+    float SleepThreshold() const { return _sleepThreshold; }
+    void SetSleepThreshold(float threshold);
+
     /// Whether the simulation has put the body to rest.
     bool IsSleeping() const;
     /// Wakes the body up.
@@ -89,6 +93,7 @@ private:
     bool _useGravity = true;
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
+    float _sleepThreshold = 0.005f;
     // Kept while outside the simulation, applied on entry.
     Vector3 _velocity{0.0f};
     Vector3 _angularVelocity{0.0f};
