@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kBodyTag = 1;
 constexpr int kColliderTag = 2;
-// A solid pair begins touching at this separation; it ends when Bullet drops the last point.
-constexpr btScalar kTouchDistance = 0.001f;
+// A solid pair begins within this separation (a contact offset); it ends when Bullet drops its last point.
+constexpr btScalar kTouchDistance = 0.01f;
 
 btTransform Placement(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
 
@@ -427,6 +427,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body, bool teardown) {
     BodyEntry* e = body._entry;
     if (!e) return;
     DetachJointsOf(*e);
+    if (!teardown) WakeAround(*e->rigid);
     _dynamics->removeRigidBody(e->rigid.get());
     body._velocity = FromBt(e->rigid->getLinearVelocity());
     body._angularVelocity = FromBt(e->rigid->getAngularVelocity());
@@ -509,8 +510,20 @@ void PhysicsWorld::MakeStandalone(ColliderEntry& e) {
     e.object = std::move(object);
 }
 
-void PhysicsWorld::DropStandalone(ColliderEntry& e) {
+void PhysicsWorld::WakeAround(const btCollisionObject& object) {
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    for (auto& b : _bodies) {
+        btVector3 blo, bhi;
+        b->rigid->getAabb(blo, bhi);
+        if (b->rigid.get() != &object && TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->rigid->activate(true);
+    }
+}
+
+void PhysicsWorld::DropStandalone(ColliderEntry& e, bool wake) {
     if (!e.object) return;
+    // What rested on it must notice that it is gone.
+    if (wake) WakeAround(*e.object);
     _dynamics->removeCollisionObject(e.object.get());
     e.object.reset();
 }
@@ -518,7 +531,7 @@ void PhysicsWorld::DropStandalone(ColliderEntry& e) {
 void PhysicsWorld::RemoveCollider(Collider& collider, bool teardown) {
     ColliderEntry* e = collider._entry;
     if (!e) return;
-    DropStandalone(*e);
+    DropStandalone(*e, !teardown);
     BodyEntry* owner = e->owner;
     collider._entry = nullptr;
     collider._world = nullptr;
@@ -617,6 +630,7 @@ void PhysicsWorld::MakeJoint(JointEntry& e) {
     btTransform frameB = own.principal.inverse() * e.frameInOwnNode;
     e.constraint = std::make_unique<btConeTwistConstraint>(*connected.rigid, *own.rigid, frameA, frameB);
     float twist = glm::radians(0.5f * std::max(0.0f, joint.highTwistLimit - joint.lowTwistLimit));
+    // Limits bite over their last fifth, which keeps resting limbs from chattering against them.
     // Bullet's first swing span leans the twist axis towards frame y (about z): our swing 2.
     e.constraint->setLimit(glm::radians(std::clamp(joint.swing2Limit, 0.0f, 180.0f)),
                            glm::radians(std::clamp(joint.swing1Limit, 0.0f, 180.0f)), twist, 0.8f);
@@ -652,6 +666,9 @@ void PhysicsWorld::SyncIn() {
         Transform& node = e.body->transform();
         Vector3 p = node.Position();
         Quaternion q = node.Rotation();
+        // A kinematic body sweeps from where it was; a teleported one starts where it lands.
+        e.stepStart = e.rigid->getWorldTransform();
+        e.velocityBefore = FromBt(e.rigid->getLinearVelocity());
         if (e.body->IsKinematic()) {
             // Bullet derives the kinematic velocity from this move, so what rests on it is carried.
             e.rigid->setWorldTransform(Placement(p, q) * e.principal);
@@ -659,8 +676,8 @@ void PhysicsWorld::SyncIn() {
             e.lastRotation = q;
         } else if (!SamePlacement(p, q, e.lastPosition, e.lastRotation)) {
             TeleportToNode(e);
+            e.stepStart = e.rigid->getWorldTransform();
         }
-        e.stepStart = e.rigid->getWorldTransform();
     }
     for (auto& c : _colliders) {
         ColliderEntry& e = *c;
@@ -767,9 +784,8 @@ void Deliver(Engine& engine, GameObject& target, const std::function<void(Compon
     }
 }
 
-Vector3 VelocityOf(const ColliderEntry& c) {
-    return c.owner ? FromBt(c.owner->rigid->getLinearVelocity()) : Vector3(0.0f);
-}
+// The velocity as the step began, before the contact changed it.
+Vector3 VelocityOf(const ColliderEntry& c) { return c.owner ? c.owner->velocityBefore : Vector3(0.0f); }
 } // namespace
 
 void PhysicsWorld::Report(const std::vector<PairKey>& sweptTriggers) {
