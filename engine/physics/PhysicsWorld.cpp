@@ -806,7 +806,7 @@ void PhysicsWorld::Report(const std::vector<PairKey>& sweptTriggers) {
             _records.push_back({a->serial, b->serial, a, b, m, k, swapped, touching});
         }
     }
-    std::sort(_records.begin(), _records.end(), [](const PairRecord& x, const PairRecord& y) {
+    std::stable_sort(_records.begin(), _records.end(), [](const PairRecord& x, const PairRecord& y) {
         return x.a != y.a ? x.a < y.a : x.b != y.b ? x.b < y.b : false;
     });
 
