@@ -114,7 +114,8 @@ BuiltShape BuildShape(const ColliderShape& s, Vector3 scale) {
             auto hull = std::make_unique<btConvexHullShape>(b.vertices.data(), static_cast<int>(m.vertices.size()),
                                                             static_cast<int>(3 * sizeof(btScalar)));
             hull->optimizeConvexHull();
-            hull->setMargin(0.01f);
+            // The margin lies outside the hull: keep it thin so bodies rest where their mesh says.
+            hull->setMargin(0.004f);
             Vector3 e = hi - lo;
             b.volume = e.x * e.y * e.z;
             b.innerRadius = 0.5f * std::min({e.x, e.y, e.z});

@@ -82,6 +82,23 @@ TEST_F(BodyTest, AMeshColliderCarriesABodyAndItsShapeCanBeReplaced) {
     EXPECT_NEAR(ball->transform().Position().y, -1.75f, 0.02f) << "the resting ball must notice the new shape";
 }
 
+TEST_F(BodyTest, AConvexMeshColliderServesADynamicBody) {
+    RigidBody* die = nullptr;
+    LoadScene([&] {
+        Floor(0.0f);
+        auto cube = std::make_shared<ColliderMesh>();
+        for (int i = 0; i < 8; ++i) cube->vertices.push_back({i & 1 ? 0.2f : -0.2f, i & 2 ? 0.2f : -0.2f, i & 4 ? 0.2f : -0.2f});
+        cube->triangles = {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5, 2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7};
+        GameObject* o = GameObject::Create("Die");
+        o->transform().SetPosition({0.0f, 1.0f, 0.0f});
+        o->AddComponent<MeshCollider>(cube, true);
+        die = o->AddComponent<RigidBody>(1.0f);
+    });
+    StepSeconds(2.0f, 0.02f);
+    EXPECT_NEAR(die->transform().Position().y, 0.2f, 0.01f);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
 TEST_F(BodyTest, BouncinessComesFromBothMaterials) {
     auto peak = [&](float bounciness) {
         RigidBody* ball = nullptr;
@@ -141,6 +158,12 @@ TEST_F(BodyTest, BadInputIsAnErrorNamingTheObjectNeverACrash) {
          "connectedBody"},
         {"Empty mesh", [](GameObject& o) { o.AddComponent<MeshCollider>(std::make_shared<ColliderMesh>()); },
          "no triangles"},
+        {"Concave body",
+         [](GameObject& o) {
+             o.AddComponent<MeshCollider>(Quad(0.0f, 0.5f));
+             o.AddComponent<RigidBody>(1.0f);
+         },
+         "convex"},
         {"Bad index",
          [](GameObject& o) {
              auto m = std::make_shared<ColliderMesh>();
