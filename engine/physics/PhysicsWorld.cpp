@@ -62,6 +62,15 @@ int DepthOf(const Transform& t) {
     return d;
 }
 
+// The nearest body in the simulation on the node or its ancestors, `skip` left out; `extra` counts
+// as in the simulation (a body on its way in).
+RigidBody* NearestBody(const Transform& node, const RigidBody* skip, const RigidBody* extra = nullptr) {
+    for (const Transform* n = &node; n; n = n->Parent())
+        for (RigidBody* b : n->gameObject().GetComponents<RigidBody>())
+            if (b != skip && (b == extra || b->InSimulation())) return b;
+    return nullptr;
+}
+
 BuiltShape BuildShape(const ColliderShape& s, Vector3 scale) {
     BuiltShape b;
     Vector3 a = glm::abs(scale);
@@ -276,7 +285,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     std::vector<ColliderEntry*> parts;
     std::vector<ColliderEntry*> riders;
     for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>()) {
-        if (!c->_entry || c->gameObject().GetComponentInParent<RigidBody>() != &body) continue;
+        if (!c->_entry || NearestBody(c->transform(), nullptr, &body) != &body) continue;
         if (c->IsTrigger()) {
             riders.push_back(c->_entry);
             continue;
@@ -432,15 +441,25 @@ void PhysicsWorld::RemoveBody(RigidBody& body, bool teardown) {
     _dynamics->removeRigidBody(e->rigid.get());
     body._velocity = FromBt(e->rigid->getLinearVelocity());
     body._angularVelocity = FromBt(e->rigid->getAngularVelocity());
-    for (auto& c : _colliders)
-        if (c->owner == e) c->owner = nullptr;
-    // Its colliders stay in the world as static ones.
-    if (!teardown)
-        for (ColliderEntry* p : e->parts) MakeStandalone(*p);
     body._entry = nullptr;
     body._world = nullptr;
+    // Its colliders move with the next body up the hierarchy, or stay in the world as static ones.
+    std::vector<BodyEntry*> grown;
+    for (auto& c : _colliders) {
+        if (c->owner != e) continue;
+        RigidBody* next = teardown ? nullptr : NearestBody(c->collider->transform(), &body);
+        c->owner = next ? next->_entry : nullptr;
+        if (teardown || c->collider->IsTrigger()) continue;
+        if (c->owner) {
+            c->owner->parts.push_back(c.get());
+            if (std::find(grown.begin(), grown.end(), c->owner) == grown.end()) grown.push_back(c->owner);
+        } else {
+            MakeStandalone(*c);
+        }
+    }
     auto it = std::find_if(_bodies.begin(), _bodies.end(), [&](auto& b) { return b.get() == e; });
     _bodies.erase(it);
+    for (BodyEntry* g : grown) RebuildBody(*g);
 }
 
 void PhysicsWorld::TeleportToNode(BodyEntry& e) {
@@ -466,7 +485,7 @@ void PhysicsWorld::AddCollider(Collider& collider, std::uint64_t serial) {
     if (collider._entry) return;
     ColliderShape shape = collider.Shape();
     collider.Validate(shape);
-    RigidBody* nearest = collider.gameObject().GetComponentInParent<RigidBody>();
+    RigidBody* nearest = NearestBody(collider.transform(), nullptr);
     BodyEntry* owner = nearest ? nearest->_entry : nullptr;
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;

@@ -214,11 +214,12 @@ TEST_F(BodyTest, EachSceneLoadHasItsOwnWorldAndKeptBodiesMoveIntoIt) {
 
 TEST_F(BodyTest, ACompoundBodyHasItsCentreOfMassAmongItsColliders) {
     RigidBody* body = nullptr;
+    GameObject* end = nullptr;
     LoadScene([&] {
         GameObject* dumbbell = GameObject::Create("Dumbbell");
         dumbbell->transform().SetPosition({0.0f, 5.0f, 0.0f});
         dumbbell->AddComponent<SphereCollider>(0.5f, Vector3(1.0f, 0.0f, 0.0f));
-        GameObject* end = GameObject::Create("End", &dumbbell->transform());
+        end = GameObject::Create("End", &dumbbell->transform());
         end->transform().SetLocalPosition({-1.0f, 0.0f, 0.0f});
         end->AddComponent<SphereCollider>(0.25f);
         body = dumbbell->AddComponent<RigidBody>(9.0f);
@@ -229,6 +230,13 @@ TEST_F(BodyTest, ACompoundBodyHasItsCentreOfMassAmongItsColliders) {
     EXPECT_NEAR(com.x, 7.0f / 9.0f, 1e-4f);
     EXPECT_NEAR(com.y, 5.0f, 1e-5f);
     EXPECT_NEAR(body->Position().x, 0.0f, 1e-5f);
+    // A child with a body of its own keeps its collider; without it, the collider joins this body.
+    RigidBody* child = end->AddComponent<RigidBody>(1.0f);
+    EXPECT_NEAR(body->WorldCenterOfMass().x, 1.0f, 1e-4f);
+    child->SetEnabled(false);
+    EXPECT_NEAR(body->WorldCenterOfMass().x, 7.0f / 9.0f, 1e-4f);
+    Destroy(child);
+    Step(1, 0.0f);
     body->AddForce({0.0f, 0.0f, 9.0f}, ForceMode::Impulse);
     EXPECT_NEAR(body->Velocity().z, 1.0f, 1e-5f);
     Step(5, 0.02f);
