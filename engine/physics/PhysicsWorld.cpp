@@ -708,8 +708,12 @@ void PhysicsWorld::SyncIn() {
         if (SamePlacement(p, q, e.lastPosition, e.lastRotation)) continue;
         e.lastPosition = p;
         e.lastRotation = q;
+        // Bodies resting on a moved collider, or in its way, must wake to notice.
+        bool solid = !e.collider->IsTrigger();
+        if (solid) WakeAround(*e.object);
         e.object->setWorldTransform(Placement(p, q) * e.shape.offset);
         _dynamics->updateSingleAabb(e.object.get());
+        if (solid) WakeAround(*e.object);
     }
 }
 
@@ -860,7 +864,10 @@ void PhysicsWorld::Report(const std::vector<PairKey>& sweptTriggers) {
     // Swept crossings that left no contact behind still count as an entry.
     for (const PairKey& key : swept) {
         if (std::binary_search(triggers.begin(), triggers.end(), key)) continue;
-        if (std::binary_search(_triggerPairs.begin(), _triggerPairs.end(), key)) continue;
+        if (std::binary_search(_triggerPairs.begin(), _triggerPairs.end(), key)) {
+            triggers.insert(std::upper_bound(triggers.begin(), triggers.end(), key), key);
+            continue;
+        }
         ColliderEntry* a = nullptr;
         ColliderEntry* b = nullptr;
         for (auto& c : _colliders) {

@@ -66,6 +66,20 @@ TEST_F(BodyTest, AKinematicBoxMovedSidewaysCarriesARestingBody) {
     EXPECT_NEAR(rider->Velocity().x, 1.0f, 0.1f);
 }
 
+TEST_F(BodyTest, AStaticColliderFollowsItsNodeAndWakesWhatRestsOnIt) {
+    RigidBody* ball = nullptr;
+    GameObject* shelf = nullptr;
+    LoadScene([&] {
+        shelf = Floor(0.0f, "Shelf");
+        ball = Ball({0.0f, 1.0f, 0.0f}, 0.25f);
+    });
+    StepSeconds(2.0f, 0.02f);
+    ASSERT_TRUE(ball->IsSleeping());
+    shelf->transform().Translate({0.0f, -1.0f, 0.0f});
+    StepSeconds(2.0f, 0.02f);
+    EXPECT_NEAR(ball->transform().Position().y, -0.75f, 0.02f);
+}
+
 TEST_F(BodyTest, AMeshColliderCarriesABodyAndItsShapeCanBeReplaced) {
     RigidBody* ball = nullptr;
     MeshCollider* ground = nullptr;
