@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -234,5 +235,36 @@ void BM_PhysicsStepBareBullet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhysicsStepBareBullet);
+
+// Both steps interleaved in one loop, so machine noise hits them alike: reports their ratio.
+void BM_PhysicsStepRatio(benchmark::State& state) {
+    auto engine = MakeEngine();
+    PhysicsModule& physics = *engine->GetModule<PhysicsModule>();
+    auto bare = std::make_unique<BareWorld>(*engine);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, theirs{};
+    int steps = 0;
+    for (auto _ : state) {
+        if (++steps > kDropSteps) {
+            state.PauseTiming();
+            engine->LoadSceneNow(0);
+            bare = std::make_unique<BareWorld>(*engine);
+            steps = 1;
+            state.ResumeTiming();
+        }
+        auto t0 = Clock::now();
+        physics.PhysicsStep(kStep);
+        auto t1 = Clock::now();
+        bare->Step();
+        auto t2 = Clock::now();
+        ours += t1 - t0;
+        theirs += t2 - t1;
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["engine_us"] = std::chrono::duration<double, std::micro>(ours).count() / n;
+    state.counters["bare_us"] = std::chrono::duration<double, std::micro>(theirs).count() / n;
+    state.counters["ratio"] = static_cast<double>(ours.count()) / static_cast<double>(theirs.count());
+}
+BENCHMARK(BM_PhysicsStepRatio);
 
 } // namespace
