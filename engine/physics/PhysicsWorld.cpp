@@ -524,8 +524,9 @@ void PhysicsWorld::MakeStandalone(ColliderEntry& e) {
     e.lastPosition = node.Position();
     e.lastRotation = node.Rotation();
     object->setWorldTransform(Placement(e.lastPosition, e.lastRotation) * e.shape.offset);
-    // A trigger riding on a body is watched every step; static ones wake with what touches them.
-    object->forceActivationState(e.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Triggers are watched every step, so a resting body still meets one moved onto it; static
+    // solid colliders wake with what touches them.
+    object->forceActivationState(e.owner || c.IsTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     _dynamics->addCollisionObject(object.get(), 1, -1);
     e.object = std::move(object);
 }

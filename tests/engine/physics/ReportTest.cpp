@@ -45,6 +45,26 @@ TEST_F(ReportTest, ATriggerReportsAnEntryOnceAndAgainOnlyAfterLeaving) {
     EXPECT_TRUE(gate->collisions.empty()) << "a trigger does not collide";
 }
 
+TEST_F(ReportTest, ATriggerMovedOntoARestingBodyReportsIt) {
+    ReportRecorder* gate = nullptr;
+    RigidBody* ball = nullptr;
+    LoadScene([&] {
+        Floor(0.0f);
+        ball = Ball({0.0f, 0.5f, 0.0f}, 0.25f);
+        GameObject* g = GameObject::Create("Gate");
+        g->transform().SetPosition({5.0f, 0.5f, 0.0f});
+        g->AddComponent<BoxCollider>(Vector3(1.0f))->SetTrigger(true);
+        gate = g->AddComponent<ReportRecorder>();
+    });
+    StepSeconds(2.0f, 0.02f);
+    ASSERT_TRUE(ball->IsSleeping());
+    gate->transform().SetPosition({0.0f, 0.5f, 0.0f});
+    Step(2, 0.02f);
+    EXPECT_EQ(gate->triggers, std::vector<std::string>{"Ball"});
+    StepSeconds(1.0f, 0.02f);
+    EXPECT_EQ(gate->triggers.size(), 1u) << "a body resting inside stays inside";
+}
+
 TEST_F(ReportTest, AFastBodyFindsAThinTriggerOnlyWithContinuousDetection) {
     struct Case {
         const char* name;
