@@ -3,7 +3,10 @@
 // physics materials, layers with a collision matrix, character joints with projection, the
 // nearest point on a collider, and the trigger and collision reports, over the Bullet library.
 // One world per scene load, stepped once per fixed step on the main thread; bodies enter in the
-// order they are enabled, so the same inputs give the same run, bit for bit.
+// order they are enabled, so the same inputs give the same run, bit for bit. After each step the
+// entries of that step are reported, in creation order, to the components on the objects of both
+// colliders: OnTriggerEnter once per entry into a trigger volume, OnCollisionEnter when a
+// collision begins.
 // It does not do ray casts, soft bodies, cloth, vehicles or per-collider layers inside one body
 // (a body's contacts use its own object's layer). No Bullet type appears in its public headers.
 #include <string_view>
