@@ -66,6 +66,30 @@ TEST_F(JointTest, TheSwingStaysWithinItsLimit) {
     EXPECT_LT(Gap(), 0.02f);
 }
 
+TEST_F(JointTest, TheTwistStaysWithinItsUnevenRange) {
+    // Twist about the bob's axis may go from 0 to 60 degrees, measured as its turn about that axis.
+    for (float spin : {5.0f, -5.0f}) {
+        Hang(false);
+        joint->lowTwistLimit = 0.0f;
+        joint->highTwistLimit = 60.0f;
+        joint->SetEnabled(false);
+        joint->SetEnabled(true);
+        bob->SetUseGravity(false);
+        bob->SetAngularVelocity({0.0f, spin, 0.0f});
+        float lowest = 0.0f, highest = 0.0f;
+        for (int i = 0; i < 50; ++i) {
+            Step(1, 0.02f);
+            Quaternion q = bob->transform().Rotation();
+            float twist = glm::degrees(2.0f * std::atan2(q.y, q.w));
+            lowest = std::min(lowest, twist);
+            highest = std::max(highest, twist);
+        }
+        EXPECT_GT(lowest, -3.0f) << spin;
+        EXPECT_LT(highest, 63.0f) << spin;
+        EXPECT_GT(highest, 45.0f) << spin;
+    }
+}
+
 TEST_F(JointTest, ProjectionKeepsAStretchedChainTogether) {
     // Light links under a heavy weight: more than the solver's iterations can hold exactly.
     for (bool projection : {false, true}) {
