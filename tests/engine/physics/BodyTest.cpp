@@ -22,6 +22,19 @@ std::shared_ptr<ColliderMesh> Quad(float y, float half = 5.0f) {
     return m;
 }
 
+TEST_F(BodyTest, TheWorldStepsAtTheFixedStepWhateverTheFrameRate) {
+    RigidBody* ball = nullptr;
+    LoadScene([&] { ball = Ball({0.0f, 100.0f, 0.0f}); });
+    Step(60, 1.0f / 60.0f); // one second: 50 fixed steps of 0.02 s
+    // Bullet integrates velocity first: after n steps the fall is g dt^2 n (n + 1) / 2.
+    EXPECT_NEAR(ball->transform().Position().y, 100.0f - 9.81f * 0.0004f * 50.0f * 51.0f / 2.0f, 1e-3f);
+    EXPECT_NEAR(ball->Velocity().y, -9.81f, 1e-3f);
+    Time::SetTimeScale(0.0f);
+    Vector3 before = ball->transform().Position();
+    Step(30);
+    EXPECT_EQ(ball->transform().Position(), before) << "no game time, no step";
+}
+
 TEST_F(BodyTest, FallsAndComesToRestOnABoxAtTheRightHeight) {
     RigidBody* ball = nullptr;
     RigidBody* box = nullptr;
