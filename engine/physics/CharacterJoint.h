@@ -25,7 +25,8 @@ public:
     /// Twist axis and swing axis in this node's local space.
     Vector3 axis{1.0f, 0.0f, 0.0f};
     Vector3 swingAxis{0.0f, 1.0f, 0.0f};
-    /// Twist limits in degrees, low <= 0 <= high, each within [-180, 180].
+    /// Twist limits in degrees: this body's turn about `axis` against the connected body, measured
+    /// from the pose the joint was made in; low <= 0 <= high, each within [-180, 180].
     float lowTwistLimit = -20.0f;
     float highTwistLimit = 70.0f;
     /// Swing limits in degrees, 0..180.

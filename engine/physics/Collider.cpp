@@ -73,8 +73,7 @@ void Collider::ShapeChanged() {
 
 RigidBody* Collider::AttachedRigidBody() const {
     if (_entry) return _entry->owner ? _entry->owner->body : nullptr;
-    RigidBody* nearest = gameObject().GetComponentInParent<RigidBody>();
-    return nearest && nearest->InSimulation() ? nearest : nullptr;
+    return nullptr;
 }
 
 Vector3 Collider::ClosestPoint(Vector3 point) const {

@@ -24,6 +24,7 @@ struct Collision {
     /// The touching points, at least one.
     std::vector<ContactPoint> contacts;
 
+    /// Number of contact points, and one of them by index 0..ContactCount()-1.
     int ContactCount() const { return static_cast<int>(contacts.size()); }
     const ContactPoint& GetContact(int index) const { return contacts.at(static_cast<std::size_t>(index)); }
 };

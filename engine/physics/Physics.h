@@ -3,11 +3,12 @@
 // physics materials, layers with a collision matrix, character joints with projection, the
 // nearest point on a collider, and the trigger and collision reports, over the Bullet library.
 // One world per scene load, stepped once per fixed step on the main thread; bodies enter in the
-// order they are enabled, so the same inputs give the same run, bit for bit.
+// order they are enabled, so the same inputs give the same run, bit for bit. After each step the
+// entries of that step are reported, in creation order, to the components on the objects of both
+// colliders: OnTriggerEnter once per entry into a trigger volume, OnCollisionEnter when a
+// collision begins.
 // It does not do ray casts, soft bodies, cloth, vehicles or per-collider layers inside one body
 // (a body's contacts use its own object's layer). No Bullet type appears in its public headers.
-#include <array>
-#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsMaterial.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -35,19 +37,6 @@ public:
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     /// The same by layer name; an unknown name throws std::invalid_argument naming it.
     static void IgnoreLayerCollision(std::string_view a, std::string_view b, bool ignore = true);
-};
-
-/// The settings a physics world reads.
-struct PhysicsSettings {
-    Vector3 gravity{0.0f, -9.81f, 0.0f};
-    /// Bit b of entry a is set when layers a and b collide.
-    std::array<std::uint32_t, 32> layerMatrix;
-
-    PhysicsSettings() { layerMatrix.fill(0xffffffffu); }
-    bool LayersCollide(int a, int b) const {
-        if (a < 0 || a > 31 || b < 0 || b > 31) return true;
-        return (layerMatrix[static_cast<std::size_t>(a)] >> b) & 1u;
-    }
 };
 
 } // namespace engine

@@ -14,6 +14,8 @@ PhysicsModule& PhysicsModule::Of(Engine& engine) {
     return engine.AddModule<PhysicsModule>();
 }
 
+std::size_t PhysicsModule::BodyCount() const { return _world->BodyCount(); }
+
 void PhysicsModule::PhysicsStep(float fixedDeltaTime) { _world->Step(fixedDeltaTime); }
 
 void PhysicsModule::SceneStarting() { _world->Reset(); }

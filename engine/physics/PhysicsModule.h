@@ -17,8 +17,12 @@ public:
     PhysicsModule();
     ~PhysicsModule() override;
 
-    /// The engine's physics module, added on first use.
+    /// The engine's physics module, added on first use (programs add it when they start, so that
+    /// no first use can happen while the frame walks the modules).
     static PhysicsModule& Of(Engine& engine);
+
+    /// Bodies in the simulation now.
+    std::size_t BodyCount() const;
 
     void PhysicsStep(float fixedDeltaTime) override;
     void SceneStarting() override;

@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kBodyTag = 1;
 constexpr int kColliderTag = 2;
-// A solid pair begins touching at this separation; it ends when Bullet drops the last point.
-constexpr btScalar kTouchDistance = 0.001f;
+// A solid pair begins within this separation (a contact offset); it ends when Bullet drops its last point.
+constexpr btScalar kTouchDistance = 0.01f;
 
 btTransform Placement(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
 
@@ -60,6 +60,15 @@ int DepthOf(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
     return d;
+}
+
+// The nearest body in the simulation on the node or its ancestors, `skip` left out; `extra` counts
+// as in the simulation (a body on its way in).
+RigidBody* NearestBody(const Transform& node, const RigidBody* skip, const RigidBody* extra = nullptr) {
+    for (const Transform* n = &node; n; n = n->Parent())
+        for (RigidBody* b : n->gameObject().GetComponents<RigidBody>())
+            if (b != skip && (b == extra || b->InSimulation())) return b;
+    return nullptr;
 }
 
 BuiltShape BuildShape(const ColliderShape& s, Vector3 scale) {
@@ -114,7 +123,8 @@ BuiltShape BuildShape(const ColliderShape& s, Vector3 scale) {
             auto hull = std::make_unique<btConvexHullShape>(b.vertices.data(), static_cast<int>(m.vertices.size()),
                                                             static_cast<int>(3 * sizeof(btScalar)));
             hull->optimizeConvexHull();
-            hull->setMargin(0.01f);
+            // The margin lies outside the hull: keep it thin so bodies rest where their mesh says.
+            hull->setMargin(0.004f);
             Vector3 e = hi - lo;
             b.volume = e.x * e.y * e.z;
             b.innerRadius = 0.5f * std::min({e.x, e.y, e.z});
@@ -275,7 +285,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     std::vector<ColliderEntry*> parts;
     std::vector<ColliderEntry*> riders;
     for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>()) {
-        if (!c->_entry || c->gameObject().GetComponentInParent<RigidBody>() != &body) continue;
+        if (!c->_entry || NearestBody(c->transform(), nullptr, &body) != &body) continue;
         if (c->IsTrigger()) {
             riders.push_back(c->_entry);
             continue;
@@ -427,18 +437,29 @@ void PhysicsWorld::RemoveBody(RigidBody& body, bool teardown) {
     BodyEntry* e = body._entry;
     if (!e) return;
     DetachJointsOf(*e);
+    if (!teardown) WakeAround(*e->rigid);
     _dynamics->removeRigidBody(e->rigid.get());
     body._velocity = FromBt(e->rigid->getLinearVelocity());
     body._angularVelocity = FromBt(e->rigid->getAngularVelocity());
-    for (auto& c : _colliders)
-        if (c->owner == e) c->owner = nullptr;
-    // Its colliders stay in the world as static ones.
-    if (!teardown)
-        for (ColliderEntry* p : e->parts) MakeStandalone(*p);
     body._entry = nullptr;
     body._world = nullptr;
+    // Its colliders move with the next body up the hierarchy, or stay in the world as static ones.
+    std::vector<BodyEntry*> grown;
+    for (auto& c : _colliders) {
+        if (c->owner != e) continue;
+        RigidBody* next = teardown ? nullptr : NearestBody(c->collider->transform(), &body);
+        c->owner = next ? next->_entry : nullptr;
+        if (teardown || c->collider->IsTrigger()) continue;
+        if (c->owner) {
+            c->owner->parts.push_back(c.get());
+            if (std::find(grown.begin(), grown.end(), c->owner) == grown.end()) grown.push_back(c->owner);
+        } else {
+            MakeStandalone(*c);
+        }
+    }
     auto it = std::find_if(_bodies.begin(), _bodies.end(), [&](auto& b) { return b.get() == e; });
     _bodies.erase(it);
+    for (BodyEntry* g : grown) RebuildBody(*g);
 }
 
 void PhysicsWorld::TeleportToNode(BodyEntry& e) {
@@ -464,7 +485,7 @@ void PhysicsWorld::AddCollider(Collider& collider, std::uint64_t serial) {
     if (collider._entry) return;
     ColliderShape shape = collider.Shape();
     collider.Validate(shape);
-    RigidBody* nearest = collider.gameObject().GetComponentInParent<RigidBody>();
+    RigidBody* nearest = NearestBody(collider.transform(), nullptr);
     BodyEntry* owner = nearest ? nearest->_entry : nullptr;
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
@@ -503,14 +524,27 @@ void PhysicsWorld::MakeStandalone(ColliderEntry& e) {
     e.lastPosition = node.Position();
     e.lastRotation = node.Rotation();
     object->setWorldTransform(Placement(e.lastPosition, e.lastRotation) * e.shape.offset);
-    // A trigger riding on a body is watched every step; static ones wake with what touches them.
-    object->forceActivationState(e.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Triggers are watched every step, so a resting body still meets one moved onto it; static
+    // solid colliders wake with what touches them.
+    object->forceActivationState(e.owner || c.IsTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     _dynamics->addCollisionObject(object.get(), 1, -1);
     e.object = std::move(object);
 }
 
-void PhysicsWorld::DropStandalone(ColliderEntry& e) {
+void PhysicsWorld::WakeAround(const btCollisionObject& object) {
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    for (auto& b : _bodies) {
+        btVector3 blo, bhi;
+        b->rigid->getAabb(blo, bhi);
+        if (b->rigid.get() != &object && TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->rigid->activate(true);
+    }
+}
+
+void PhysicsWorld::DropStandalone(ColliderEntry& e, bool wake) {
     if (!e.object) return;
+    // What rested on it must notice that it is gone.
+    if (wake) WakeAround(*e.object);
     _dynamics->removeCollisionObject(e.object.get());
     e.object.reset();
 }
@@ -518,7 +552,7 @@ void PhysicsWorld::DropStandalone(ColliderEntry& e) {
 void PhysicsWorld::RemoveCollider(Collider& collider, bool teardown) {
     ColliderEntry* e = collider._entry;
     if (!e) return;
-    DropStandalone(*e);
+    DropStandalone(*e, !teardown);
     BodyEntry* owner = e->owner;
     collider._entry = nullptr;
     collider._world = nullptr;
@@ -617,6 +651,7 @@ void PhysicsWorld::MakeJoint(JointEntry& e) {
     btTransform frameB = own.principal.inverse() * e.frameInOwnNode;
     e.constraint = std::make_unique<btConeTwistConstraint>(*connected.rigid, *own.rigid, frameA, frameB);
     float twist = glm::radians(0.5f * std::max(0.0f, joint.highTwistLimit - joint.lowTwistLimit));
+    // Limits bite over their last fifth, which keeps resting limbs from chattering against them.
     // Bullet's first swing span leans the twist axis towards frame y (about z): our swing 2.
     e.constraint->setLimit(glm::radians(std::clamp(joint.swing2Limit, 0.0f, 180.0f)),
                            glm::radians(std::clamp(joint.swing1Limit, 0.0f, 180.0f)), twist, 0.8f);
@@ -652,6 +687,9 @@ void PhysicsWorld::SyncIn() {
         Transform& node = e.body->transform();
         Vector3 p = node.Position();
         Quaternion q = node.Rotation();
+        // A kinematic body sweeps from where it was; a teleported one starts where it lands.
+        e.stepStart = e.rigid->getWorldTransform();
+        e.velocityBefore = FromBt(e.rigid->getLinearVelocity());
         if (e.body->IsKinematic()) {
             // Bullet derives the kinematic velocity from this move, so what rests on it is carried.
             e.rigid->setWorldTransform(Placement(p, q) * e.principal);
@@ -659,8 +697,8 @@ void PhysicsWorld::SyncIn() {
             e.lastRotation = q;
         } else if (!SamePlacement(p, q, e.lastPosition, e.lastRotation)) {
             TeleportToNode(e);
+            e.stepStart = e.rigid->getWorldTransform();
         }
-        e.stepStart = e.rigid->getWorldTransform();
     }
     for (auto& c : _colliders) {
         ColliderEntry& e = *c;
@@ -671,8 +709,12 @@ void PhysicsWorld::SyncIn() {
         if (SamePlacement(p, q, e.lastPosition, e.lastRotation)) continue;
         e.lastPosition = p;
         e.lastRotation = q;
+        // Bodies resting on a moved collider, or in its way, must wake to notice.
+        bool solid = !e.collider->IsTrigger();
+        if (solid) WakeAround(*e.object);
         e.object->setWorldTransform(Placement(p, q) * e.shape.offset);
         _dynamics->updateSingleAabb(e.object.get());
+        if (solid) WakeAround(*e.object);
     }
 }
 
@@ -767,9 +809,8 @@ void Deliver(Engine& engine, GameObject& target, const std::function<void(Compon
     }
 }
 
-Vector3 VelocityOf(const ColliderEntry& c) {
-    return c.owner ? FromBt(c.owner->rigid->getLinearVelocity()) : Vector3(0.0f);
-}
+// The velocity as the step began, before the contact changed it.
+Vector3 VelocityOf(const ColliderEntry& c) { return c.owner ? c.owner->velocityBefore : Vector3(0.0f); }
 } // namespace
 
 void PhysicsWorld::Report(const std::vector<PairKey>& sweptTriggers) {
@@ -790,7 +831,7 @@ void PhysicsWorld::Report(const std::vector<PairKey>& sweptTriggers) {
             _records.push_back({a->serial, b->serial, a, b, m, k, swapped, touching});
         }
     }
-    std::sort(_records.begin(), _records.end(), [](const PairRecord& x, const PairRecord& y) {
+    std::stable_sort(_records.begin(), _records.end(), [](const PairRecord& x, const PairRecord& y) {
         return x.a != y.a ? x.a < y.a : x.b != y.b ? x.b < y.b : false;
     });
 
@@ -824,7 +865,10 @@ void PhysicsWorld::Report(const std::vector<PairKey>& sweptTriggers) {
     // Swept crossings that left no contact behind still count as an entry.
     for (const PairKey& key : swept) {
         if (std::binary_search(triggers.begin(), triggers.end(), key)) continue;
-        if (std::binary_search(_triggerPairs.begin(), _triggerPairs.end(), key)) continue;
+        if (std::binary_search(_triggerPairs.begin(), _triggerPairs.end(), key)) {
+            triggers.insert(std::upper_bound(triggers.begin(), triggers.end(), key), key);
+            continue;
+        }
         ColliderEntry* a = nullptr;
         ColliderEntry* b = nullptr;
         for (auto& c : _colliders) {

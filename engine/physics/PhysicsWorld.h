@@ -63,6 +63,7 @@ struct BodyEntry {
     Vector3 lastPosition{0.0f};
     Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     btTransform stepStart = btTransform::getIdentity();
+    Vector3 velocityBefore{0.0f};
     float innerRadius = 0.0f;
     int depth = 0;
 };
@@ -132,7 +133,8 @@ private:
     void CreateBullet();
     void DestroyBullet();
     void MakeStandalone(ColliderEntry& entry);
-    void DropStandalone(ColliderEntry& entry);
+    void DropStandalone(ColliderEntry& entry, bool wake = true);
+    void WakeAround(const btCollisionObject& object);
     void DetachJointsOf(const BodyEntry& entry);
     void TryMakeJoints();
     void MakeJoint(JointEntry& entry);

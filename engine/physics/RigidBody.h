@@ -70,7 +70,8 @@ public:
     /// Adds a torque (mass x radians / s^2 about each world axis) or an angular impulse.
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
 
-    /// Mass-normalised kinetic energy (units^2 / s^2) below which the body may come to rest; 0.005.
+    /// Mass-normalised kinetic energy (units^2 / s^2) below which the body comes to rest after
+    /// 0.4 s; 0.005 by default.
     float SleepThreshold() const { return _sleepThreshold; }
     void SetSleepThreshold(float threshold);
 

@@ -7,6 +7,7 @@
 
 #include "content/TestRagdoll.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -60,6 +61,45 @@ TEST_F(TestRagdollTest, HasElevenJointedBodiesWithRigNames) {
         }
     }
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+TEST_F(TestRagdollTest, TemplateCopiesEnterTheSimulationAndThrowawayCopiesDoNot) {
+    ObjectTemplate pf = TestRagdoll::Template();
+    LoadScene([&] { GameObject::Create("Floor")->AddComponent<BoxCollider>(Vector3(20, 1, 20), Vector3(0, -0.5f, 0)); });
+    PhysicsModule& physics = PhysicsModule::Of(*engine);
+    EXPECT_EQ(pf.Scale(), Vector3(1.0f)); // reads a throwaway copy
+    Step(1, 0.02f);
+    EXPECT_EQ(physics.BodyCount(), 0u);
+    Instantiate(pf, Vector3(0, 0.5f, 0), IdentityRotation());
+    GameObject* second = Instantiate(pf, Vector3(2, 0.5f, 0), IdentityRotation());
+    EXPECT_EQ(physics.BodyCount(), 22u);
+    Destroy(second);
+    Step(1, 0.02f);
+    EXPECT_EQ(physics.BodyCount(), 11u);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+TEST_F(TestRagdollTest, HeldKinematicAndCarriedThenReleasedItStaysInOnePiece) {
+    std::vector<RigidBody*> bodies = Drop(0.5f);
+    StepSeconds(1.0f, 0.02f);
+    // Every body kinematic, the whole ragdoll carried two units sideways, then let go.
+    for (RigidBody* b : bodies) b->SetKinematic(true);
+    Transform* top = bodies[0]->transform().Parent();
+    for (int i = 0; i < 50; ++i) {
+        top->Translate({0.04f, 0.0f, 0.0f});
+        Step(1, 0.02f);
+    }
+    for (RigidBody* b : bodies) b->SetKinematic(false);
+    StepSeconds(3.0f, 0.02f);
+    for (RigidBody* b : bodies) {
+        EXPECT_LT(glm::length(b->Velocity()), 0.05f) << b->gameObject().Name();
+        auto* joint = b->GetComponent<CharacterJoint>();
+        if (!joint) continue;
+        EXPECT_TRUE(joint->InSimulation());
+        float gap = glm::distance(b->transform().Position(), joint->connectedBody->transform().Position());
+        EXPECT_LT(gap, 0.35f) << b->gameObject().Name();
+    }
+    EXPECT_GT(bodies[0]->transform().Position().x, 1.5f);
 }
 
 TEST_F(TestRagdollTest, SettlesOnTheFloorWithoutExplodingOrDrifting) {
