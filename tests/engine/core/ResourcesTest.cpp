@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 
 using namespace engine;
@@ -141,6 +143,33 @@ TEST_F(ResourcesTest, SpritesOfASheetInSlicingOrder) {
     std::ofstream(root / "Broken.png") << "not a png";
     EXPECT_THROW(Resources::LoadSprite("Broken"), DataError);
     EXPECT_THROW(Resources::LoadSprite("Missing"), DataError);
+}
+
+} // namespace
+
+namespace {
+
+struct Shows : Component {
+    std::shared_ptr<const Image> picture;
+    void Awake() override { picture = Resources::LoadImage("Pic"); }
+};
+
+// A reload reuses the pictures the old scene showed instead of decoding them again; pictures the
+// new scene does not show are let go.
+TEST_F(ResourcesTest, AReloadKeepsThePicturesItShowsAgainDecoded) {
+    ASSERT_TRUE(Image(2, 2, std::vector<std::uint8_t>(16, 9)).SavePng(root / "Pic.png"));
+    bool show = true;
+    int index = SceneManager::Register("S", [&] {
+        if (show) GameObject::Create("o")->AddComponent<Shows>();
+    });
+    e->LoadSceneNow(index);
+    std::weak_ptr<const Image> first = Resources::LoadImage("Pic");
+    e->LoadSceneNow(index);
+    EXPECT_FALSE(first.expired());
+    EXPECT_EQ(Resources::LoadImage("Pic"), first.lock());
+    show = false;
+    e->LoadSceneNow(index);
+    EXPECT_TRUE(first.expired());
 }
 
 } // namespace

@@ -1,0 +1,133 @@
+#include "content/GameScene.h"
+
+#include "engine/core/Core.h"
+#include "engine/core/MeshHolder.h"
+#include "engine/core/WorldSprite.h"
+#include "engine/core/WorldLabel.h"
+#include "engine/path/Path.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayConstants.h"
+#include "game/flow/LevelObjectsSpawner.h"
+#include "game/flow/RoadCreator.h"
+#include "game/hazards/Blade.h"
+#include "game/run/DoubleGate.h"
+#include "game/run/Gate.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+// One side of a gate: the picture above the opening and the caption under it.
+Gate::GateOptions MakeSide(Transform* root, const char* suffix, float x) {
+    Gate::GateOptions side;
+    GameObject* icon = GameObject::Create(std::string("Icon") + suffix, root);
+    icon->transform().SetLocalPosition({x, 1.55f, 0.0f});
+    icon->transform().SetLocalScale(Vector3(0.05f));
+    side.animalSprite = icon->AddComponent<WorldSprite>();
+    GameObject* caption = GameObject::Create(std::string("PartText") + suffix, root);
+    caption->transform().SetLocalPosition({x, 1.05f, 0.0f});
+    side.partText = caption->AddComponent<WorldLabel>();
+    side.partText->SetFontSize(2.2f);
+    return side;
+}
+
+ObjectTemplate GateTemplate() {
+    return ObjectTemplate("gatePf", [](Transform* parent) {
+        GameObject* root = GameObject::Create("Gate", parent);
+        GameObject* logic = GameObject::Create("GateLogic", &root->transform());
+        auto* gate = logic->AddComponent<Gate>();
+        gate->usePartText = false;
+        gate->SetFirstGateOptions(MakeSide(&root->transform(), "", 0.0f));
+        return root;
+    });
+}
+
+ObjectTemplate DoubleGateTemplate() {
+    return ObjectTemplate("doubleGatePf", [](Transform* parent) {
+        GameObject* root = GameObject::Create("DoubleGate", parent);
+        GameObject* logic = GameObject::Create("GateLogic", &root->transform());
+        auto* gate = logic->AddComponent<DoubleGate>();
+        // A double gate spans the road, one side over each lane: the animal icon with the part named below.
+        gate->usePartText = true;
+        gate->SetFirstGateOptions(MakeSide(&root->transform(), "Left", -GameplayConstants::pathXOffset));
+        gate->SetSecondGateOptions(MakeSide(&root->transform(), "Right", GameplayConstants::pathXOffset));
+        return root;
+    });
+}
+
+ObjectTemplate Plain(const char* templateName, const char* objectName) {
+    return ObjectTemplate(templateName, [objectName](Transform* parent) {
+        GameObject* root = GameObject::Create(objectName, parent);
+        root->AddComponent<Obstacle>();
+        return root;
+    });
+}
+
+ObjectTemplate BladeTemplate() {
+    return ObjectTemplate("bladePf", [](Transform* parent) {
+        GameObject* root = GameObject::Create("Blade", parent);
+        auto* blade = root->AddComponent<Blade>();
+        blade->oneSidedBlade = &GameObject::Create("OneSidedBlade", &root->transform())->transform();
+        blade->twoSidedBlade = &GameObject::Create("TwoSidedBlade", &root->transform())->transform();
+        return root;
+    });
+}
+
+} // namespace
+
+void BuildGameScene() {
+    // The road: four points along the path's local x; the path object is turned so that local x runs
+    // along world z, so point 3 moved to x = length ends the road at world z = length.
+    GameObject* roadSurface = GameObject::Create("RoadMesh");
+    auto* surface = roadSurface->AddComponent<MeshHolder>();
+    surface->color = {0.32f, 0.34f, 0.40f, 1.0f};
+
+    GameObject* pathObject = GameObject::Create("RoadPath");
+    pathObject->transform().SetEulerAngles({0.0f, -90.0f, 0.0f});
+    auto* path = pathObject->AddComponent<BezierPath>();
+    path->vertexSpacing = 0.25f;
+    path->SetPoints({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}});
+    auto* generator = pathObject->AddComponent<RoadMeshGenerator>();
+    generator->meshHolder = surface;
+    generator->roadWidth = 1.6f;
+    generator->thickness = 0.25f;
+    generator->textureTiling = 0.5f;
+
+    GameObject* roadObject = GameObject::Create("RoadCreator");
+    auto* roadCreator = roadObject->AddComponent<RoadCreator>();
+    roadCreator->roadMeshHolder = surface;
+    roadCreator->actualPath = path;
+
+    GameObject* levelObjects = GameObject::Create("LevelObjects");
+    auto* spawner = levelObjects->AddComponent<LevelObjectsSpawner>();
+    spawner->gateParent = &GameObject::Create("Gates", &levelObjects->transform())->transform();
+    spawner->healPickupsParent = &GameObject::Create("HealPickups", &levelObjects->transform())->transform();
+    spawner->obstaclesParent = &GameObject::Create("Obstacles", &levelObjects->transform())->transform();
+    spawner->gatePf = GateTemplate();
+    spawner->doubleGatePf = DoubleGateTemplate();
+    spawner->healthPickupPf = ObjectTemplate("healthPickupPf", [](Transform* parent) {
+        return GameObject::Create("HealPickup", parent);
+    });
+    spawner->healPickupNormalYOffset = 1.0f;
+    spawner->healPickupMiddleYOffset = 2.2f;
+    spawner->obstacleInfos = {
+        {ObstacleChoice::Saw, Plain("sawPf", "Saw"), 0.9f},
+        {ObstacleChoice::Blade, BladeTemplate(), 1.25f},
+        {ObstacleChoice::Fan, Plain("fanPf", "Fan"), 1.4f},
+        {ObstacleChoice::Axe, Plain("axePf", "Axe"), 2.6f},
+        {ObstacleChoice::Flail, Plain("flailPf", "Flail"), 2.8f},
+    };
+
+    // Last, so that everything it drives has gathered its parts first.
+    GameObject* managerObject = GameObject::Create("GameManager");
+    auto* manager = managerObject->AddComponent<GameManager>();
+    manager->targetFps = 60;
+    manager->roadCreator = roadCreator;
+    manager->levelObjectsSpawner = spawner;
+}
+
+int RegisterGameScene() { return SceneManager::Register(gameSceneName, [] { BuildGameScene(); }); }
+
+} // namespace content

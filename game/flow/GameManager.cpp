@@ -1,0 +1,114 @@
+#include "game/flow/GameManager.h"
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/DataError.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Store.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "game/flow/GameInfo.h"
+#include "game/flow/LevelObjectsSpawner.h"
+#include "game/flow/RoadCreator.h"
+#include "game/publisher/Publisher.h"
+#include "game/runtime/utils/FileUtils.h"
+
+engine::Weak<GameManager> GameManager::instance;
+GameManager::GameStatus GameManager::gameStatus = GameManager::GameStatus::Menu;
+engine::Weak<engine::BezierPath> GameManager::actualPath;
+LevelInfo GameManager::currentLevelInfo;
+std::int32_t GameManager::maxLevel = GameInfo{}.maxLevel;
+
+namespace {
+
+GameInfo LoadGameInfo() {
+    try {
+        auto info = engine::Resources::Load<GameInfo>("Game Info");
+        auto file = engine::Resources::FileOf("Game Info", ".json").string();
+        if (info.maxLevel < 1) throw engine::DataError(file, "maxLevel", "must be at least 1, is " + std::to_string(info.maxLevel));
+        return info;
+    } catch (const engine::DataError& e) {
+        GameInfo fallback;
+        engine::Log::Write(std::string(e.what()) + "; using maxLevel " + std::to_string(fallback.maxLevel));
+        return fallback;
+    }
+}
+
+} // namespace
+
+std::int32_t GameManager::CurrentLevelCount() { return engine::Store::GetInt("next_level", 1); }
+
+std::int32_t GameManager::GetLevelScNumber() {
+    std::int32_t s = engine::Store::GetInt("next_levelSc", 1);
+    return s > maxLevel ? 1 : s + 1;
+}
+
+void GameManager::CalculateAndSetNextLevel() {
+    engine::Store::SetInt("next_levelSc", GetLevelScNumber());
+    std::int32_t count = engine::Store::GetInt("next_level", 1);
+    engine::Store::SetInt("next_level", count == INT32_MAX ? count : count + 1);
+}
+
+void GameManager::Awake() {
+    instance = this;
+    maxLevel = LoadGameInfo().maxLevel;
+    engine::Application::SetTargetFrameRate(targetFps);
+    currentLevelInfo = VornTemplate::Utils::FileUtils::GetCurrentLevelInfo(maxLevel);
+    if (!roadCreator) throw engine::DataError(gameObject().Name(), "GameManager.roadCreator", "is not set");
+    if (!levelObjectsSpawner) throw engine::DataError(gameObject().Name(), "GameManager.levelObjectsSpawner", "is not set");
+    actualPath = roadCreator->CreatePath();
+    levelObjectsSpawner->SpawnLevelObjects();
+    Publisher::InitialiseAnalytics();
+}
+
+void GameManager::Start() {
+    gameStatus = GameStatus::Menu;
+    Publisher::ReportMainMenuLoaded();
+}
+
+void GameManager::StartGame() {
+    engine::Time::SetTimeScale(1.0f);
+    gameStatus = GameStatus::Play;
+    onGameStarted.Invoke();
+    Publisher::ReportGameplayStarted();
+    Publisher::ReportLevelStarted(CurrentLevelCount());
+}
+
+void GameManager::Fail(float delay) {
+    Publisher::ReportLevelFailed();
+    AfterUnscaled(delay, [] {
+        if (GameManager* gm = instance.Get()) {
+            gm->onGameFailed.Invoke();
+            gm->onGameEnded.Invoke();
+        }
+        gameStatus = GameStatus::Fail;
+    });
+}
+
+void GameManager::Success(float delay) {
+    Publisher::ReportLevelCompleted();
+    AfterUnscaled(delay, [] {
+        CalculateAndSetNextLevel();
+        if (GameManager* gm = instance.Get()) {
+            gm->onGameSuccess.Invoke();
+            gm->onGameEnded.Invoke();
+        }
+        gameStatus = GameStatus::Success;
+    });
+}
+
+void GameManager::NextLevel() { engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneIndex()); }
+void GameManager::RestartLevel() { engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneIndex()); }
+
+void GameManager::AfterUnscaled(float delay, std::function<void()> then) {
+    engine::Tweens::DelayedCall(delay, std::move(then), /*ignoreTimeScale=*/true);
+}
+
+void GameManager::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+    // Nothing of this attempt may run into the next one.
+    engine::Tweens::KillAll(false);
+}

@@ -1,0 +1,139 @@
+#include "game/flow/LevelCheck.h"
+
+#include <cmath>
+#include <functional>
+
+using engine::DataError;
+using engine::DataReader;
+
+namespace {
+
+using Problems = std::vector<DataError>;
+
+std::string Field(const std::string& prefix, const std::string& name) {
+    return prefix.empty() ? name : prefix + "." + name;
+}
+
+void Time(Problems& out, const std::string& file, const std::string& prefix, float t) {
+    if (!std::isfinite(t) || t < 0.0f || t > 1.0f)
+        out.emplace_back(file, Field(prefix, "timeOnPath"), "must lie within 0..1, is " + std::to_string(t));
+}
+
+void Colour(Problems& out, const std::string& file, const std::string& field, engine::Color c) {
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(c[i]) || c[i] < 0.0f || c[i] > 1.0f) {
+            out.emplace_back(file, field, "components must lie within 0..1");
+            return;
+        }
+}
+
+void Positive(Problems& out, const std::string& file, const std::string& field, float v) {
+    if (!std::isfinite(v) || v <= 0.0f) out.emplace_back(file, field, "must be above 0, is " + std::to_string(v));
+}
+
+void Item(Problems& out, const std::string& file, const std::string& at, const LevelObject& o) {
+    Time(out, file, at, o.timeOnPath);
+}
+void Item(Problems& out, const std::string& file, const std::string& at, const ObstacleObject& o) {
+    Time(out, file, at, o.timeOnPath);
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(o.rotation[i])) {
+            out.emplace_back(file, Field(at, "rotation"), "must hold finite angles");
+            break;
+        }
+}
+void Item(Problems& out, const std::string& file, const std::string& at, const GateObject& o) {
+    Time(out, file, at, o.timeOnPath);
+}
+
+template <class T>
+void Array(Problems& out, const DataReader& r, const std::string& name, const std::function<void(const T&, const std::string&)>& check) {
+    const std::string& file = r.File();
+    if (!r.Has(name)) {
+        out.emplace_back(file, name, "is missing");
+        return;
+    }
+    const nlohmann::json& list = r.Json()[name];
+    if (!list.is_array()) {
+        out.emplace_back(file, name, "must be an array");
+        return;
+    }
+    if (list.size() > LevelCheck::maxItems)
+        out.emplace_back(file, name, "holds " + std::to_string(list.size()) + " items, more than " +
+                                         std::to_string(LevelCheck::maxItems));
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string at = name + "[" + std::to_string(i) + "]";
+        try {
+            T item = DataReader(list[i], file, at).As<T>();
+            check(item, at);
+        } catch (const DataError& e) {
+            out.push_back(e);
+        }
+    }
+}
+
+template <class T> void Scalar(Problems& out, const DataReader& r, const std::string& name, const std::function<void(const T&)>& check) {
+    try {
+        check(r.Get<T>(name));
+    } catch (const DataError& e) {
+        out.push_back(e);
+    }
+}
+
+} // namespace
+
+std::vector<DataError> LevelCheck::CheckLevel(const nlohmann::json& level, const std::string& file) {
+    Problems out;
+    if (!level.is_object()) {
+        out.emplace_back(file, "", "must be an object of level fields");
+        return out;
+    }
+    DataReader r(level, file);
+    auto none = [](const auto&) {};
+    Scalar<BackgroundEnv>(out, r, "backgroundEnv", none);
+    Scalar<std::string>(out, r, "skyboxMat", [&](const std::string& s) {
+        if (s.empty()) out.emplace_back(file, "skyboxMat", "must name a sky");
+    });
+    Scalar<engine::Color>(out, r, "fogColor", [&](const engine::Color& c) { Colour(out, file, "fogColor", c); });
+    Scalar<engine::Color>(out, r, "envMatColor", [&](const engine::Color& c) { Colour(out, file, "envMatColor", c); });
+    for (const char* name : {"enemyMutantSpeedMultiplier", "enemyMutantPowerMultiplier", "lengthOfThePath"})
+        Scalar<float>(out, r, name, [&](const float& v) { Positive(out, file, name, v); });
+    Array<GateObject>(out, r, "gateObjects", [&](const GateObject& g, const std::string& at) { Item(out, file, at, g); });
+    Array<LevelObject>(out, r, "healPickupObjects",
+                       [&](const LevelObject& o, const std::string& at) { Item(out, file, at, o); });
+    Array<ObstacleObject>(out, r, "obstacleObjects",
+                          [&](const ObstacleObject& o, const std::string& at) { Item(out, file, at, o); });
+    return out;
+}
+
+std::vector<DataError> LevelCheck::CheckGameInfo(const nlohmann::json& info, const std::string& file) {
+    Problems out;
+    if (!info.is_object()) {
+        out.emplace_back(file, "", "must be an object with maxLevel");
+        return out;
+    }
+    Scalar<std::int32_t>(out, DataReader(info, file), "maxLevel", [&](const std::int32_t& m) {
+        if (m < 1) out.emplace_back(file, "maxLevel", "must be at least 1, is " + std::to_string(m));
+    });
+    return out;
+}
+
+std::vector<DataError> LevelCheck::RangeProblems(const LevelInfo& level, const std::string& file) {
+    Problems out;
+    if (level.skyboxMat.empty()) out.emplace_back(file, "skyboxMat", "must name a sky");
+    Colour(out, file, "fogColor", level.fogColor);
+    Colour(out, file, "envMatColor", level.envMatColor);
+    Positive(out, file, "enemyMutantSpeedMultiplier", level.enemyMutantSpeedMultiplier);
+    Positive(out, file, "enemyMutantPowerMultiplier", level.enemyMutantPowerMultiplier);
+    Positive(out, file, "lengthOfThePath", level.lengthOfThePath);
+    auto each = [&](const auto& list, const std::string& name) {
+        if (list.size() > maxItems)
+            out.emplace_back(file, name, "holds " + std::to_string(list.size()) + " items, more than " +
+                                             std::to_string(maxItems));
+        for (size_t i = 0; i < list.size(); ++i) Item(out, file, name + "[" + std::to_string(i) + "]", list[i]);
+    };
+    each(level.gateObjects, "gateObjects");
+    each(level.healPickupObjects, "healPickupObjects");
+    each(level.obstacleObjects, "obstacleObjects");
+    return out;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Checks of the game data and level data files: every problem found, each naming the file, the field
+// and what is wrong. Loading rejects a level with any problem; the designers' check lists them all.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/DataError.h"
+#include "game/flow/GameInfo.h"
+#include "game/flow/LevelInfo.h"
+
+class LevelCheck {
+public:
+    /// The most items one array of a level may hold.
+    static constexpr std::size_t maxItems = 1000;
+
+    /// Every problem of a level data file (missing or mistyped fields, unknown names, values out of range).
+    static std::vector<engine::DataError> CheckLevel(const nlohmann::json& level, const std::string& file);
+    /// Every problem of the game data file.
+    static std::vector<engine::DataError> CheckGameInfo(const nlohmann::json& info, const std::string& file);
+    /// The values out of range in a level that read.
+    static std::vector<engine::DataError> RangeProblems(const LevelInfo& level, const std::string& file);
+};

@@ -1,0 +1,144 @@
+// chimera-sim as a designer runs it: check passes on the shipped data and rejects broken copies
+// with a line naming the file and the field; layout prints every level.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimRun {
+    int code;
+    std::string out;
+};
+
+SimRun Sim(const std::string& args) {
+    std::string command = std::string(CHIMERA_SIM) + " " + args + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+const fs::path kShipped = fs::path(CHIMERA_ASSETS_DIR) / "Resources";
+
+nlohmann::json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
+TEST(ChimeraSimTest, CheckPassesOnTheShippedData) {
+    SimRun r = Sim("check");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("ok: Game Info, 20 levels"), std::string::npos) << r.out;
+}
+
+TEST(ChimeraSimTest, CheckRejectsBrokenCopies) {
+    fs::path copy = fs::temp_directory_path() / ("chimera-sim-check-" + std::to_string(::getpid()));
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> breakIt;
+        std::string line; // expected in the output
+    };
+    auto editLevel = [](int n, std::function<void(nlohmann::json&)> edit) {
+        return [n, edit](const fs::path& root) {
+            fs::path file = root / "Levels" / (std::to_string(n) + ".json");
+            nlohmann::json j = ReadJson(file);
+            edit(j);
+            std::ofstream(file) << j.dump(2);
+        };
+    };
+    std::vector<Case> cases = {
+        {"missing level", [](const fs::path& root) { fs::remove(root / "Levels/7.json"); },
+         "Levels/7.json: the data asset \"Levels/7\" is missing"},
+        {"time beyond the road", editLevel(3, [](nlohmann::json& j) { j["gateObjects"][1]["timeOnPath"] = 1.2; }),
+         "Levels/3.json: gateObjects[1].timeOnPath: must lie within 0..1"},
+        {"unknown obstacle", editLevel(4, [](nlohmann::json& j) { j["obstacleObjects"][0]["obstacleChoice"] = "Laser"; }),
+         "Levels/4.json: obstacleObjects[0].obstacleChoice: unknown value \"Laser\""},
+        {"no length", editLevel(9, [](nlohmann::json& j) { j.erase("lengthOfThePath"); }),
+         "Levels/9.json: lengthOfThePath: is missing"},
+        {"array not an array", editLevel(2, [](nlohmann::json& j) { j["healPickupObjects"] = 5; }),
+         "Levels/2.json: healPickupObjects: must be an array"},
+        {"no levels", [](const fs::path& root) { std::ofstream(root / "Game Info.json") << R"({"maxLevel": 0})"; },
+         "Game Info.json: maxLevel: must be at least 1"},
+        {"missing sprite", [](const fs::path& root) { fs::remove(root / "GateSprites/Crab_Head.png"); },
+         "GateSprites/Crab_Head.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(copy);
+        fs::copy(kShipped, copy, fs::copy_options::recursive);
+        c.breakIt(copy);
+        SimRun r = Sim("check --resources " + copy.string());
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+    }
+    fs::remove_all(copy);
+}
+
+TEST(ChimeraSimTest, LayoutPrintsEveryLevelInPlacementOrder) {
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        SimRun r = Sim("layout --level " + std::to_string(n));
+        ASSERT_EQ(r.code, 0);
+        nlohmann::json level = ReadJson(kShipped / "Levels" / (std::to_string(n) + ".json"));
+        std::istringstream lines(r.out);
+        std::string line;
+        std::getline(lines, line);
+        char expectedLength[32];
+        std::snprintf(expectedLength, sizeof expectedLength, "length %.3f", level["lengthOfThePath"].get<double>());
+        EXPECT_EQ(line, expectedLength);
+        std::vector<std::string> kinds;
+        while (std::getline(lines, line)) kinds.push_back(line.substr(0, line.find(' ')));
+        size_t gates = level["gateObjects"].size(), pickups = level["healPickupObjects"].size();
+        ASSERT_EQ(kinds.size(), gates + pickups + level["obstacleObjects"].size());
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            if (i < gates)
+                EXPECT_TRUE(kinds[i] == "gate" || kinds[i] == "double-gate") << kinds[i];
+            else if (i < gates + pickups)
+                EXPECT_EQ(kinds[i], "pickup");
+            else
+                EXPECT_NE(std::string("saw blade fan axe flail").find(kinds[i]), std::string::npos) << kinds[i];
+        }
+    }
+}
+
+TEST(ChimeraSimTest, LayoutOfAKnownLevel) {
+    fs::path root = fs::temp_directory_path() / ("chimera-sim-layout-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(kShipped, root, fs::copy_options::recursive);
+    std::ofstream(root / "Levels/1.json") << R"({
+      "backgroundEnv": "City", "skyboxMat": "Skies/CityDusk", "fogColor": [0.5, 0.5, 0.6, 1],
+      "envMatColor": [1, 1, 1, 1], "enemyMutantSpeedMultiplier": 1, "enemyMutantPowerMultiplier": 1,
+      "lengthOfThePath": 80,
+      "gateObjects": [
+        {"timeOnPath": 0.25, "whereOnPath": "Left", "gateType": "Single",
+         "injectionOption": {"part": "Arms", "mutantAnimal": "Rhino"}},
+        {"timeOnPath": 0.5, "whereOnPath": "Middle", "gateType": "Double",
+         "injectionOption": {"part": "Legs", "mutantAnimal": "Shark"},
+         "secondInjectionOption": {"part": "Head", "mutantAnimal": "Crab"}}],
+      "healPickupObjects": [{"timeOnPath": 0.75, "whereOnPath": "Middle"}],
+      "obstacleObjects": [{"timeOnPath": 0.1, "whereOnPath": "Right", "obstacleChoice": "Blade", "rotation": [0, 0, 0]}]
+    })";
+    SimRun r = Sim("layout --level 1 --resources " + root.string());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "length 80.000\n"
+                     "gate Left -0.800 0.000 20.000 Arms:Rhino\n"
+                     "double-gate Middle 0.000 0.000 40.000 Legs:Shark Head:Crab\n"
+                     "pickup Middle 0.000 2.200 60.000\n"
+                     "blade Right 1.600 1.250 8.000\n");
+    EXPECT_EQ(Sim("layout --level 21 --resources " + root.string()).code, 1);
+    fs::remove_all(root);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "tests/game/flow/FlowFixture.h"
+
+#include <fstream>
+#include <unistd.h>
+
+#include "content/GameScene.h"
+#include "engine/core/Core.h"
+#include "game/flow/GameManager.h"
+#include "game/publisher/Publisher.h"
+
+namespace testing_support {
+
+namespace {
+int g_serial = 0;
+}
+
+FlowFixture::FlowFixture() {
+    root = std::filesystem::temp_directory_path() /
+           ("chimera-flow-" + std::to_string(::getpid()) + "-" + std::to_string(++g_serial));
+    std::filesystem::create_directories(root / "Levels");
+    engine::Resources::SetRoot(root);
+    Publisher::SetClient(std::make_unique<RecordingClient>(calls));
+    GameManager::gameStatus = GameManager::GameStatus::Menu;
+}
+
+FlowFixture::~FlowFixture() {
+    engine.reset();
+    Publisher::SetClient(std::make_unique<AnalyticsClient>());
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+nlohmann::json FlowFixture::EmptyLevel(float length) {
+    return {{"backgroundEnv", "None"},
+            {"skyboxMat", "Skies/ClearDay"},
+            {"fogColor", {0.7, 0.8, 0.9, 1}},
+            {"envMatColor", {1, 1, 1, 1}},
+            {"enemyMutantSpeedMultiplier", 1},
+            {"enemyMutantPowerMultiplier", 1},
+            {"lengthOfThePath", length},
+            {"gateObjects", nlohmann::json::array()},
+            {"healPickupObjects", nlohmann::json::array()},
+            {"obstacleObjects", nlohmann::json::array()}};
+}
+
+void FlowFixture::WriteText(const std::string& relative, const std::string& text) {
+    std::filesystem::create_directories((root / relative).parent_path());
+    std::ofstream(root / relative) << text;
+}
+
+void FlowFixture::WriteGameInfo(int maxLevel) {
+    WriteText("Game Info.json", nlohmann::json{{"maxLevel", maxLevel}}.dump());
+}
+
+void FlowFixture::WriteLevel(int number, const nlohmann::json& level) {
+    WriteText("Levels/" + std::to_string(number) + ".json", level.dump(2));
+}
+
+void FlowFixture::WriteGateSprites() {
+    std::filesystem::create_directories(root / "GateSprites");
+    // Each sprite a different grey, so a test can tell which one it got.
+    auto image = [](int width, int shade) {
+        std::vector<std::uint8_t> px(static_cast<size_t>(width * 8 * 4), static_cast<std::uint8_t>(shade));
+        return engine::Image(width, 8, std::move(px));
+    };
+    image(32, 200).SavePng(root / "GateSprites/Head_Icons.png");
+    nlohmann::json sheet = {{"pixelsPerUnit", 8}, {"sprites", nlohmann::json::array()}};
+    for (int i = 0; i < 4; ++i)
+        sheet["sprites"].push_back({{"name", "head" + std::to_string(i)}, {"rect", {i * 8, 0, 8, 8}}});
+    WriteText("GateSprites/Head_Icons.sprites.json", sheet.dump());
+    for (const char* animal : {"Rhino", "Eagle", "Shark", "Crab", "Human"})
+        for (const char* part : {"Arms", "Head", "Legs"})
+            image(8, 100).SavePng(root / "GateSprites" / (std::string(animal) + "_" + part + ".png"));
+}
+
+void FlowFixture::LoadGame() {
+    if (_gameScene < 0) _gameScene = content::RegisterGameScene();
+    engine->LoadSceneNow(_gameScene);
+}
+
+} // namespace testing_support

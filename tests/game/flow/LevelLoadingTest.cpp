@@ -1,0 +1,142 @@
+// Loading the level data: the stored number clamped (never rewritten), names or numbers for
+// enumerations, and bad files falling back to a level that loads with a line naming file and field.
+#include <gtest/gtest.h>
+
+#include "engine/core/Core.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelCheck.h"
+#include "game/runtime/utils/FileUtils.h"
+#include "tests/game/flow/FlowFixture.h"
+
+using namespace engine;
+using VornTemplate::Utils::FileUtils;
+
+namespace {
+
+class LevelLoadingTest : public testing_support::FlowFixture {
+protected:
+    void SetUp() override {
+        for (int n = 1; n <= 3; ++n) WriteLevel(n, EmptyLevel(100.0f + static_cast<float>(n)));
+    }
+};
+
+TEST_F(LevelLoadingTest, StoredNumberIsClampedAndNeverRewritten) {
+    struct Case {
+        bool stored;
+        int value, asset;
+    };
+    for (Case c : {Case{false, 0, 1}, Case{true, 0, 1}, Case{true, -5, 1}, Case{true, 2, 2}, Case{true, 3, 3},
+                   Case{true, 4, 3}, Case{true, 99, 3}}) {
+        SCOPED_TRACE(c.stored ? std::to_string(c.value) : "absent");
+        if (c.stored) Store::SetInt("next_levelSc", c.value);
+        LevelInfo level = FileUtils::GetCurrentLevelInfo(3);
+        EXPECT_EQ(level.lengthOfThePath, 100.0f + static_cast<float>(c.asset));
+        EXPECT_EQ(Store::HasKey("next_levelSc"), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(Store::GetInt("next_levelSc", 0), c.value);
+        }
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(LevelLoadingTest, ReadsEnumerationsByNameOrStoredNumber) {
+    auto level = EmptyLevel(50);
+    level["backgroundEnv"] = 2;
+    level["gateObjects"] = {{{"timeOnPath", 0.5}, {"whereOnPath", "Middle"}, {"gateType", 1},
+                             {"injectionOption", {{"part", "Legs"}, {"mutantAnimal", 2}}},
+                             {"secondInjectionOption", {{"part", 0}, {"mutantAnimal", "Crab"}}}},
+                            {{"timeOnPath", 0.6}, {"whereOnPath", 0}, {"gateType", "Single"},
+                             {"injectionOption", {{"part", "Head"}, {"mutantAnimal", "Eagle"}}}}};
+    level["obstacleObjects"] = {{{"timeOnPath", 0.2}, {"whereOnPath", "Right"}, {"obstacleChoice", 4},
+                                 {"rotation", {0, 90, 0}}}};
+    WriteLevel(2, level);
+    LevelInfo l = FileUtils::GetLevelInfo(2);
+    EXPECT_EQ(l.backgroundEnv, BackgroundEnv::City);
+    ASSERT_EQ(l.gateObjects.size(), 2u);
+    EXPECT_EQ(l.gateObjects[0].gateType, GateType::Double);
+    EXPECT_EQ(l.gateObjects[0].injectionOption, InjectionOption(Parts::Legs, MutantAnimals::Shark));
+    EXPECT_EQ(l.gateObjects[0].secondInjectionOption, InjectionOption(Parts::Arms, MutantAnimals::Crab));
+    EXPECT_EQ(l.gateObjects[1].whereOnPath, WhereOnPath::Left);
+    ASSERT_EQ(l.obstacleObjects.size(), 1u);
+    EXPECT_EQ(l.obstacleObjects[0].obstacleChoice, ObstacleChoice::Flail);
+    EXPECT_EQ(l.obstacleObjects[0].rotation, Vector3(0, 90, 0));
+}
+
+TEST_F(LevelLoadingTest, BadLevelFilesFallBackToALevelThatLoads) {
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        const char* field;
+    };
+    auto withField = [this](const char* key, nlohmann::json value) {
+        return [this, key, value] {
+            auto level = EmptyLevel(102);
+            level[key] = value;
+            WriteLevel(2, level);
+        };
+    };
+    std::vector<Case> cases = {
+        {"missing", [this] { std::filesystem::remove(root / "Levels/2.json"); }, "is missing"},
+        {"malformed", [this] { WriteText("Levels/2.json", "{\"backgroundEnv\": "); }, "not valid JSON"},
+        {"unknown name", withField("backgroundEnv", "Moon"), "backgroundEnv: unknown value \"Moon\""},
+        {"unknown number", withField("backgroundEnv", 7), "backgroundEnv: unknown value 7"},
+        {"negative length", withField("lengthOfThePath", -5), "lengthOfThePath: must be above 0"},
+        {"time beyond the road",
+         withField("healPickupObjects", nlohmann::json::array({{{"timeOnPath", 1.5}, {"whereOnPath", "Left"}}})),
+         "healPickupObjects[0].timeOnPath: must lie within 0..1"},
+        {"field missing", [this] {
+             auto level = EmptyLevel(102);
+             level.erase("obstacleObjects");
+             WriteLevel(2, level);
+         }, "obstacleObjects: is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        c.breakIt();
+        Store::SetInt("next_levelSc", 2);
+        LevelInfo level = FileUtils::GetCurrentLevelInfo(3);
+        EXPECT_EQ(level.lengthOfThePath, 101.0f);
+        ASSERT_FALSE(log.Lines().empty());
+        EXPECT_NE(log.Lines()[0].find("Levels/2.json"), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find(c.field), std::string::npos) << log.Lines()[0];
+        EXPECT_EQ(Store::GetInt("next_levelSc", 0), 2);
+    }
+}
+
+TEST_F(LevelLoadingTest, NothingLoadsGivesAnEmptyRoadAndAMissingGameInfoTwentyLevels) {
+    for (int n = 1; n <= 3; ++n) std::filesystem::remove(root / ("Levels/" + std::to_string(n) + ".json"));
+    LevelInfo level = FileUtils::GetCurrentLevelInfo(3);
+    EXPECT_GT(level.lengthOfThePath, 0.0f);
+    EXPECT_TRUE(level.gateObjects.empty() && level.healPickupObjects.empty() && level.obstacleObjects.empty());
+    EXPECT_TRUE(log.Contains("no level data loads"));
+
+    // No "Game Info": the game still loads, with the default count.
+    WriteLevel(1, EmptyLevel(101));
+    LoadGame();
+    EXPECT_EQ(GameManager::maxLevel, 20);
+    EXPECT_TRUE(log.Contains("Game Info.json"));
+    EXPECT_EQ(GameManager::currentLevelInfo.lengthOfThePath, 101.0f);
+}
+
+TEST_F(LevelLoadingTest, CheckListsEveryProblemOfAFile) {
+    auto level = EmptyLevel(0);
+    level["fogColor"] = {1.5, 0, 0, 1};
+    level["gateObjects"] = {{{"timeOnPath", -0.1}, {"whereOnPath", "Left"}, {"gateType", "Single"},
+                             {"injectionOption", {{"part", "Tail"}, {"mutantAnimal", "Rhino"}}}},
+                            {{"timeOnPath", 2}, {"whereOnPath", "Left"}, {"gateType", "Double"},
+                             {"injectionOption", {{"part", "Arms"}, {"mutantAnimal", "Rhino"}}}}};
+    level.erase("skyboxMat");
+    auto problems = LevelCheck::CheckLevel(level, "L.json");
+    std::vector<std::string> lines;
+    for (const auto& p : problems) lines.push_back(p.what());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "L.json: skyboxMat: is missing",
+                         "L.json: fogColor: components must lie within 0..1",
+                         "L.json: lengthOfThePath: must be above 0, is 0.000000",
+                         "L.json: gateObjects[0].injectionOption.part: unknown value \"Tail\" (expected one of Arms, Head, Legs)",
+                         "L.json: gateObjects[1].secondInjectionOption: is missing",
+                     }));
+}
+
+} // namespace
