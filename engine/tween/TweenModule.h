@@ -3,6 +3,7 @@
 // them at step 5 of the frame: game-time ones by the game delta, unscaled ones by the real delta.
 // Game code uses the Tweens facade and Tween handles; this is the machinery under them.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -60,7 +61,11 @@ public:
     int ActiveCount() const;
 
     /// Whole length in seconds: one loop, or every loop (infinity for endless), delay excluded.
-    static double FullDuration(const TweenNode& node);
+    static double FullDuration(const TweenNode& node) {
+        int loops = node.nested ? node.NestedLoops() : node.loops;
+        if (loops < 0) return node.duration > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
+        return node.duration * loops;
+    }
 
     /// The ease new tweens take (sequences take Linear).
     Ease defaultEase = Ease::OutQuad;
@@ -69,7 +74,8 @@ private:
     std::uint32_t NewNode(TweenNode::Kind kind);
     void Step(TweenNode& node, double dt);
     void Render(TweenNode& node, double t);
-    bool RenderTweener(TweenNode& node, double t);
+    /// Applies a tweener at time `t`; `checked`: its liveness was just checked.
+    bool RenderTweener(TweenNode& node, double t, bool checked);
     void RenderSequence(TweenNode& node, double t);
     void MovePlayhead(TweenNode& sequence, double to);
     void Rewind(TweenNode& sequence);
@@ -80,13 +86,12 @@ private:
     void Release(TweenNode& node);
     void Sweep();
     void Call(const std::function<void()>& callback);
-    float EaseOf(const TweenNode& node, double fraction) const;
-    double PlayheadAt(const TweenNode& sequence, int loop, double inLoop) const;
-    void Phase(const TweenNode& node, double t, int& loop, double& inLoop) const;
+    /// The timeline time of a sequence at `fraction` (0..1) of loop `loop`, through its ease.
+    double PlayheadAt(const TweenNode& sequence, int loop, double fraction) const;
 
     std::vector<std::unique_ptr<TweenNode>> _slots;
     std::vector<std::uint32_t> _free;
-    std::vector<std::uint32_t> _running; // top-level nodes in creation order
+    std::vector<TweenNode*> _running; // top-level nodes in creation order
     int _advancing = 0;
     bool _dirty = false;
 };

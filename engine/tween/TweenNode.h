@@ -21,39 +21,39 @@ struct SequenceItem {
     std::function<void()> callback;
 };
 
-struct TweenNode {
+struct alignas(64) TweenNode {
     enum class Kind : std::uint8_t { Tweener, Sequence };
 
-    std::uint64_t id = 0;
-    std::uint32_t slot = 0;
-    Kind kind = Kind::Tweener;
-
-    // Settings.
-    double duration = 0.0;   // one loop, seconds
-    double delay = 0.0;      // before the first loop, seconds
-    int loops = 1;           // -1: endless
-    LoopType loopType = LoopType::Restart;
+    // Hot state first: one frame's step of a running tween reads little beyond the first line.
+    double duration = 0.0;      // one loop, seconds
+    double position = 0.0;      // time along all loops, delay excluded
+    double delay = 0.0;         // before the first loop, seconds
+    double delayElapsed = 0.0;
+    double lastRendered = -1.0; // the position last applied; -1 before the first
+    int loops = 1;              // -1: endless
     Ease ease = Ease::OutQuad;
-    float overshoot = DefaultEaseOvershoot;
-    float period = 0.0f;
-    std::shared_ptr<const AnimationCurve> curve; // when set, the ease
-    bool unscaled = false;
-    bool autoKill = true;
-    bool relative = false;
-    const void* targetKey = nullptr;
-    std::weak_ptr<void> targetToken;
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
-
-    // State.
+    Kind kind = Kind::Tweener;
     bool killed = false;
     bool paused = false;
     bool complete = false;
-    bool nested = false;     // driven by its sequence only
-    bool setUp = false;      // start values read
-    double delayElapsed = 0.0;
-    double position = 0.0;   // time along all loops, delay excluded
-    double lastRendered = -1.0; // the position last applied; -1 before the first
+    bool nested = false;        // driven by its sequence only
+    bool setUp = false;         // start values read
+    bool unscaled = false;
+    bool autoKill = true;
+    TweenPlugin* motion = nullptr; // plugin.get(), kept beside the hot state
+    const void* targetKey = nullptr;
+    float overshoot = DefaultEaseOvershoot;
+    float period = 0.0f;
+    LoopType loopType = LoopType::Restart;
+    bool relative = false;
+    std::shared_ptr<const AnimationCurve> curve; // when set, the ease
+    std::function<void()> onUpdate;
+
+    // Cold state.
+    std::uint64_t id = 0;
+    std::uint32_t slot = 0;
+    std::weak_ptr<void> targetToken;
+    std::function<void()> onComplete;
 
     // A tweener's motion.
     std::unique_ptr<TweenPlugin> plugin;
