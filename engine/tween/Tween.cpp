@@ -149,6 +149,11 @@ int Tween::CompletedLoops() const {
     return static_cast<int>(std::floor(p / n->duration));
 }
 
+const Object* Tween::Target() const {
+    const TweenNode* n = Node();
+    return n && n->HasTarget() && !n->TargetDead() ? n->targetKey : nullptr;
+}
+
 int Tween::Loops() const {
     const TweenNode* n = Node();
     return n ? n->loops : 0;

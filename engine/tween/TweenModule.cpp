@@ -377,7 +377,7 @@ void TweenModule::Kill(TweenNode& n, bool complete) {
     MarkKilled(n);
 }
 
-int TweenModule::KillTarget(const void* targetKey, bool complete) {
+int TweenModule::KillTarget(const Object* targetKey, bool complete) {
     if (!targetKey) return 0;
     int killed = 0;
     for (std::size_t i = 0; i < _running.size(); ++i) {
@@ -400,7 +400,7 @@ int TweenModule::KillAll(bool complete) {
     return killed;
 }
 
-bool TweenModule::IsTweening(const void* targetKey) const {
+bool TweenModule::IsTweening(const Object* targetKey) const {
     for (const TweenNode* node : _running) {
         const TweenNode& n = *node;
         if (!n.killed && !n.nested && n.targetKey == targetKey && !n.TargetDead()) return true;

@@ -52,11 +52,11 @@ public:
     /// Kills a tween (its items with it); `complete` first moves it to its end and calls its completion.
     void Kill(TweenNode& node, bool complete);
     /// Kills every running tween and sequence whose target is `targetKey`; returns how many.
-    int KillTarget(const void* targetKey, bool complete);
+    int KillTarget(const Object* targetKey, bool complete);
     /// Kills everything, delayed calls included; returns how many.
     int KillAll(bool complete);
     /// Whether a live tween or sequence targets `targetKey` (playing or not).
-    bool IsTweening(const void* targetKey) const;
+    bool IsTweening(const Object* targetKey) const;
     /// Top-level tweens, sequences and delayed calls alive (not killed, not nested).
     int ActiveCount() const;
 

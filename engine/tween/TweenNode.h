@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Weak.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
@@ -41,7 +42,7 @@ struct alignas(64) TweenNode {
     bool unscaled = false;
     bool autoKill = true;
     TweenPlugin* motion = nullptr; // plugin.get(), kept beside the hot state
-    const void* targetKey = nullptr;
+    const Object* targetKey = nullptr; // identity only; alive while targetToken is
     float overshoot = DefaultEaseOvershoot;
     float period = 0.0f;
     LoopType loopType = LoopType::Restart;
