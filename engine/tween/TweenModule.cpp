@@ -39,8 +39,10 @@ inline void Phase(const TweenNode& n, double t, int& loop, double& fraction) {
         fraction = 1.0;
         return;
     }
-    double k = std::floor(q);
-    loop = static_cast<int>(std::min(k, static_cast<double>(std::numeric_limits<int>::max() - 1)));
+    // q >= 0, so truncation is the floor (and cheaper where floor is not an instruction).
+    if (q >= static_cast<double>(std::numeric_limits<int>::max() - 1)) q = std::numeric_limits<int>::max() - 1;
+    int k = static_cast<int>(q);
+    loop = k;
     fraction = q - k;
 }
 
@@ -118,7 +120,7 @@ void TweenModule::Nest(TweenNode& seq, TweenNode& child, double at) {
     child.delay = child.delayElapsed = child.position = 0.0;
     child.paused = child.complete = false;
     ResetSetup(child);
-    SequenceItem item{start, &child, {}};
+    SequenceItem item{start, start + FullDuration(child), &child, {}};
     auto it = std::upper_bound(seq.items.begin(), seq.items.end(), start,
                                [](double s, const SequenceItem& i) { return s < i.start; });
     seq.items.insert(it, std::move(item));
@@ -153,7 +155,7 @@ void TweenModule::AppendCallback(TweenNode& seq, std::function<void()> callback)
 
 void TweenModule::InsertCallback(TweenNode& seq, double at, std::function<void()> callback) {
     at = std::max(0.0, at);
-    SequenceItem item{at, nullptr, std::move(callback)};
+    SequenceItem item{at, at, nullptr, std::move(callback)};
     auto it = std::upper_bound(seq.items.begin(), seq.items.end(), at,
                                [](double s, const SequenceItem& i) { return s < i.start; });
     seq.items.insert(it, std::move(item));
@@ -297,9 +299,8 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
                     auto callback = item.callback; // the item may move while it runs
                     Call(callback);
                 }
-            } else if (!item.child->killed) {
-                double full = FullDuration(*item.child);
-                if (item.start + full >= from) Render(*item.child, std::clamp(to - item.start, 0.0, full));
+            } else if (item.end >= from && !item.child->killed) {
+                Render(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
             }
             if (seq.killed) return;
         }
@@ -313,9 +314,8 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
                     auto callback = item.callback;
                     Call(callback);
                 }
-            } else if (!item.child->killed) {
-                double full = FullDuration(*item.child);
-                if (item.start + full >= to) Render(*item.child, std::clamp(to - item.start, 0.0, full));
+            } else if (item.end >= to && !item.child->killed) {
+                Render(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
             }
             if (seq.killed) return;
         }

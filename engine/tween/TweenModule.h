@@ -19,7 +19,8 @@ public:
     TweenModule() = default;
     ~TweenModule() override;
 
-    /// The current engine's tween module, added to it on first use.
+    /// The current engine's tween module, added to it on first use. Programs add it at start-up,
+    /// so that it is never added while the frame walks the modules.
     static TweenModule& Current();
     /// The current engine's tween module, or nullptr (no engine, or none added yet).
     static TweenModule* Find();

@@ -15,9 +15,11 @@ namespace engine {
 
 struct TweenNode;
 
-/// One entry of a sequence's timeline: a nested tween or sequence, or a callback.
+/// One entry of a sequence's timeline: a nested tween or sequence, or a callback. An item's length
+/// is fixed when it is placed (settings changed on it later do not move the timeline).
 struct SequenceItem {
     double start = 0.0;
+    double end = 0.0;                  // start plus the item's whole length when it was placed
     TweenNode* child = nullptr;        // nullptr for a callback
     std::function<void()> callback;
 };
