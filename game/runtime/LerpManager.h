@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -25,7 +26,8 @@ public:
     /// `timeBetweenElements` seconds of game time after the one before; `finishedAction` (may be
     /// empty) one wait after the last, or at once with no elements.
     template <class T>
-    static void LoopWait(std::vector<T> array, float timeBetweenElements, std::function<void(T, int)> elementAction,
+    static void LoopWait(std::vector<T> array, float timeBetweenElements,
+                         std::type_identity_t<std::function<void(T, int)>> elementAction,
                          std::function<void()> finishedAction = {});
     /// The same over indices 0..arrayLength-1; the flag is true for the last index only.
     static void LoopWait(int arrayLength, float timeBetweenElements, std::function<void(int, bool)> elementAction,
@@ -45,7 +47,8 @@ private:
 };
 
 template <class T>
-void LerpManager::LoopWait(std::vector<T> array, float timeBetweenElements, std::function<void(T, int)> elementAction,
+void LerpManager::LoopWait(std::vector<T> array, float timeBetweenElements,
+                           std::type_identity_t<std::function<void(T, int)>> elementAction,
                            std::function<void()> finishedAction) {
     if (applicationIsQuitting) return;
     LerpManager& self = Require("LoopWait", static_cast<bool>(elementAction));

@@ -70,7 +70,7 @@ TEST_P(LoopWaitTable, PacesElementsThenFinishes) {
     int frame = 0, finished = -1;
     std::vector<std::string> items;
     for (int i = 0; i < c.elements; ++i) items.push_back("e" + std::to_string(i));
-    LerpManager::LoopWait<std::string>(items, 0.5f, [&](std::string e, int i) {
+    LerpManager::LoopWait(items, 0.5f, [&](std::string e, int i) {
         frames.push_back(frame);
         indices.push_back(i);
         EXPECT_EQ(e, "e" + std::to_string(i));
