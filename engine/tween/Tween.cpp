@@ -40,7 +40,7 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
 }
 
 Tween Tween::SetDelay(float seconds) const {
-    if (TweenNode* n = Node()) n->delay = seconds > 0.0f ? seconds : 0.0;
+    if (TweenNode* n = Node()) n->delay = n->delayLeft = seconds > 0.0f ? seconds : 0.0;
     return *this;
 }
 

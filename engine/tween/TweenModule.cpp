@@ -17,9 +17,6 @@ std::uint64_t g_nextId = 1;
 // A step that crosses more loops than this (a tiny endless loop after a long pause) skips ahead.
 constexpr int kMaxLoopsPerStep = 1000;
 
-// Whether the target and what the motion writes to still exist.
-inline bool Alive(const TweenNode& n) { return !n.TargetDead() && (!n.motion || n.motion->Alive()); }
-
 // The loop that time `t` (0..full duration) falls in, and the fraction 0..1 played of it.
 inline void Phase(const TweenNode& n, double t, int& loop, double& fraction) {
     int loops = n.nested ? n.NestedLoops() : n.loops;
@@ -89,6 +86,10 @@ std::uint32_t TweenModule::CreateTweener(std::unique_ptr<TweenPlugin> plugin, fl
     n.duration = std::max(0.0f, duration);
     n.plugin = std::move(plugin);
     n.motion = n.plugin.get();
+    if (n.motion && n.motion->Watching()) {
+        n.watched = true;
+        n.ownerToken = n.motion->Owner();
+    }
     n.setUp = true;
     if (n.motion) n.motion->Setup(false);
     return slot;
@@ -117,7 +118,7 @@ void TweenModule::Nest(TweenNode& seq, TweenNode& child, double at) {
     child.nested = true;
     // The item's delay becomes part of its place on the timeline.
     double start = at + child.delay;
-    child.delay = child.delayElapsed = child.position = 0.0;
+    child.delay = child.delayLeft = child.position = 0.0;
     child.paused = child.complete = false;
     ResetSetup(child);
     SequenceItem item{start, start + FullDuration(child), &child, {}};
@@ -192,16 +193,16 @@ void TweenModule::Advance(float deltaTime, float unscaledDeltaTime) {
 }
 
 void TweenModule::Step(TweenNode& n, double dt) {
-    if (!Alive(n)) {
+    if (!n.Alive()) {
         MarkKilled(n); // the target is gone: die quietly, no completion
         return;
     }
     if (n.paused || n.complete) return;
-    if (n.delayElapsed < n.delay) {
-        n.delayElapsed += dt;
-        if (n.delayElapsed < n.delay) return;
-        dt = n.delayElapsed - n.delay;
-        n.delayElapsed = n.delay;
+    if (n.delayLeft > 0.0) {
+        n.delayLeft -= dt;
+        if (n.delayLeft > 0.0) return;
+        dt = -n.delayLeft;
+        n.delayLeft = 0.0;
     }
     double full = FullDuration(n);
     n.position = std::min(n.position + dt, full);
@@ -241,13 +242,42 @@ bool TweenModule::RenderTweener(TweenNode& n, double t, bool checked) {
         n.setUp = true;
         if (n.motion) n.motion->Setup(n.relative);
     }
-    if (!checked && !Alive(n)) return false;
+    if (!checked && !n.Alive()) return false;
     int loop;
     double fraction;
     Phase(n, t, loop, fraction);
     if (n.loopType == LoopType::Yoyo && loop % 2 == 1) fraction = 1.0 - fraction;
     if (n.motion) n.motion->Apply(EaseOf(n, fraction));
     return true;
+}
+
+void TweenModule::RenderNested(TweenNode& c, double t) {
+    if (c.kind != TweenNode::Kind::Tweener) {
+        Render(c, t);
+        return;
+    }
+    // Render and RenderTweener in one, for the tweens sequences are made of.
+    double previous = c.lastRendered;
+    c.lastRendered = t;
+    if (!c.setUp) {
+        c.setUp = true;
+        if (c.motion) c.motion->Setup(c.relative);
+    }
+    if (!c.Alive()) return;
+    int loop;
+    double fraction;
+    Phase(c, t, loop, fraction);
+    if (c.loopType == LoopType::Yoyo && (loop & 1)) fraction = 1.0 - fraction;
+    if (c.motion) c.motion->Apply(EaseOf(c, fraction));
+    if (c.killed) return;
+    if (c.onUpdate) {
+        Call(c.onUpdate);
+        if (c.killed) return;
+    }
+    if (c.onComplete) {
+        double full = FullDuration(c);
+        if (t >= full && previous < full) Call(c.onComplete);
+    }
 }
 
 double TweenModule::PlayheadAt(const TweenNode& seq, int loop, double u) const {
@@ -295,12 +325,9 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             SequenceItem& item = seq.items[i];
             if (item.start > to) break;
             if (!item.child) {
-                if (from < item.start) {
-                    auto callback = item.callback; // the item may move while it runs
-                    Call(callback);
-                }
+                if (from < item.start) Call(item.callback);
             } else if (item.end >= from && !item.child->killed) {
-                Render(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
+                RenderNested(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
             }
             if (seq.killed) return;
         }
@@ -310,12 +337,9 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             SequenceItem& item = seq.items[i];
             if (item.start > from) continue;
             if (!item.child) {
-                if (to <= item.start && item.start < from) {
-                    auto callback = item.callback;
-                    Call(callback);
-                }
+                if (to <= item.start && item.start < from) Call(item.callback);
             } else if (item.end >= to && !item.child->killed) {
-                Render(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
+                RenderNested(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
             }
             if (seq.killed) return;
         }
@@ -366,7 +390,7 @@ void TweenModule::Kill(TweenNode& n, bool complete) {
         double full = FullDuration(n);
         if (std::isfinite(full)) {
             ++_advancing;
-            n.delayElapsed = n.delay;
+            n.delayLeft = 0.0;
             n.position = full;
             Render(n, full);
             n.complete = true;

@@ -78,6 +78,8 @@ private:
     /// Applies a tweener at time `t`; `checked`: its liveness was just checked.
     bool RenderTweener(TweenNode& node, double t, bool checked);
     void RenderSequence(TweenNode& node, double t);
+    /// Renders an item of a sequence at its own time `t`.
+    void RenderNested(TweenNode& node, double t);
     void MovePlayhead(TweenNode& sequence, double to);
     void Rewind(TweenNode& sequence);
     void FastForward(TweenNode& sequence);

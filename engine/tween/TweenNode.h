@@ -27,11 +27,10 @@ struct SequenceItem {
 struct alignas(64) TweenNode {
     enum class Kind : std::uint8_t { Tweener, Sequence };
 
-    // Hot state first: one frame's step of a running tween reads little beyond the first line.
+    // Hot state first: a running tween's step reads its first two cache lines and little else.
     double duration = 0.0;      // one loop, seconds
     double position = 0.0;      // time along all loops, delay excluded
-    double delay = 0.0;         // before the first loop, seconds
-    double delayElapsed = 0.0;
+    double delayLeft = 0.0;     // of the delay before the first loop, seconds
     double lastRendered = -1.0; // the position last applied; -1 before the first
     int loops = 1;              // -1: endless
     Ease ease = Ease::OutQuad;
@@ -42,17 +41,20 @@ struct alignas(64) TweenNode {
     bool nested = false;        // driven by its sequence only
     bool setUp = false;         // start values read
     bool unscaled = false;
-    bool autoKill = true;
+    bool watched = false;       // the motion writes into an object: ownerToken
     TweenPlugin* motion = nullptr; // plugin.get(), kept beside the hot state
-    const Object* targetKey = nullptr; // identity only; alive while targetToken is
     float overshoot = DefaultEaseOvershoot;
     float period = 0.0f;
-    LoopType loopType = LoopType::Restart;
-    bool relative = false;
-    std::shared_ptr<const AnimationCurve> curve; // when set, the ease
     std::function<void()> onUpdate;
+    const Object* targetKey = nullptr; // identity only; alive while targetToken is
+    std::shared_ptr<const AnimationCurve> curve; // when set, the ease
+    LoopType loopType = LoopType::Restart;
+    bool autoKill = true;
+    bool relative = false;
 
     // Cold state.
+    double delay = 0.0;         // the delay as set, seconds
+    std::weak_ptr<void> ownerToken; // what the motion writes into, when watched
     std::uint64_t id = 0;
     std::uint32_t slot = 0;
     std::weak_ptr<void> targetToken;
@@ -69,6 +71,8 @@ struct alignas(64) TweenNode {
 
     bool HasTarget() const { return targetKey != nullptr; }
     bool TargetDead() const { return targetKey != nullptr && targetToken.expired(); }
+    /// Whether the target and what the motion writes into still exist.
+    bool Alive() const { return !TargetDead() && !(watched && ownerToken.expired()); }
     /// Loops played inside a sequence, where an endless loop counts as one.
     int NestedLoops() const { return loops < 0 ? 1 : loops; }
 };

@@ -15,8 +15,9 @@ public:
     virtual void Setup(bool relative) = 0;
     /// Applies eased progress `eased` (0 at the start values, 1 at the end values; may overshoot).
     virtual void Apply(float eased) = 0;
-    /// Whether what it writes to still exists; a dead plugin's tween is killed quietly.
-    bool Alive() const { return !_watching || !_owner.expired(); }
+    /// Whether it writes into an object, and that object's token; its tween dies quietly with it.
+    bool Watching() const { return _watching; }
+    const std::weak_ptr<void>& Owner() const { return _owner; }
 
 protected:
     /// Ties the plugin to the object that owns what Apply writes.
