@@ -1,26 +1,24 @@
 #include "game/runtime/LerpManager.h"
 
-LerpManager& LerpManager::Require(const char* operation, bool hasAction) {
+LerpManager* LerpManager::Require(const char* operation, bool hasAction) {
     if (!hasAction) throw std::invalid_argument(std::string("LerpManager.") + operation + ": no action given");
-    LerpManager* self = Instance();
-    if (!self) throw std::logic_error(std::string("LerpManager.") + operation + ": the application is quitting");
-    return *self;
+    return Instance();
 }
 
 void LerpManager::WaitForFrames(int howManyFrames, std::function<void()> action) {
-    if (applicationIsQuitting) return;
-    LerpManager& self = Require("WaitForFrames", static_cast<bool>(action));
-    self.StartRoutine(self.WaitForFramesRoutine(howManyFrames, std::move(action)));
+    LerpManager* self = Require("WaitForFrames", static_cast<bool>(action));
+    if (!self) return; // quitting: nothing more runs
+    self->StartRoutine(self->WaitForFramesRoutine(howManyFrames, std::move(action)));
 }
 
 void LerpManager::WaitForAFrame(std::function<void()> action) { WaitForFrames(1, std::move(action)); }
 
 void LerpManager::LoopWait(int arrayLength, float timeBetweenElements, std::function<void(int, bool)> elementAction,
                            std::function<void()> finishedAction) {
-    if (applicationIsQuitting) return;
-    LerpManager& self = Require("LoopWait", static_cast<bool>(elementAction));
-    self.StartRoutine(
-        self.LoopWaitRoutine(arrayLength, timeBetweenElements, std::move(elementAction), std::move(finishedAction)));
+    LerpManager* self = Require("LoopWait", static_cast<bool>(elementAction));
+    if (!self) return;
+    self->StartRoutine(
+        self->LoopWaitRoutine(arrayLength, timeBetweenElements, std::move(elementAction), std::move(finishedAction)));
 }
 
 const engine::AnimationCurve& LerpManager::PresetToAnimationCurve(PresetAnimationCurves curve) {

@@ -36,8 +36,8 @@ public:
     static const engine::AnimationCurve& PresetToAnimationCurve(PresetAnimationCurves curve);
 
 private:
-    /// The instance, after checking that the caller gave an action.
-    static LerpManager& Require(const char* operation, bool hasAction);
+    /// The instance (nullptr while quitting), after checking that the caller gave an action.
+    static LerpManager* Require(const char* operation, bool hasAction);
     engine::Routine WaitForFramesRoutine(int howManyFrames, std::function<void()> action);
     template <class T>
     engine::Routine LoopWaitRoutine(std::vector<T> array, float timeBetweenElements,
@@ -50,10 +50,10 @@ template <class T>
 void LerpManager::LoopWait(std::vector<T> array, float timeBetweenElements,
                            std::type_identity_t<std::function<void(T, int)>> elementAction,
                            std::function<void()> finishedAction) {
-    if (applicationIsQuitting) return;
-    LerpManager& self = Require("LoopWait", static_cast<bool>(elementAction));
-    self.StartRoutine(self.LoopWaitRoutine(std::move(array), timeBetweenElements, std::move(elementAction),
-                                           std::move(finishedAction)));
+    LerpManager* self = Require("LoopWait", static_cast<bool>(elementAction));
+    if (!self) return;
+    self->StartRoutine(self->LoopWaitRoutine(std::move(array), timeBetweenElements, std::move(elementAction),
+                                             std::move(finishedAction)));
 }
 
 template <class T>

@@ -44,6 +44,8 @@ template <class T> T* Singleton<T>::Instance() {
     if (!applicationIsQuitting && engine::Engine::HasCurrent() && engine::Engine::Current().quitRequested)
         applicationIsQuitting = true;
     if (applicationIsQuitting) return nullptr;
+    // While the engine tears its scene down (destructors run) there is nowhere to look or create.
+    if (!engine::Engine::Current().scene) return nullptr;
     std::lock_guard<std::mutex> guard(_lock);
     if (!_instance) {
         std::vector<T*> copies = ActiveCopies();
