@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "content/Screens.h"
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"
 #include "engine/core/WorldSprite.h"
@@ -126,6 +127,8 @@ void BuildGameScene() {
     manager->targetFps = 60;
     manager->roadCreator = roadCreator;
     manager->levelObjectsSpawner = spawner;
+
+    BuildScreens();
 }
 
 int RegisterGameScene() { return SceneManager::Register(gameSceneName, [] { BuildGameScene(); }); }
