@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include "content/PlaceholderLooks.h"
+#include "content/Screens.h"
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"
 #include "engine/core/WorldSprite.h"
@@ -139,6 +140,8 @@ void BuildGameScene() {
     manager->targetFps = 60;
     manager->roadCreator = roadCreator;
     manager->levelObjectsSpawner = spawner;
+
+    BuildScreens();
 }
 
 int RegisterGameScene() { return SceneManager::Register(gameSceneName, [] { BuildGameScene(); }); }

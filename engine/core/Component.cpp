@@ -14,6 +14,7 @@ bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject && _
 void Component::SetEnabled(bool enabled) {
     if (enabled == _enabled) return;
     _enabled = enabled;
+    if (_gameObject) _gameObject->GetScene().Touch();
     if (!_gameObject || !_awoken) return;
     Engine& engine = Engine::Current();
     if (enabled && _gameObject->ActiveInHierarchy() && !_onEnableCalled) {

@@ -67,6 +67,10 @@ private:
     bool _started = false;
     bool _onEnableCalled = false;
     bool _destroyPending = false;
+    // Which per-frame steps the concrete type overrides; the frame calls only those.
+    bool _hasFixedUpdate = true;
+    bool _hasUpdate = true;
+    bool _hasLateUpdate = true;
 };
 
 } // namespace engine

@@ -40,13 +40,7 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
-void Engine::Guard(const GameObject& object, const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const std::exception& e) {
-        Log::Write(object.Name() + ": " + e.what());
-    }
-}
+void Engine::LogFailure(const GameObject& object, const char* what) { Log::Write(object.Name() + ": " + what); }
 
 void Engine::LoadSceneNow(int index) {
     if (index < 0 || index >= static_cast<int>(scenes.scenes.size()))

@@ -64,7 +64,14 @@ public:
     void ProcessPendingLoad();
 
     /// Runs one step of a component, logging what it throws, so the frame goes on.
-    void Guard(const GameObject& object, const std::function<void()>& step);
+    template <class Step> void Guard(const GameObject& object, Step&& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            LogFailure(object, e.what());
+        }
+    }
+    void LogFailure(const GameObject& object, const char* what);
     void StopRoutinesOf(const Component* c) { routines.StopAllOf(c); }
 
     TimeState time;

@@ -36,6 +36,7 @@ void GameObject::HierarchyActivityChanged(bool wasActive) {
 }
 
 void GameObject::ApplyActivity(bool active) {
+    _scene.Touch();
     Engine& engine = Engine::Current();
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
@@ -68,6 +69,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
     _components.push_back(std::move(component));
+    _scene.Touch();
     if (_scene.Constructing()) {
         _scene.QueueAwake(c);
         return;

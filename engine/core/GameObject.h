@@ -2,6 +2,7 @@
 // A scene object: a name, an active flag, a layer, its scene node and its components.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,11 @@ private:
 template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    // A step still typed as the base's member is not overridden anywhere between T and Component.
+    using Base = Component;
+    raw->_hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Base::*)()>;
+    raw->_hasUpdate = !std::is_same_v<decltype(&T::Update), void (Base::*)()>;
+    raw->_hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Base::*)()>;
     AttachComponent(std::move(component));
     return raw;
 }

@@ -1,5 +1,7 @@
 #include "engine/core/Input.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -18,6 +20,8 @@ void InputState::BeginFrame() {
         }
     }
     _queue.clear();
+    keysDown = std::move(_keyQueue);
+    _keyQueue.clear();
 }
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && Engine::Current().input.pressed; }
@@ -26,6 +30,11 @@ bool Input::GetMouseButtonUp(int button) { return button == 0 && Engine::Current
 Vector3 Input::MousePosition() {
     Vector2 p = Engine::Current().input.position;
     return {p.x, p.y, 0.0f};
+}
+
+bool Input::GetKeyDown(const std::string& name) {
+    const auto& keys = Engine::Current().input.keysDown;
+    return std::find(keys.begin(), keys.end(), name) != keys.end();
 }
 
 int Screen::Width() { return Engine::Current().screenWidth; }

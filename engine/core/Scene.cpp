@@ -18,6 +18,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
     _objects.push_back(std::move(object));
+    Touch();
     if (parent) {
         raw->transform()._parent = parent;
         parent->_children.push_back(&raw->transform());
@@ -27,12 +28,14 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     return raw;
 }
 
-void Scene::RemoveRoot(Transform* t) { _roots.erase(std::remove(_roots.begin(), _roots.end(), t), _roots.end()); }
+void Scene::RemoveRoot(Transform* t) {
+    Touch(); _roots.erase(std::remove(_roots.begin(), _roots.end(), t), _roots.end()); }
 
 void Scene::QueueAwake(Component* c) { _pendingAwake.emplace_back(c); }
 
 void Scene::EndConstruction() {
     if (--_construction > 0) return;
+    Touch();
     // Awake and OnEnable, in the order the components were added, for those now active.
     for (size_t i = 0; i < _pendingAwake.size(); ++i) {
         Component* c = _pendingAwake[i].Get();
@@ -76,16 +79,35 @@ void Scene::CollectActiveComponents(std::vector<Component*>& out) const {
     for (const Transform* r : _roots) CollectActive(r, out);
 }
 
+const std::vector<Component*>& Scene::LiveComponents(Step step) {
+    if (_liveVersion != _version) {
+        CollectActiveComponents(_live[0]);
+        for (auto& l : _live) l.reserve(_live[0].size());
+        _live[1].clear();
+        _live[2].clear();
+        _live[3].clear();
+        for (Component* c : _live[0]) {
+            if (c->_hasFixedUpdate) _live[1].push_back(c);
+            if (c->_hasUpdate) _live[2].push_back(c);
+            if (c->_hasLateUpdate) _live[3].push_back(c);
+        }
+        _liveVersion = _version;
+    }
+    return _live[static_cast<int>(step)];
+}
+
 void Scene::Destroy(GameObject* object) {
     if (!object || object->_destroyPending) return;
     object->_destroyPending = true;
     _destroyQueue.emplace_back(object);
+    Touch();
 }
 
 void Scene::Destroy(Component* component) {
     if (!component || component->_destroyPending) return;
     component->_destroyPending = true;
     _componentDestroyQueue.emplace_back(component);
+    Touch();
 }
 
 void Scene::Destroy(GameObject* object, float delay, double now) {
@@ -101,6 +123,7 @@ void Scene::ProcessDestroys(double now) {
 
     // Destroying may queue more (OnDestroy of one object destroying another): loop until quiet.
     while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
+        Touch();
         auto components = std::move(_componentDestroyQueue);
         _componentDestroyQueue.clear();
         for (auto& w : components) {

@@ -1,6 +1,7 @@
 #pragma once
 // The objects of one engine: ownership, the ordered roots, construction (deferred Awake) and
 // deferred destruction. Hierarchy order is depth first, parents before children, siblings in order.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,6 +39,11 @@ public:
     void ForEachActive(const std::function<void(GameObject&)>& fn) const;
     /// Active and enabled components in hierarchy order, into `out` (cleared first).
     void CollectActiveComponents(std::vector<Component*>& out) const;
+    /// The same list, kept between frames and gathered again only after a change (see Version).
+    /// Iterate over a copy or check Version when steps may change the scene.
+    enum class Step { Any, FixedUpdate, Update, LateUpdate };
+    /// Live components that override `step` (Any: all of them).
+    const std::vector<Component*>& LiveComponents(Step step = Step::Any);
 
     /// Marks an object and its descendants for destruction at the end of the frame.
     void Destroy(GameObject* object);
@@ -52,6 +58,11 @@ public:
     void Keep(GameObject* object);
 
     std::size_t ObjectCount() const { return _objects.size(); }
+    /// Bumped by every change to which components are live (activity, enabling, hierarchy, destroys).
+    std::uint64_t Version() const { return _version; }
+    void Touch() { ++_version; }
+    /// The version at which every live component had been started (the frame skips the Start pass).
+    std::uint64_t startedVersion = 0;
 
 private:
     void CollectActive(const Transform* t, std::vector<Component*>& out) const;
@@ -60,6 +71,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Transform*> _roots;
     int _construction = 0;
+    std::uint64_t _version = 1;
+    std::vector<Component*> _live[4];
+    std::uint64_t _liveVersion = 0;
     std::vector<Weak<Component>> _pendingAwake;
     std::vector<Weak<GameObject>> _destroyQueue;
     std::vector<Weak<Component>> _componentDestroyQueue;

@@ -78,6 +78,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion worldRot = Rotation();
     Vector3 worldScale = LossyScale();
     DetachFromParent();
+    _gameObject.GetScene().Touch();
     _parent = parent;
     if (parent) {
         parent->_children.push_back(this);
@@ -106,6 +107,7 @@ void Transform::SetSiblingIndex(int index) {
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
     list.erase(it);
+    _gameObject.GetScene().Touch();
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
 }

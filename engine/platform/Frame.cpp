@@ -10,15 +10,17 @@
 namespace engine {
 
 namespace {
-// Reused between frames so a frame allocates nothing in the steady state.
-std::vector<Component*>& Buffer() {
-    static thread_local std::vector<Component*> buffer;
-    return buffer;
-}
-
-template <class Step> void ForEachLive(Engine& engine, std::vector<Component*>& list, Step step) {
-    for (Component* c : list)
-        if (c->IsActiveAndEnabled()) engine.Guard(c->gameObject(), [&] { step(c); });
+template <class Call> void ForEachLive(Engine& engine, Scene::Step which, Call step) {
+    Scene& scene = *engine.scene;
+    // A copy, so steps that change the scene cannot pull the list from under the loop.
+    static thread_local std::vector<Component*> live;
+    live = scene.LiveComponents(which);
+    std::uint64_t gathered = scene.Version();
+    for (Component* c : live) {
+        // While nothing changed since the gathering, every entry is still live.
+        if (scene.Version() != gathered && !c->IsActiveAndEnabled()) continue;
+        engine.Guard(c->gameObject(), [&] { step(c); });
+    }
 }
 } // namespace
 
@@ -35,24 +37,27 @@ void Frame::Run(Engine& engine, float realDeltaSeconds) {
     engine.input.BeginFrame();
 
     // 2. Fixed steps for the game time gathered.
-    std::vector<Component*>& list = Buffer();
     while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        engine.scene->CollectActiveComponents(list);
-        ForEachLive(engine, list, [](Component* c) { c->FixedUpdate(); });
+        ForEachLive(engine, Scene::Step::FixedUpdate, [](Component* c) { c->FixedUpdate(); });
         for (const auto& m : engine.Modules()) m->PhysicsStep(t.fixedDeltaTime);
         t.inFixedStep = false;
     }
 
     // 3. Start, then Update.
-    engine.scene->CollectActiveComponents(list);
-    for (Component* c : list) {
-        if (c->_started || !c->IsActiveAndEnabled()) continue;
-        c->_started = true;
-        engine.Guard(c->gameObject(), [&] { c->Start(); });
+    Scene& scene = *engine.scene;
+    if (scene.Version() != scene.startedVersion) {
+        std::uint64_t gathered = scene.Version();
+        std::vector<Component*> pending = scene.LiveComponents();
+        for (Component* c : pending) {
+            if (c->_started || !c->IsActiveAndEnabled()) continue;
+            c->_started = true;
+            engine.Guard(c->gameObject(), [&] { c->Start(); });
+        }
+        scene.startedVersion = gathered;
     }
-    ForEachLive(engine, list, [](Component* c) {
+    ForEachLive(engine, Scene::Step::Update, [](Component* c) {
         if (c->_started) c->Update();
     });
 
@@ -63,8 +68,7 @@ void Frame::Run(Engine& engine, float realDeltaSeconds) {
     for (const auto& m : engine.Modules()) m->Advance(t.deltaTime, t.unscaledDeltaTime);
 
     // 6. LateUpdate, the camera rig, rendering.
-    engine.scene->CollectActiveComponents(list);
-    ForEachLive(engine, list, [](Component* c) {
+    ForEachLive(engine, Scene::Step::LateUpdate, [](Component* c) {
         if (c->_started) c->LateUpdate();
     });
     for (const auto& m : engine.Modules()) m->LateAdvance(t.deltaTime);

@@ -4,23 +4,31 @@
 
 namespace engine {
 
+namespace {
+// The live node of a handle in the current engine, or nullptr.
+TweenNode* NodeOf(const Tween& t) {
+    TweenModule* m = TweenModule::Find();
+    return m ? m->Node(t.Slot(), t.Id()) : nullptr;
+}
+} // namespace
+
 Sequence Sequence::Append(Tween tween) const {
     TweenNode* seq = Node();
-    TweenNode* child = TweenModule::Find() ? TweenModule::Find()->Node(tween.Slot(), tween.Id()) : nullptr;
+    TweenNode* child = NodeOf(tween);
     if (seq && child) TweenModule::Current().Append(*seq, *child);
     return *this;
 }
 
 Sequence Sequence::Join(Tween tween) const {
     TweenNode* seq = Node();
-    TweenNode* child = TweenModule::Find() ? TweenModule::Find()->Node(tween.Slot(), tween.Id()) : nullptr;
+    TweenNode* child = NodeOf(tween);
     if (seq && child) TweenModule::Current().Join(*seq, *child);
     return *this;
 }
 
 Sequence Sequence::Insert(float seconds, Tween tween) const {
     TweenNode* seq = Node();
-    TweenNode* child = TweenModule::Find() ? TweenModule::Find()->Node(tween.Slot(), tween.Id()) : nullptr;
+    TweenNode* child = NodeOf(tween);
     if (seq && child) TweenModule::Current().Insert(*seq, seconds, *child);
     return *this;
 }

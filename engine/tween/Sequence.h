@@ -14,12 +14,17 @@ public:
     Sequence() = default;
     Sequence(std::uint32_t slot, std::uint64_t id) : Tween(slot, id) {}
 
+    /// Places `tween` (live, not yet in a sequence) at the current end; its delay shifts its place.
     Sequence Append(Tween tween) const;
+    /// Places `tween` at the start of the last added item (an interval or a callback included).
     Sequence Join(Tween tween) const;
     /// Places `tween` at `seconds` from the sequence's start.
     Sequence Insert(float seconds, Tween tween) const;
+    /// Adds `seconds` of nothing at the end.
     Sequence AppendInterval(float seconds) const;
+    /// Calls `callback` when the playhead crosses the current end (either way, for yoyo loops).
     Sequence AppendCallback(std::function<void()> callback) const;
+    /// Calls `callback` when the playhead crosses `seconds`.
     Sequence InsertCallback(float seconds, std::function<void()> callback) const;
 
     // The settings of Tween, returning the sequence. A sequence's own ease (Linear unless set) warps

@@ -40,7 +40,7 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
 }
 
 Tween Tween::SetDelay(float seconds) const {
-    if (TweenNode* n = Node()) n->delay = seconds > 0.0f ? seconds : 0.0;
+    if (TweenNode* n = Node()) n->delay = n->delayLeft = seconds > 0.0f ? seconds : 0.0;
     return *this;
 }
 
@@ -147,6 +147,11 @@ int Tween::CompletedLoops() const {
     double full = TweenModule::FullDuration(*n);
     double p = std::min(PositionOf(*n), full);
     return static_cast<int>(std::floor(p / n->duration));
+}
+
+const Object* Tween::Target() const {
+    const TweenNode* n = Node();
+    return n && n->HasTarget() && !n->TargetDead() ? n->targetKey : nullptr;
 }
 
 int Tween::Loops() const {

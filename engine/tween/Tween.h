@@ -67,6 +67,8 @@ public:
     float Elapsed(bool includeLoops = true) const;
     /// Elapsed time as a fraction 0..1 of one loop or of all loops (0 with loops for endless).
     float ElapsedPercentage(bool includeLoops = true) const;
+    /// The target object, or nullptr when none is set or it is destroyed.
+    const Object* Target() const;
     /// Loops completed so far.
     int CompletedLoops() const;
     int Loops() const;

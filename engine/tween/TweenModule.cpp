@@ -16,7 +16,37 @@ namespace {
 std::uint64_t g_nextId = 1;
 // A step that crosses more loops than this (a tiny endless loop after a long pause) skips ahead.
 constexpr int kMaxLoopsPerStep = 1000;
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The loop that time `t` (0..full duration) falls in, and the fraction 0..1 played of it.
+inline void Phase(const TweenNode& n, double t, int& loop, double& fraction) {
+    int loops = n.nested ? n.NestedLoops() : n.loops;
+    if (n.duration <= 0.0) {
+        loop = loops > 0 ? loops - 1 : 0;
+        fraction = 1.0;
+        return;
+    }
+    double q = t / n.duration;
+    if (loops == 1) {
+        loop = 0;
+        fraction = q < 1.0 ? q : 1.0;
+        return;
+    }
+    if (loops > 0 && q >= loops) {
+        loop = loops - 1;
+        fraction = 1.0;
+        return;
+    }
+    // q >= 0, so truncation is the floor (and cheaper where floor is not an instruction).
+    if (q >= static_cast<double>(std::numeric_limits<int>::max() - 1)) q = std::numeric_limits<int>::max() - 1;
+    int k = static_cast<int>(q);
+    loop = k;
+    fraction = q - k;
+}
+
+inline float EaseOf(const TweenNode& n, double fraction) {
+    float f = static_cast<float>(fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction));
+    return n.curve ? n.curve->Evaluate(f) : EvaluateEase(n.ease, f, n.overshoot, n.period);
+}
 } // namespace
 
 TweenModule::~TweenModule() = default;
@@ -46,7 +76,7 @@ std::uint32_t TweenModule::NewNode(TweenNode::Kind kind) {
     n.id = g_nextId++;
     n.kind = kind;
     n.ease = kind == TweenNode::Kind::Sequence ? Ease::Linear : defaultEase;
-    _running.push_back(slot);
+    _running.push_back(&n);
     return slot;
 }
 
@@ -55,8 +85,13 @@ std::uint32_t TweenModule::CreateTweener(std::unique_ptr<TweenPlugin> plugin, fl
     TweenNode& n = *_slots[slot];
     n.duration = std::max(0.0f, duration);
     n.plugin = std::move(plugin);
+    n.motion = n.plugin.get();
+    if (n.motion && n.motion->Watching()) {
+        n.watched = true;
+        n.ownerToken = n.motion->Owner();
+    }
     n.setUp = true;
-    if (n.plugin) n.plugin->Setup(false);
+    if (n.motion) n.motion->Setup(false);
     return slot;
 }
 
@@ -66,12 +101,6 @@ TweenNode* TweenModule::Node(std::uint32_t slot, std::uint64_t id) const {
     if (id == 0 || slot >= _slots.size()) return nullptr;
     TweenNode* n = _slots[slot].get();
     return n->id == id && !n->killed ? n : nullptr;
-}
-
-double TweenModule::FullDuration(const TweenNode& n) {
-    int loops = n.nested ? n.NestedLoops() : n.loops;
-    if (loops < 0) return n.duration > 0.0 ? kInfinity : 0.0;
-    return n.duration * loops;
 }
 
 // ---- timeline building ----
@@ -89,10 +118,10 @@ void TweenModule::Nest(TweenNode& seq, TweenNode& child, double at) {
     child.nested = true;
     // The item's delay becomes part of its place on the timeline.
     double start = at + child.delay;
-    child.delay = child.delayElapsed = child.position = 0.0;
+    child.delay = child.delayLeft = child.position = 0.0;
     child.paused = child.complete = false;
     ResetSetup(child);
-    SequenceItem item{start, &child, {}};
+    SequenceItem item{start, start + FullDuration(child), &child, {}};
     auto it = std::upper_bound(seq.items.begin(), seq.items.end(), start,
                                [](double s, const SequenceItem& i) { return s < i.start; });
     seq.items.insert(it, std::move(item));
@@ -127,7 +156,7 @@ void TweenModule::AppendCallback(TweenNode& seq, std::function<void()> callback)
 
 void TweenModule::InsertCallback(TweenNode& seq, double at, std::function<void()> callback) {
     at = std::max(0.0, at);
-    SequenceItem item{at, nullptr, std::move(callback)};
+    SequenceItem item{at, at, nullptr, std::move(callback)};
     auto it = std::upper_bound(seq.items.begin(), seq.items.end(), at,
                                [](double s, const SequenceItem& i) { return s < i.start; });
     seq.items.insert(it, std::move(item));
@@ -138,14 +167,14 @@ void TweenModule::InsertCallback(TweenNode& seq, double at, std::function<void()
 void TweenModule::SetUpTree(TweenNode& n) {
     if (n.kind == TweenNode::Kind::Tweener) {
         n.setUp = true;
-        if (n.plugin) n.plugin->Setup(n.relative);
+        if (n.motion) n.motion->Setup(n.relative);
     }
     for (auto& item : n.items)
         if (item.child) SetUpTree(*item.child);
 }
 
 void TweenModule::Refresh(TweenNode& n) {
-    if (n.setUp && n.kind == TweenNode::Kind::Tweener && n.plugin) n.plugin->Setup(n.relative);
+    if (n.setUp && n.kind == TweenNode::Kind::Tweener && n.plugin) n.motion->Setup(n.relative);
 }
 
 // ---- advancing ----
@@ -155,7 +184,7 @@ void TweenModule::Advance(float deltaTime, float unscaledDeltaTime) {
     // Tweens made during this pass (in callbacks) wait for the next frame.
     std::size_t count = _running.size();
     for (std::size_t i = 0; i < count; ++i) {
-        TweenNode& n = *_slots[_running[i]];
+        TweenNode& n = *_running[i];
         if (n.killed || n.nested) continue;
         Step(n, n.unscaled ? unscaledDeltaTime : deltaTime);
     }
@@ -164,53 +193,41 @@ void TweenModule::Advance(float deltaTime, float unscaledDeltaTime) {
 }
 
 void TweenModule::Step(TweenNode& n, double dt) {
-    if (n.TargetDead() || (n.plugin && !n.plugin->Alive())) {
+    if (!n.Alive()) {
         MarkKilled(n); // the target is gone: die quietly, no completion
         return;
     }
     if (n.paused || n.complete) return;
-    if (n.delayElapsed < n.delay) {
-        n.delayElapsed += dt;
-        if (n.delayElapsed < n.delay) return;
-        dt = n.delayElapsed - n.delay;
-        n.delayElapsed = n.delay;
+    if (n.delayLeft > 0.0) {
+        n.delayLeft -= dt;
+        if (n.delayLeft > 0.0) return;
+        dt = -n.delayLeft;
+        n.delayLeft = 0.0;
     }
     double full = FullDuration(n);
     n.position = std::min(n.position + dt, full);
-    Render(n, n.position);
+    if (n.kind == TweenNode::Kind::Tweener && n.setUp) {
+        // The common case, kept flat: a running tween on its own.
+        int loop;
+        double fraction;
+        Phase(n, n.position, loop, fraction);
+        if (n.loopType == LoopType::Yoyo && (loop & 1)) fraction = 1.0 - fraction;
+        if (n.motion) n.motion->Apply(EaseOf(n, fraction));
+        n.lastRendered = n.position;
+        if (n.onUpdate) Call(n.onUpdate);
+    } else {
+        Render(n, n.position);
+    }
     if (n.killed || n.position < full) return;
     n.complete = true;
     if (n.onComplete) Call(n.onComplete);
     if (!n.killed && n.autoKill) MarkKilled(n);
 }
 
-void TweenModule::Phase(const TweenNode& n, double t, int& loop, double& inLoop) const {
-    int loops = n.nested ? n.NestedLoops() : n.loops;
-    double d = n.duration;
-    if (d <= 0.0) {
-        loop = loops > 0 ? loops - 1 : 0;
-        inLoop = 0.0;
-        return;
-    }
-    double k = std::floor(t / d);
-    if (loops >= 0 && k >= loops) {
-        loop = loops - 1;
-        inLoop = d;
-        return;
-    }
-    loop = static_cast<int>(std::min(k, static_cast<double>(std::numeric_limits<int>::max() - 1)));
-    inLoop = t - k * d;
-}
-
-float TweenModule::EaseOf(const TweenNode& n, double fraction) const {
-    float f = static_cast<float>(std::clamp(fraction, 0.0, 1.0));
-    return n.curve ? n.curve->Evaluate(f) : EvaluateEase(n.ease, f, n.overshoot, n.period);
-}
-
 void TweenModule::Render(TweenNode& n, double t) {
     double previous = n.lastRendered;
     bool applied = true;
-    if (n.kind == TweenNode::Kind::Tweener) applied = RenderTweener(n, t);
+    if (n.kind == TweenNode::Kind::Tweener) applied = RenderTweener(n, t, !n.nested);
     else RenderSequence(n, t);
     n.lastRendered = t;
     if (n.killed || !applied) return;
@@ -220,24 +237,51 @@ void TweenModule::Render(TweenNode& n, double t) {
     if (t >= full && previous < full) Call(n.onComplete);
 }
 
-bool TweenModule::RenderTweener(TweenNode& n, double t) {
+bool TweenModule::RenderTweener(TweenNode& n, double t, bool checked) {
     if (!n.setUp) {
         n.setUp = true;
-        if (n.plugin) n.plugin->Setup(n.relative);
+        if (n.motion) n.motion->Setup(n.relative);
     }
-    if (n.TargetDead() || (n.plugin && !n.plugin->Alive())) return false;
+    if (!checked && !n.Alive()) return false;
     int loop;
-    double inLoop;
-    Phase(n, t, loop, inLoop);
-    double fraction = n.duration > 0.0 ? inLoop / n.duration : 1.0;
+    double fraction;
+    Phase(n, t, loop, fraction);
     if (n.loopType == LoopType::Yoyo && loop % 2 == 1) fraction = 1.0 - fraction;
-    if (n.plugin) n.plugin->Apply(EaseOf(n, fraction));
+    if (n.motion) n.motion->Apply(EaseOf(n, fraction));
     return true;
 }
 
-double TweenModule::PlayheadAt(const TweenNode& seq, int loop, double inLoop) const {
+void TweenModule::RenderNested(TweenNode& c, double t) {
+    if (c.kind != TweenNode::Kind::Tweener) {
+        Render(c, t);
+        return;
+    }
+    // Render and RenderTweener in one, for the tweens sequences are made of.
+    double previous = c.lastRendered;
+    c.lastRendered = t;
+    if (!c.setUp) {
+        c.setUp = true;
+        if (c.motion) c.motion->Setup(c.relative);
+    }
+    if (!c.Alive()) return;
+    int loop;
+    double fraction;
+    Phase(c, t, loop, fraction);
+    if (c.loopType == LoopType::Yoyo && (loop & 1)) fraction = 1.0 - fraction;
+    if (c.motion) c.motion->Apply(EaseOf(c, fraction));
+    if (c.killed) return;
+    if (c.onUpdate) {
+        Call(c.onUpdate);
+        if (c.killed) return;
+    }
+    if (c.onComplete) {
+        double full = FullDuration(c);
+        if (t >= full && previous < full) Call(c.onComplete);
+    }
+}
+
+double TweenModule::PlayheadAt(const TweenNode& seq, int loop, double u) const {
     double d = seq.duration;
-    double u = d > 0.0 ? inLoop / d : 1.0;
     if (seq.loopType == LoopType::Yoyo && loop % 2 == 1) u = 1.0 - u;
     // A linear timeline stays in double precision, so items start on the exact frame.
     if (!seq.curve && seq.ease == Ease::Linear) return d * u;
@@ -254,11 +298,11 @@ void TweenModule::RenderSequence(TweenNode& n, double t) {
         return;
     }
     int loop;
-    double inLoop;
-    Phase(n, t, loop, inLoop);
+    double fraction;
+    Phase(n, t, loop, fraction);
     int crossed = 0;
     while (n.loopIndex < loop) {
-        MovePlayhead(n, PlayheadAt(n, n.loopIndex, n.duration));
+        MovePlayhead(n, PlayheadAt(n, n.loopIndex, 1.0));
         if (n.killed) return;
         ++n.loopIndex;
         if (n.loopType == LoopType::Restart) Rewind(n);
@@ -271,7 +315,7 @@ void TweenModule::RenderSequence(TweenNode& n, double t) {
         if (n.loopType == LoopType::Restart) FastForward(n);
         if (++crossed >= kMaxLoopsPerStep) n.loopIndex = loop;
     }
-    MovePlayhead(n, PlayheadAt(n, loop, inLoop));
+    MovePlayhead(n, PlayheadAt(n, loop, fraction));
 }
 
 void TweenModule::MovePlayhead(TweenNode& seq, double to) {
@@ -281,13 +325,9 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             SequenceItem& item = seq.items[i];
             if (item.start > to) break;
             if (!item.child) {
-                if (from < item.start) {
-                    auto callback = item.callback; // the item may move while it runs
-                    Call(callback);
-                }
-            } else if (!item.child->killed) {
-                double full = FullDuration(*item.child);
-                if (item.start + full >= from) Render(*item.child, std::clamp(to - item.start, 0.0, full));
+                if (from < item.start) Call(item.callback);
+            } else if (item.end >= from && !item.child->killed) {
+                RenderNested(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
             }
             if (seq.killed) return;
         }
@@ -297,13 +337,9 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             SequenceItem& item = seq.items[i];
             if (item.start > from) continue;
             if (!item.child) {
-                if (to <= item.start && item.start < from) {
-                    auto callback = item.callback;
-                    Call(callback);
-                }
-            } else if (!item.child->killed) {
-                double full = FullDuration(*item.child);
-                if (item.start + full >= to) Render(*item.child, std::clamp(to - item.start, 0.0, full));
+                if (to <= item.start && item.start < from) Call(item.callback);
+            } else if (item.end >= to && !item.child->killed) {
+                RenderNested(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
             }
             if (seq.killed) return;
         }
@@ -316,7 +352,7 @@ void TweenModule::Rewind(TweenNode& seq) {
     for (std::size_t i = seq.items.size(); i-- > 0;) {
         TweenNode* child = seq.items[i].child;
         if (!child || child->killed || child->lastRendered < 0.0) continue;
-        if (child->kind == TweenNode::Kind::Tweener) RenderTweener(*child, 0.0);
+        if (child->kind == TweenNode::Kind::Tweener) RenderTweener(*child, 0.0, false);
         else Rewind(*child);
         child->lastRendered = -1.0;
         child->playhead = -1.0;
@@ -331,7 +367,7 @@ void TweenModule::FastForward(TweenNode& seq) {
         TweenNode* child = item.child;
         if (!child || child->killed) continue;
         double full = FullDuration(*child);
-        if (child->kind == TweenNode::Kind::Tweener) RenderTweener(*child, full);
+        if (child->kind == TweenNode::Kind::Tweener) RenderTweener(*child, full, false);
         else FastForward(*child);
         child->lastRendered = full;
     }
@@ -354,7 +390,7 @@ void TweenModule::Kill(TweenNode& n, bool complete) {
         double full = FullDuration(n);
         if (std::isfinite(full)) {
             ++_advancing;
-            n.delayElapsed = n.delay;
+            n.delayLeft = 0.0;
             n.position = full;
             Render(n, full);
             n.complete = true;
@@ -365,11 +401,11 @@ void TweenModule::Kill(TweenNode& n, bool complete) {
     MarkKilled(n);
 }
 
-int TweenModule::KillTarget(const void* targetKey, bool complete) {
+int TweenModule::KillTarget(const Object* targetKey, bool complete) {
     if (!targetKey) return 0;
     int killed = 0;
     for (std::size_t i = 0; i < _running.size(); ++i) {
-        TweenNode& n = *_slots[_running[i]];
+        TweenNode& n = *_running[i];
         if (n.killed || n.nested || n.targetKey != targetKey) continue;
         Kill(n, complete);
         ++killed;
@@ -380,7 +416,7 @@ int TweenModule::KillTarget(const void* targetKey, bool complete) {
 int TweenModule::KillAll(bool complete) {
     int killed = 0;
     for (std::size_t i = 0; i < _running.size(); ++i) {
-        TweenNode& n = *_slots[_running[i]];
+        TweenNode& n = *_running[i];
         if (n.killed || n.nested) continue;
         Kill(n, complete);
         ++killed;
@@ -388,9 +424,9 @@ int TweenModule::KillAll(bool complete) {
     return killed;
 }
 
-bool TweenModule::IsTweening(const void* targetKey) const {
-    for (std::uint32_t slot : _running) {
-        const TweenNode& n = *_slots[slot];
+bool TweenModule::IsTweening(const Object* targetKey) const {
+    for (const TweenNode* node : _running) {
+        const TweenNode& n = *node;
         if (!n.killed && !n.nested && n.targetKey == targetKey && !n.TargetDead()) return true;
     }
     return false;
@@ -398,8 +434,8 @@ bool TweenModule::IsTweening(const void* targetKey) const {
 
 int TweenModule::ActiveCount() const {
     int count = 0;
-    for (std::uint32_t slot : _running) {
-        const TweenNode& n = *_slots[slot];
+    for (const TweenNode* node : _running) {
+        const TweenNode& n = *node;
         if (!n.killed && !n.nested) ++count;
     }
     return count;
@@ -417,20 +453,19 @@ void TweenModule::Release(TweenNode& n) {
 void TweenModule::Sweep() {
     if (!_dirty || _advancing > 0) return;
     _dirty = false;
-    std::vector<std::uint32_t> dead;
+    std::vector<TweenNode*> dead;
     std::size_t out = 0;
     for (std::size_t i = 0; i < _running.size(); ++i) {
-        std::uint32_t slot = _running[i];
-        TweenNode& n = *_slots[slot];
-        if (n.nested) continue; // its sequence owns it now
-        if (n.killed) {
-            dead.push_back(slot);
+        TweenNode* n = _running[i];
+        if (n->nested) continue; // its sequence owns it now
+        if (n->killed) {
+            dead.push_back(n);
             continue;
         }
-        _running[out++] = slot;
+        _running[out++] = n;
     }
     _running.resize(out);
-    for (std::uint32_t slot : dead) Release(*_slots[slot]);
+    for (TweenNode* n : dead) Release(*n);
 }
 
 void TweenModule::Call(const std::function<void()>& callback) {

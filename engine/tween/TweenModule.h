@@ -3,6 +3,7 @@
 // them at step 5 of the frame: game-time ones by the game delta, unscaled ones by the real delta.
 // Game code uses the Tweens facade and Tween handles; this is the machinery under them.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,8 @@ public:
     TweenModule() = default;
     ~TweenModule() override;
 
-    /// The current engine's tween module, added to it on first use.
+    /// The current engine's tween module, added to it on first use. Programs add it at start-up,
+    /// so that it is never added while the frame walks the modules.
     static TweenModule& Current();
     /// The current engine's tween module, or nullptr (no engine, or none added yet).
     static TweenModule* Find();
@@ -51,16 +53,20 @@ public:
     /// Kills a tween (its items with it); `complete` first moves it to its end and calls its completion.
     void Kill(TweenNode& node, bool complete);
     /// Kills every running tween and sequence whose target is `targetKey`; returns how many.
-    int KillTarget(const void* targetKey, bool complete);
+    int KillTarget(const Object* targetKey, bool complete);
     /// Kills everything, delayed calls included; returns how many.
     int KillAll(bool complete);
     /// Whether a live tween or sequence targets `targetKey` (playing or not).
-    bool IsTweening(const void* targetKey) const;
+    bool IsTweening(const Object* targetKey) const;
     /// Top-level tweens, sequences and delayed calls alive (not killed, not nested).
     int ActiveCount() const;
 
     /// Whole length in seconds: one loop, or every loop (infinity for endless), delay excluded.
-    static double FullDuration(const TweenNode& node);
+    static double FullDuration(const TweenNode& node) {
+        int loops = node.nested ? node.NestedLoops() : node.loops;
+        if (loops < 0) return node.duration > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
+        return node.duration * loops;
+    }
 
     /// The ease new tweens take (sequences take Linear).
     Ease defaultEase = Ease::OutQuad;
@@ -69,8 +75,11 @@ private:
     std::uint32_t NewNode(TweenNode::Kind kind);
     void Step(TweenNode& node, double dt);
     void Render(TweenNode& node, double t);
-    bool RenderTweener(TweenNode& node, double t);
+    /// Applies a tweener at time `t`; `checked`: its liveness was just checked.
+    bool RenderTweener(TweenNode& node, double t, bool checked);
     void RenderSequence(TweenNode& node, double t);
+    /// Renders an item of a sequence at its own time `t`.
+    void RenderNested(TweenNode& node, double t);
     void MovePlayhead(TweenNode& sequence, double to);
     void Rewind(TweenNode& sequence);
     void FastForward(TweenNode& sequence);
@@ -80,13 +89,12 @@ private:
     void Release(TweenNode& node);
     void Sweep();
     void Call(const std::function<void()>& callback);
-    float EaseOf(const TweenNode& node, double fraction) const;
-    double PlayheadAt(const TweenNode& sequence, int loop, double inLoop) const;
-    void Phase(const TweenNode& node, double t, int& loop, double& inLoop) const;
+    /// The timeline time of a sequence at `fraction` (0..1) of loop `loop`, through its ease.
+    double PlayheadAt(const TweenNode& sequence, int loop, double fraction) const;
 
     std::vector<std::unique_ptr<TweenNode>> _slots;
     std::vector<std::uint32_t> _free;
-    std::vector<std::uint32_t> _running; // top-level nodes in creation order
+    std::vector<TweenNode*> _running; // top-level nodes in creation order
     int _advancing = 0;
     bool _dirty = false;
 };

@@ -2,6 +2,10 @@
 // What a tween moves: it reads its start values when the tween is set up to run, and applies the
 // eased progress. Each kind of motion (a value through a setter, a node's placement, a jump, a
 // shake) is one plugin.
+#include <memory>
+
+#include "engine/core/Weak.h"
+
 namespace engine {
 
 class TweenPlugin {
@@ -11,8 +15,20 @@ public:
     virtual void Setup(bool relative) = 0;
     /// Applies eased progress `eased` (0 at the start values, 1 at the end values; may overshoot).
     virtual void Apply(float eased) = 0;
-    /// Whether what it writes to still exists; a dead plugin's tween is killed quietly.
-    virtual bool Alive() const { return true; }
+    /// Whether it writes into an object, and that object's token; its tween dies quietly with it.
+    bool Watching() const { return _watching; }
+    const std::weak_ptr<void>& Owner() const { return _owner; }
+
+protected:
+    /// Ties the plugin to the object that owns what Apply writes.
+    void Watch(const Object& owner) {
+        _owner = owner.Token();
+        _watching = true;
+    }
+
+private:
+    std::weak_ptr<void> _owner;
+    bool _watching = false;
 };
 
 } // namespace engine

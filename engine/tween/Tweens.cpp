@@ -23,7 +23,7 @@ public:
         : _getter(std::move(getter)), _setter(std::move(setter)), _to(to) {}
     ValuePlugin(std::function<void(T)> setter, T from, T to) : _setter(std::move(setter)), _from(from), _to(to) {}
 
-    void Watch(const GameObject& owner) { _owner = Weak<GameObject>(const_cast<GameObject*>(&owner)); _watching = true; }
+    using TweenPlugin::Watch;
     void Setup(bool relative) override {
         _start = _getter ? _getter() : _from;
         _end = relative ? _start + _to : _to;
@@ -31,14 +31,11 @@ public:
     void Apply(float eased) override {
         if (_setter) _setter(Mix(_start, _end, eased));
     }
-    bool Alive() const override { return !_watching || _owner; }
 
 private:
     std::function<T()> _getter;
     std::function<void(T)> _setter;
     T _from{}, _to{}, _start{}, _end{};
-    Weak<GameObject> _owner;
-    bool _watching = false;
 };
 
 class AlphaPlugin : public TweenPlugin {
@@ -65,7 +62,9 @@ private:
 class RotatePlugin : public TweenPlugin {
 public:
     RotatePlugin(Transform& t, Vector3 to, RotateMode mode, bool local)
-        : _t(&t), _owner(&t.gameObject()), _to(to), _mode(mode), _local(local) {}
+        : _t(&t), _to(to), _mode(mode), _local(local) {
+        Watch(t.gameObject());
+    }
     void Setup(bool relative) override {
         _start = _local ? _t->LocalEulerAngles() : _t->EulerAngles();
         if (relative) {
@@ -87,11 +86,9 @@ public:
         if (_local) _t->SetLocalRotation(q);
         else _t->SetRotation(q);
     }
-    bool Alive() const override { return static_cast<bool>(_owner); }
 
 private:
     Transform* _t;
-    Weak<GameObject> _owner;
     Vector3 _to, _start{0.0f}, _change{0.0f};
     RotateMode _mode;
     bool _local;
@@ -101,7 +98,9 @@ private:
 class JumpPlugin : public TweenPlugin {
 public:
     JumpPlugin(Transform& t, Vector3 end, float power, int jumps, bool local)
-        : _t(&t), _owner(&t.gameObject()), _end(end), _power(power), _jumps(std::max(1, jumps)), _local(local) {}
+        : _t(&t), _end(end), _power(power), _jumps(std::max(1, jumps)), _local(local) {
+        Watch(t.gameObject());
+    }
     void Setup(bool relative) override {
         _start = _local ? _t->LocalPosition() : _t->Position();
         _target = relative ? _start + _end : _end;
@@ -118,11 +117,9 @@ public:
         if (_local) _t->SetLocalPosition(p);
         else _t->SetPosition(p);
     }
-    bool Alive() const override { return static_cast<bool>(_owner); }
 
 private:
     Transform* _t;
-    Weak<GameObject> _owner;
     Vector3 _end, _start{0.0f}, _target{0.0f};
     float _power;
     int _jumps;
@@ -132,9 +129,11 @@ private:
 class ShakePlugin : public TweenPlugin {
 public:
     ShakePlugin(Transform& t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut)
-        : _t(&t), _owner(&t.gameObject()), _strength(strength),
+        : _t(&t), _strength(strength),
           _segments(std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration))),
-          _randomness(std::clamp(randomness, 0.0f, 180.0f)), _fadeOut(fadeOut) {}
+          _randomness(std::clamp(randomness, 0.0f, 180.0f)), _fadeOut(fadeOut) {
+        Watch(t.gameObject());
+    }
     void Setup(bool) override {
         _start = _t->LocalPosition();
         _offsets.assign(static_cast<size_t>(_segments) + 1, Vector3(0.0f));
@@ -156,7 +155,6 @@ public:
                                    : Mix(_offsets[static_cast<size_t>(i)], _offsets[static_cast<size_t>(i) + 1], u - static_cast<float>(i));
         _t->SetLocalPosition(_start + offset);
     }
-    bool Alive() const override { return static_cast<bool>(_owner); }
 
 private:
     static Vector3 RandomUnit() {
@@ -167,7 +165,6 @@ private:
         }
     }
     Transform* _t;
-    Weak<GameObject> _owner;
     Vector3 _strength, _start{0.0f};
     int _segments;
     float _randomness;

@@ -1,7 +1,6 @@
 #include "game/flow/GameManager.h"
 
-#include <climits>
-#include <exception>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/DataError.h"
@@ -12,7 +11,6 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameInfo.h"
-#include "game/flow/LevelCheck.h"
 #include "game/flow/LevelObjectsSpawner.h"
 #include "game/flow/RoadCreator.h"
 #include "game/publisher/Publisher.h"

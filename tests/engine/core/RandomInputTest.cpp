@@ -58,6 +58,13 @@ TEST_F(InputTest, PressHoldReleaseAreLatchedPerFrame) {
     EXPECT_EQ(p->seen, (std::vector<std::string>{"down held ", "held ", "up ", "down up "}));
     EXPECT_EQ(Input::MousePosition(), Vector3(2, 2, 0));
     EXPECT_FALSE(Input::GetMouseButtonDown(1));
+
+    engine->input.KeyDown("s");
+    Step();
+    EXPECT_TRUE(Input::GetKeyDown("s"));
+    EXPECT_FALSE(Input::GetKeyDown("f"));
+    Step();
+    EXPECT_FALSE(Input::GetKeyDown("s")); // only in the frame after it went down
 }
 
 } // namespace

@@ -140,6 +140,32 @@ TEST_F(SequenceTest, KillingASequenceKillsItsItemsWithoutCompleting) {
     EXPECT_EQ(done, 0);
 }
 
+TEST_F(SequenceTest, KillFromItsOwnCallbackStopsTheRestAtOnce) {
+    Sequence s = Tweens::NewSequence();
+    bool deadInside = false;
+    s.Append(Linear(a, 0, 1, 0.25f))
+        .AppendCallback([&] {
+            s.Kill();
+            deadInside = !s.IsActive();
+        })
+        .Join(Linear(b, 0, 1, 0.0f))
+        .Append(Linear(c, 0, 1, 0.25f));
+    Run(1.0f);
+    EXPECT_TRUE(deadInside);
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 0.0f); // after the callback at the same time: never played
+    EXPECT_EQ(c, 0.0f);
+}
+
+TEST_F(SequenceTest, TweensMadeInACallbackStartNextFrame) {
+    float made = -1.0f;
+    Tweens::DelayedCall(0.0f, [&] { Tweens::To([&](float v) { made = v; }, 0.0f, 1.0f, 1.0f); });
+    Step(1, kDt);
+    EXPECT_EQ(made, -1.0f);
+    Step(1, kDt);
+    EXPECT_GT(made, 0.0f);
+}
+
 TEST_F(SequenceTest, NestedSequencesAndNestedCompletion) {
     int innerDone = 0;
     Sequence inner = Tweens::NewSequence();

@@ -1,0 +1,62 @@
+// 10,000 running tweens (half of them inside sequences) advanced by one frame, against a plain loop
+// that writes the same 10,000 eased values: the cost the library adds over the easing itself.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/tween/Tweens.h"
+
+namespace {
+
+constexpr int kTweens = 10000;
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_Tweens10000(benchmark::State& state) {
+    engine::EngineOptions o;
+    o.store = std::make_unique<engine::MemoryStoreBackend>();
+    engine::Engine e(std::move(o));
+    auto& module = e.AddModule<engine::TweenModule>();
+    std::vector<float> values(kTweens, 0.0f);
+    // Endless loops of different lengths, so every frame has work and none completes.
+    for (int i = 0; i < kTweens / 2; ++i) {
+        float* v = &values[static_cast<size_t>(i)];
+        engine::Tweens::To([v](float x) { *v = x; }, 0.0f, 1.0f, 1.0f + 0.001f * static_cast<float>(i)).SetLoops(-1);
+    }
+    for (int i = kTweens / 2; i < kTweens; i += 2) {
+        float* a = &values[static_cast<size_t>(i)];
+        float* b = &values[static_cast<size_t>(i) + 1];
+        engine::Tweens::NewSequence()
+            .Append(engine::Tweens::To([a](float x) { *a = x; }, 0.0f, 1.0f, 0.5f))
+            .Join(engine::Tweens::To([b](float x) { *b = x; }, 1.0f, 0.0f, 0.75f))
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    module.Advance(kFrame, kFrame);
+    for (auto _ : state) {
+        module.Advance(kFrame, kFrame);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Tweens10000);
+
+void BM_PlainEasedValues10000(benchmark::State& state) {
+    std::vector<float> values(kTweens, 0.0f);
+    std::vector<float> elapsed(kTweens, 0.0f);
+    std::vector<float> durations(kTweens);
+    for (int i = 0; i < kTweens; ++i) durations[static_cast<size_t>(i)] = 1.0f + 0.001f * static_cast<float>(i);
+    for (auto _ : state) {
+        for (size_t i = 0; i < values.size(); ++i) {
+            float t = elapsed[i] + kFrame;
+            if (t > durations[i]) t -= durations[i];
+            elapsed[i] = t;
+            values[i] = engine::Lerp(0.0f, 1.0f, engine::EvaluateEase(engine::Ease::OutQuad, t / durations[i]));
+        }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainEasedValues10000);
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "content/Screens.h"
+
+#include "engine/core/Core.h"
+#include "engine/particles/Particles.h"
+#include "engine/ui/UI.h"
+#include "game/ui/DebugEndKeys.h"
+#include "game/ui/UIManager.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+// The palette: bright, saturated, readable on a phone in daylight.
+const Color kInk{0.08f, 0.07f, 0.16f, 1.0f};
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kGo{0.20f, 0.82f, 0.45f, 1.0f};
+const Color kRetry{1.00f, 0.48f, 0.20f, 1.0f};
+const Color kNext{0.22f, 0.58f, 1.00f, 1.0f};
+const Color kGold{1.00f, 0.83f, 0.20f, 1.0f};
+
+UINode* Node(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 position = {0, 0}) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->SetLayer(Layers::NameToLayer("UI"));
+    auto* node = go->AddComponent<UINode>();
+    node->anchorMin = node->anchorMax = anchor;
+    node->sizeDelta = size;
+    node->anchoredPosition = position;
+    return node;
+}
+
+UINode* Stretch(const std::string& name, Transform* parent) {
+    UINode* node = Node(name, parent, {0, 0}, {0, 0});
+    node->StretchToParent();
+    return node;
+}
+
+UIText* Label(const std::string& name, Transform* parent, const std::string& text, float size, Vector2 anchor,
+              Vector2 position, Color color = kWhite) {
+    UINode* node = Node(name, parent, anchor, {1000, size * 1.6f}, position);
+    auto* label = node->gameObject().AddComponent<UIText>();
+    label->text = text;
+    label->fontSize = size;
+    label->color = color;
+    // A dark outline and a soft drop shadow keep white type readable over the bright road.
+    label->material.outlineColor = Color(kInk.r, kInk.g, kInk.b, 0.9f);
+    label->material.outlineWidth = 0.06f;
+    label->material.underlayColor = Color(0.0f, 0.0f, 0.0f, 0.45f);
+    return label;
+}
+
+UIButton* Button(const std::string& name, Transform* parent, const std::string& caption, Color color,
+                 Vector2 position) {
+    UINode* node = Node(name, parent, {0.5f, 0.0f}, {620, 190}, position);
+    auto* image = node->gameObject().AddComponent<UIImage>();
+    image->color = color;
+    image->cornerRadius = 95.0f;
+    auto* button = node->gameObject().AddComponent<UIButton>();
+    UIText* text = Label("Text", &node->transform(), caption, 84.0f, {0.5f, 0.5f}, {0, 4});
+    text->material.outlineWidth = 0.0f;
+    return button;
+}
+
+GameObject* Panel(const std::string& name, Transform* parent) {
+    return &Stretch(name, parent)->gameObject();
+}
+
+// A dimmed backdrop with a title card, for the end panels.
+void EndCard(Transform* panel, const std::string& title, Color accent) {
+    auto* dim = Stretch("Dim", panel)->gameObject().AddComponent<UIImage>();
+    dim->color = Color(kInk.r, kInk.g, kInk.b, 0.55f);
+    UINode* card = Node("Card", panel, {0.5f, 0.5f}, {900, 420}, {0, 260});
+    auto* cardImage = card->gameObject().AddComponent<UIImage>();
+    cardImage->color = accent;
+    cardImage->cornerRadius = 60.0f;
+    cardImage->raycastTarget = false;
+    Label("Title", &card->transform(), title, 120.0f, {0.5f, 0.5f}, {0, 0});
+}
+
+ParticleSystem* Confetti(Transform* parent) {
+    GameObject* go = GameObject::Create("Confetti", parent);
+    go->transform().SetLocalPosition({0.0f, 1.6f, 3.0f});
+    go->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // the cone opens upwards
+    auto* fx = go->AddComponent<ParticleSystem>();
+    fx->playOnAwake = false;
+    fx->looping = false;
+    fx->duration = 0.4f;
+    fx->rateOverTime = 0.0f;
+    fx->bursts = {{0.0f, 90}, {0.2f, 60}};
+    fx->startLifetime = MinMaxValue(1.6f, 2.6f);
+    fx->startSpeed = MinMaxValue(3.0f, 6.0f);
+    fx->startSize = MinMaxValue(0.05f, 0.11f);
+    fx->startRotation = MinMaxValue(0.0f, 360.0f);
+    fx->startColor = Color(1.0f, 0.25f, 0.45f, 1.0f);
+    fx->startColor2 = Color(0.25f, 0.85f, 1.0f, 1.0f);
+    fx->randomColor = true;
+    fx->gravityModifier = 0.55f;
+    fx->drag = 0.6f;
+    fx->shape = EmitterShape::Cone;
+    fx->shapeAngle = 35.0f;
+    fx->shapeRadius = 0.3f;
+    fx->simulationSpace = SimulationSpace::World;
+    fx->endAlphaMultiplier = 0.0f;
+    return fx;
+}
+
+} // namespace
+
+void BuildScreens(Transform* confettiParent) {
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->SetLayer(Layers::NameToLayer("UI"));
+    canvasObject->AddComponent<UINode>()->StretchToParent();
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->referenceResolution = {1080.0f, 1920.0f};
+    canvas->matchWidthOrHeight = 0.5f;
+    auto* ui = canvasObject->AddComponent<UIManager>();
+    canvasObject->AddComponent<DebugEndKeys>();
+    Transform* root = &canvasObject->transform();
+    Weak<UIManager> manager(ui);
+
+    // Menu: the level count above a big start button, at thumb height.
+    GameObject* menu = Panel("MenuPanel", root);
+    Label("Title", &menu->transform(), "CHIMERA", 170.0f, {0.5f, 1.0f}, {0, -330}, kGold);
+    ui->levelText = Label("LevelText", &menu->transform(), "level 1", 88.0f, {0.5f, 1.0f}, {0, -520});
+    Button("StartButton", &menu->transform(), "PLAY", kGo, {0, 380})->AddListener([manager] {
+        if (UIManager* m = manager.Get()) m->StartGameButton();
+    });
+    Label("Hint", &menu->transform(), "tap to toss your mutant", 56.0f, {0.5f, 0.0f}, {0, 230});
+
+    // Play: out of the way of the road.
+    GameObject* game = Panel("GamePanel", root);
+    Label("Hint", &game->transform(), "TAP!", 72.0f, {0.5f, 0.0f}, {0, 160});
+
+    // The fight's own screen, opened by the arena.
+    GameObject* fight = Panel("FightScreen", root);
+    fight->SetActive(false);
+
+    GameObject* fail = Panel("FailPanel", root);
+    EndCard(&fail->transform(), "OOPS!", kRetry);
+    Label("Sub", &fail->transform(), "level failed", 72.0f, {0.5f, 0.5f}, {0, 60});
+    Button("RestartButton", &fail->transform(), "TRY AGAIN", kRetry, {0, 420})->AddListener([manager] {
+        if (UIManager* m = manager.Get()) m->RestartLevelButton();
+    });
+
+    GameObject* success = Panel("SuccessPanel", root);
+    EndCard(&success->transform(), "AWESOME!", kNext);
+    Label("Sub", &success->transform(), "level complete", 72.0f, {0.5f, 0.5f}, {0, 60});
+    Button("NextButton", &success->transform(), "NEXT LEVEL", kGo, {0, 420})->AddListener([manager] {
+        if (UIManager* m = manager.Get()) m->NextLevelButton();
+    });
+
+    // Last child, so it covers everything while it fades.
+    auto* fade = Stretch("Fade", root)->gameObject().AddComponent<UIImage>();
+    fade->color = kInk;
+    fade->raycastTarget = false;
+
+    ui->menuPanel = menu;
+    ui->gamePanel = game;
+    ui->failPanel = fail;
+    ui->successPanel = success;
+    ui->fadeImage = fade;
+    ui->fadeDuration = 0.6f;
+    ui->fadeEase = EaseSelection(Ease::InOutSine);
+    ui->confetti = Confetti(confettiParent);
+}
+
+} // namespace content

@@ -1,0 +1,22 @@
+#pragma once
+// The test ragdoll: a small cartoon humanoid of 11 bodies for tests and benchmarks. The mutant's
+// model replaces its looks later, not its shape.
+#include <array>
+
+#include "engine/core/ObjectTemplate.h"
+
+class TestRagdoll {
+public:
+    /// The bone names, hips first, in hierarchy order (each body's object carries its bone's name).
+    static constexpr std::array<const char*, 11> BoneNames = {
+        "mixamorig:Hips",        "mixamorig:Spine",     "mixamorig:Head",       "mixamorig:LeftArm",
+        "mixamorig:LeftForeArm", "mixamorig:RightArm",  "mixamorig:RightForeArm", "mixamorig:LeftUpLeg",
+        "mixamorig:LeftLeg",     "mixamorig:RightUpLeg", "mixamorig:RightLeg"};
+    /// Height from the soles to the top of the head, in units.
+    static constexpr float Height = 1.05f;
+
+    /// Builds the ragdoll in T-pose, facing +z, its soles at the root's origin, under `parent`.
+    static engine::GameObject* Build(engine::Transform* parent = nullptr);
+    /// A template that builds it ("TestRagdollPf").
+    static engine::ObjectTemplate Template();
+};

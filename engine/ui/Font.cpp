@@ -1,0 +1,134 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "engine/core/DataError.h"
+#include "engine/core/Resources.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+namespace {
+constexpr int kAtlasSize = 1024;
+
+const stbtt_fontinfo* Info(const std::vector<std::uint8_t>& bytes) {
+    return reinterpret_cast<const stbtt_fontinfo*>(bytes.data());
+}
+} // namespace
+
+std::vector<std::uint32_t> DecodeUtf8(const std::string& text) {
+    std::vector<std::uint32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= text.size())) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((cc >> 6) != 2) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? static_cast<size_t>(extra) + 1 : 1;
+    }
+    return out;
+}
+
+std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file, float bakeSize) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataError(file.string(), "", "the font is missing");
+    auto font = std::make_shared<Font>();
+    font->_source = file.string();
+    font->_ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->_info.resize(sizeof(stbtt_fontinfo));
+    auto* info = reinterpret_cast<stbtt_fontinfo*>(font->_info.data());
+    int offset = font->_ttf.size() >= 4 ? stbtt_GetFontOffsetForIndex(font->_ttf.data(), 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(info, font->_ttf.data(), offset))
+        throw DataError(file.string(), "", "is not a TrueType font");
+    font->_bakeSize = bakeSize;
+    font->_padding = std::max(2.0f, std::round(bakeSize / 8.0f));
+    font->_scale = stbtt_ScaleForPixelHeight(info, bakeSize);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
+    font->_ascent = static_cast<float>(ascent) * font->_scale;
+    font->_descent = static_cast<float>(descent) * font->_scale;
+    font->_lineGap = static_cast<float>(gap) * font->_scale;
+
+    // Bake Latin-1 into one atlas with a shelf packer; alpha holds the distance (128 on the edge).
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    int x = 1, y = 1, shelf = 0;
+    int pad = static_cast<int>(font->_padding);
+    float distScale = 128.0f / font->_padding;
+    auto bake = [&](std::uint32_t cp) {
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetCodepointSDF(info, font->_scale, static_cast<int>(cp), pad, 128, distScale,
+                                                   &w, &h, &xoff, &yoff);
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(info, static_cast<int>(cp), &advance, &bearing);
+        Glyph g;
+        g.advance = static_cast<float>(advance) * font->_scale;
+        if (sdf) {
+            if (x + w + 1 > kAtlasSize) {
+                x = 1;
+                y += shelf + 1;
+                shelf = 0;
+            }
+            if (y + h + 1 <= kAtlasSize) {
+                for (int r = 0; r < h; ++r)
+                    for (int c = 0; c < w; ++c)
+                        rgba[(static_cast<size_t>(y + r) * kAtlasSize + static_cast<size_t>(x + c)) * 4 + 3] =
+                            sdf[r * w + c];
+                g.uv = Vector4(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
+                               static_cast<float>(y + h)) /
+                       static_cast<float>(kAtlasSize);
+                g.size = Vector2(static_cast<float>(w), static_cast<float>(h));
+                g.offset = Vector2(static_cast<float>(xoff), -static_cast<float>(yoff + h));
+                x += w + 1;
+                shelf = std::max(shelf, h);
+            }
+            stbtt_FreeSDF(sdf, nullptr);
+        }
+        font->_glyphs[cp] = g;
+    };
+    for (std::uint32_t cp = 32; cp < 127; ++cp) bake(cp);
+    for (std::uint32_t cp = 160; cp < 256; ++cp) bake(cp);
+    font->_atlas = std::make_shared<Image>(kAtlasSize, kAtlasSize, std::move(rgba), file.string() + " (atlas)");
+    return font;
+}
+
+std::shared_ptr<const Font> Font::Default() {
+    static std::mutex lock;
+    static std::shared_ptr<const Font> font;
+    std::lock_guard<std::mutex> guard(lock);
+    if (!font) font = Load(Resources::Root().parent_path() / "Fonts" / "Lato-Black.ttf");
+    return font;
+}
+
+const Font::Glyph& Font::Find(std::uint32_t codepoint) const {
+    if (auto it = _glyphs.find(codepoint); it != _glyphs.end()) return it->second;
+    return _glyphs.at('?');
+}
+
+float Font::Kerning(std::uint32_t a, std::uint32_t b) const {
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(Info(_info), static_cast<int>(a), static_cast<int>(b))) *
+           _scale;
+}
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// A TrueType font baked into a signed-distance-field atlas (Latin-1), so text stays crisp at any
+// size and can carry an outline and an underlay. Metrics are in pixels at the bake size.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Image.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Font {
+public:
+    struct Glyph {
+        Vector4 uv{0.0f};      // u0, v0 (top), u1, v1 (bottom) in the atlas
+        Vector2 size{0.0f};    // quad size at the bake size, padding included
+        Vector2 offset{0.0f};  // from the pen to the quad's bottom-left, y up
+        float advance = 0.0f;
+    };
+
+    /// Bakes a TTF file; a DataError names the file when it is missing or not a font.
+    static std::shared_ptr<const Font> Load(const std::filesystem::path& file, float bakeSize = 48.0f);
+    /// The game's bundled font (Fonts/Lato-Black.ttf beside the resources), baked once.
+    static std::shared_ptr<const Font> Default();
+
+    /// The glyph of a code point, or the glyph of '?' when the font lacks it.
+    const Glyph& Find(std::uint32_t codepoint) const;
+    /// Extra advance between two code points, pixels at the bake size.
+    float Kerning(std::uint32_t a, std::uint32_t b) const;
+
+    float BakeSize() const { return _bakeSize; }
+    /// Above and below the baseline (descent negative), and the gap between lines, at the bake size.
+    float Ascent() const { return _ascent; }
+    float Descent() const { return _descent; }
+    float LineGap() const { return _lineGap; }
+    /// The distance field's reach in atlas pixels on each side of an edge.
+    float SdfPadding() const { return _padding; }
+    const std::shared_ptr<const Image>& Atlas() const { return _atlas; }
+    const std::string& Source() const { return _source; }
+
+private:
+    std::unordered_map<std::uint32_t, Glyph> _glyphs;
+    std::vector<std::uint8_t> _ttf;
+    std::vector<std::uint8_t> _info; // stbtt_fontinfo, kept opaque here
+    float _scale = 1.0f;
+    float _bakeSize = 48.0f;
+    float _ascent = 0.0f, _descent = 0.0f, _lineGap = 0.0f;
+    float _padding = 6.0f;
+    std::shared_ptr<const Image> _atlas;
+    std::string _source;
+};
+
+/// Decodes UTF-8 into code points (bad bytes become U+FFFD).
+std::vector<std::uint32_t> DecodeUtf8(const std::string& text);
+
+} // namespace engine

@@ -1,0 +1,101 @@
+#include "game/ui/UIManager.h"
+
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UINode.h"
+#include "engine/ui/UIText.h"
+#include "game/flow/GameManager.h"
+#include "game/runtime/extensions/TweenExtensions.h"
+
+using namespace engine;
+
+Weak<UIManager> UIManager::Instance;
+
+void UIManager::FillChilds(bool includeSelf) {
+    childs.clear();
+    UINode* own = gameObject().GetComponent<UINode>();
+    for (UINode* node : gameObject().GetComponentsInChildren<UINode>(true))
+        if (includeSelf || node != own) childs.emplace_back(node);
+}
+
+void UIManager::Awake() {
+    Instance = this;
+    FillChilds(false);
+}
+
+void UIManager::Start() {
+    if (UIImage* fade = fadeImage.Get()) fade->color.a = 1.0f;
+    HideAllPanel();
+    DoFade(false).OnComplete([this] { ShowPanel(menuPanel); });
+    if (UIText* label = levelText.Get()) label->text = "level " + std::to_string(GameManager::CurrentLevelCount());
+    if (GameManager* gm = GameManager::instance.Get()) {
+        gm->onGameFailed.AddListener([this] { Fail(); });
+        gm->onGameSuccess.AddListener([this] { Success(); });
+    }
+}
+
+namespace {
+GameManager& Manager() {
+    GameManager* gm = GameManager::instance.Get();
+    if (!gm) throw std::runtime_error("UIManager: the scene has no GameManager");
+    return *gm;
+}
+} // namespace
+
+void UIManager::StartGameButton() {
+    Manager().StartGame();
+    ShowPanel(gamePanel);
+}
+
+void UIManager::RestartLevelButton() { Manager().RestartLevel(); }
+
+void UIManager::NextLevelButton() { Manager().NextLevel(); }
+
+void UIManager::Success() {
+    if (ParticleSystem* c = confetti.Get()) c->Play();
+    ShowPanel(successPanel);
+}
+
+void UIManager::Fail() { ShowPanel(failPanel); }
+
+void UIManager::ShowPanel(const Weak<GameObject>& panel) {
+    HideAllPanel();
+    if (GameObject* p = panel.Get()) p->SetActive(true);
+}
+
+void UIManager::HideAllPanel() {
+    for (const Weak<GameObject>* p : {&menuPanel, &gamePanel, &failPanel, &successPanel})
+        if (GameObject* go = p->Get()) go->SetActive(false);
+}
+
+Tween UIManager::DoFade(bool fadeIn) {
+    UIImage* fade = fadeImage.Get();
+    if (!fade) throw std::runtime_error("UIManager: fadeImage is not set");
+    fade->color.a = fadeIn ? 0.0f : 1.0f;
+    Weak<UIImage> image(fade);
+    Tween t = Tweens::FadeTo(
+        *fade, [image] { return image ? image->color : Color(0.0f); },
+        [image](Color c) {
+            if (UIImage* i = image.Get()) i->color = c;
+        },
+        fadeIn ? 1.0f : 0.0f, fadeDuration);
+    return VornTemplate::Extensions::TweenExtensions::SetEase(t, fadeEase);
+}
+
+void UIManager::OpenClose(const std::string& name, bool status, bool updateChildsList) {
+    UIManager* manager = Instance.Get();
+    if (!manager) return;
+    if (updateChildsList) manager->FillChilds(true);
+    for (const Weak<UINode>& node : manager->childs) {
+        if (UINode* n = node.Get(); n && n->gameObject().Name() == name) {
+            n->gameObject().SetActive(status);
+            return;
+        }
+    }
+    Log::Write("ui manager couldn't find = <color=green>" + name + "</color>");
+}

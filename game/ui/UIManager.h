@@ -1,0 +1,56 @@
+#pragma once
+// The game's screen: four panels (menu, game, fail, success), the full-screen fade, the level label
+// and the confetti. It fades in at each scene load, shows the menu, and switches panels as play
+// starts and ends; its three button handlers start, restart and advance the level.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Weak.h"
+#include "engine/tween/Tween.h"
+#include "game/runtime/EaseSelection.h"
+
+namespace engine {
+class GameObject;
+class UIImage;
+class UINode;
+class UIText;
+class ParticleSystem;
+} // namespace engine
+
+class UIManager : public engine::Component {
+public:
+    /// The manager of the loaded scene.
+    static engine::Weak<UIManager> Instance;
+
+    /// Every interface node below the manager, inactive ones included, for lookups by name.
+    std::vector<engine::Weak<engine::UINode>> childs;
+    engine::Weak<engine::UIImage> fadeImage;
+    /// Seconds.
+    float fadeDuration = 0.0f;
+    EaseSelection fadeEase{engine::Ease::Linear};
+    engine::Weak<engine::GameObject> menuPanel;
+    engine::Weak<engine::UIText> levelText;
+    engine::Weak<engine::GameObject> gamePanel;
+    engine::Weak<engine::GameObject> failPanel;
+    engine::Weak<engine::GameObject> successPanel;
+    engine::Weak<engine::ParticleSystem> confetti;
+
+    void StartGameButton();
+    void RestartLevelButton();
+    void NextLevelButton();
+
+    /// Activates or deactivates the first interface element of that name below the manager.
+    static void OpenClose(const std::string& name, bool status, bool updateChildsList = false);
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void Success();
+    void Fail();
+    void ShowPanel(const engine::Weak<engine::GameObject>& panel);
+    void HideAllPanel();
+    engine::Tween DoFade(bool fadeIn);
+    void FillChilds(bool includeSelf);
+};

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The project's commands; each installs what is missing first (scripts/deps.sh).
+#   ./run.sh play [ARGS...]   build (release) and play
+#   ./run.sh test             build (debug, warnings as errors) and run every test
+#   ./run.sh test-asan        the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./run.sh bench            build (release) and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+JOBS="${JOBS:-2}"
+
+configure() { # preset
+    if [ ! -f "build/$1/CMakeCache.txt" ]; then cmake --preset "$1"; fi
+}
+
+cmd="${1:-}"
+shift || true
+bash scripts/deps.sh
+case "$cmd" in
+play)
+    configure release
+    cmake --build build/release -j "$JOBS" --target chimera
+    exec ./build/release/apps/chimera/chimera "$@"
+    ;;
+test | test-asan)
+    preset=dev
+    [ "$cmd" = test-asan ] && preset=asan
+    configure "$preset"
+    cmake --build "build/$preset" -j "$JOBS"
+    ctest --test-dir "build/$preset" --output-on-failure -j "$JOBS"
+    ;;
+bench)
+    configure release
+    cmake --build build/release -j "$JOBS" --target chimera-bench
+    exec ./build/release/bench/chimera-bench "$@"
+    ;;
+*)
+    echo "usage: ./run.sh play|test|test-asan|bench [ARGS...]" >&2
+    exit 2
+    ;;
+esac
