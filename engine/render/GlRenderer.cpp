@@ -146,6 +146,70 @@ void main() {
 }
 )";
 
+const char* kUiVertex = R"(#version 300 es
+uniform vec4 u_rect;   // x, y, width, height in screen pixels
+uniform vec4 u_uv;     // u0, v0 (top), u1, v1 (bottom)
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec2 v_local;      // pixels from the rectangle's bottom-left
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    v_local = corner * u_rect.zw;
+    v_uv = vec2(mix(u_uv.x, u_uv.z, corner.x), mix(u_uv.w, u_uv.y, corner.y));
+    gl_Position = vec4((u_rect.xy + v_local) / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec2 v_local;
+uniform int u_kind;    // 0 solid, 1 picture, 2 glyph
+uniform vec4 u_rect;
+uniform vec4 u_color;
+uniform float u_radius;
+uniform sampler2D u_image;
+uniform vec4 u_uv;
+uniform float u_spread;        // the distance field's reach, screen pixels
+uniform vec4 u_outlineColor;
+uniform float u_outlineWidth;  // screen pixels
+uniform vec4 u_underlayColor;
+uniform vec2 u_underlayOffset; // screen pixels, y up
+uniform float u_underlaySoftness;
+out vec4 fragColor;
+
+// Signed distance in pixels from the glyph's edge, positive inside.
+float Edge(vec2 uv) { return (texture(u_image, uv).a - 0.5) * 2.0 * u_spread; }
+
+void main() {
+    vec4 c;
+    if (u_kind == 0) {
+        vec2 half_ = u_rect.zw * 0.5;
+        float r = min(u_radius, min(half_.x, half_.y));
+        vec2 q = abs(v_local - half_) - (half_ - r);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        c = vec4(u_color.rgb, u_color.a * clamp(0.5 - d, 0.0, 1.0));
+    } else if (u_kind == 1) {
+        c = texture(u_image, v_uv) * u_color;
+    } else {
+        float d = Edge(v_uv);
+        float face = clamp(d + 0.5, 0.0, 1.0);
+        float outline = clamp(d + u_outlineWidth + 0.5, 0.0, 1.0);
+        // The face over its outline: two layers, composited.
+        float fa = face * u_color.a, oa = outline * u_outlineColor.a * (1.0 - fa);
+        vec4 ink = vec4(fa + oa > 0.0 ? (u_color.rgb * fa + u_outlineColor.rgb * oa) / (fa + oa) : u_color.rgb, fa + oa);
+        // The underlay is the glyph's shape shifted and blurred, behind the ink.
+        vec2 uvPerPixel = (u_uv.zw - u_uv.xy) / u_rect.zw;
+        float du = Edge(v_uv - vec2(u_underlayOffset.x, -u_underlayOffset.y) * uvPerPixel);
+        float under = clamp(du / max(u_underlaySoftness, 1.0) + 0.5, 0.0, 1.0) * u_underlayColor.a;
+        float a = ink.a + under * (1.0 - ink.a);
+        vec3 rgb = a > 0.0 ? (ink.rgb * ink.a + u_underlayColor.rgb * under * (1.0 - ink.a)) / a : ink.rgb;
+        c = vec4(rgb, a);
+    }
+    fragColor = vec4(c.rgb * c.a, c.a); // premultiplied
+}
+)";
+
 GLuint Compile(GLenum type, const char* source, const char* what) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
@@ -206,7 +270,8 @@ struct GlRenderer::GpuTexture {
 GlRenderer::GlRenderer()
     : _lit(std::make_unique<Program>(kLitVertex, kLitFragment, "lit")),
       _depth(std::make_unique<Program>(kDepthVertex, kDepthFragment, "shadow")),
-      _sky(std::make_unique<Program>(kSkyVertex, kSkyFragment, "sky")) {
+      _sky(std::make_unique<Program>(kSkyVertex, kSkyFragment, "sky")),
+      _ui(std::make_unique<Program>(kUiVertex, kUiFragment, "interface")) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 
@@ -257,6 +322,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &gpu.ibo);
     }
     for (auto& [image, gpu] : _textures) glDeleteTextures(1, &gpu.id);
+    for (auto& [image, gpu] : _uiTextures) glDeleteTextures(1, &gpu.id);
     glDeleteTextures(1, &_white);
     glDeleteTextures(1, &_shadowMap);
     glDeleteFramebuffers(1, &_shadowFramebuffer);
@@ -452,6 +518,73 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
     glDisable(GL_BLEND);
 }
 
+unsigned GlRenderer::InterfaceTextureOf(const Image* image) {
+    if (!image || image->Width() <= 0 || image->Height() <= 0) return _white;
+    // The interface hands plain pointers: a picture is known again by its size, source and a sample
+    // of its pixels, so a new picture at a freed one's address is uploaded afresh.
+    const auto& px = image->Pixels();
+    std::uint32_t sample = 2166136261u;
+    for (size_t i = 0; i < 64 && !px.empty(); ++i) sample = (sample ^ px[(i * 7919u * 4u + 3u) % px.size()]) * 16777619u;
+    UiTexture& t = _uiTextures[image];
+    if (t.id != 0 && t.width == image->Width() && t.height == image->Height() && t.source == image->Source() &&
+        t.sample == sample) {
+        t.lastFrame = _frames;
+        return t.id;
+    }
+    if (t.id == 0) glGenTextures(1, &t.id);
+    t.width = image->Width();
+    t.height = image->Height();
+    t.source = image->Source();
+    t.sample = sample;
+    t.lastFrame = _frames;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return t.id;
+}
+
+void GlRenderer::DrawInterface(const RenderFrame& frame) {
+    Program& p = *_ui;
+    glUseProgram(p.id);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform2f(p["u_screen"], static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glUniform1i(p["u_image"], 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, _clamp);
+    const GLint rect = p["u_rect"], uv = p["u_uv"], kind = p["u_kind"], color = p["u_color"], radius = p["u_radius"],
+                spread = p["u_spread"], outlineColor = p["u_outlineColor"], outlineWidth = p["u_outlineWidth"],
+                underlayColor = p["u_underlayColor"], underlayOffset = p["u_underlayOffset"],
+                underlaySoftness = p["u_underlaySoftness"];
+    glBindVertexArray(_skyVao);
+    for (const UIQuad& q : frame.ui) {
+        if (q.rect.size.x <= 0.0f || q.rect.size.y <= 0.0f) continue;
+        glUniform4f(rect, q.rect.min.x, q.rect.min.y, q.rect.size.x, q.rect.size.y);
+        glUniform4fv(uv, 1, glm::value_ptr(q.uv));
+        glUniform4fv(color, 1, glm::value_ptr(q.color));
+        int k = q.kind == UIQuad::Kind::Solid ? 0 : q.kind == UIQuad::Kind::Picture ? 1 : 2;
+        glUniform1i(kind, k);
+        glUniform1f(radius, q.cornerRadius);
+        if (k != 0) glBindTexture(GL_TEXTURE_2D, InterfaceTextureOf(q.image));
+        if (k == 2) {
+            TextMaterial plain;
+            const TextMaterial& m = q.material ? *q.material : plain;
+            glUniform1f(spread, std::max(q.sdfSpread, 0.5f));
+            glUniform4fv(outlineColor, 1, glm::value_ptr(m.outlineColor));
+            glUniform1f(outlineWidth, m.outlineWidth * q.fontSize);
+            glUniform4fv(underlayColor, 1, glm::value_ptr(m.underlayColor));
+            glUniform2fv(underlayOffset, 1, glm::value_ptr(m.underlayOffset * q.fontSize));
+            glUniform1f(underlaySoftness, m.underlaySoftness * q.fontSize);
+        }
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::ReleaseUnused() {
     for (auto it = _meshes.begin(); it != _meshes.end();) {
         if (it->second.token.expired()) {
@@ -459,6 +592,14 @@ void GlRenderer::ReleaseUnused() {
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
             it = _meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _uiTextures.begin(); it != _uiTextures.end();) {
+        if (_frames - it->second.lastFrame > 120) {
+            glDeleteTextures(1, &it->second.id);
+            it = _uiTextures.erase(it);
         } else {
             ++it;
         }
@@ -491,6 +632,7 @@ void GlRenderer::Submit(const RenderFrame& frame) {
     if (frame.sky) DrawSky(frame);
     DrawList(frame, frame.opaque, false);
     DrawList(frame, frame.transparent, true);
+    if (!frame.ui.empty()) DrawInterface(frame);
     glBindVertexArray(0);
     glBindSampler(0, 0);
     if (++_frames % 120 == 0) ReleaseUnused();

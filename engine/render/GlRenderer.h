@@ -38,13 +38,24 @@ private:
     void DrawShadows(const RenderFrame& frame);
     void DrawSky(const RenderFrame& frame);
     void DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended);
+    void DrawInterface(const RenderFrame& frame);
+    unsigned InterfaceTextureOf(const Image* image);
     void ReleaseUnused();
 
     std::unique_ptr<Program> _lit;
     std::unique_ptr<Program> _depth;
     std::unique_ptr<Program> _sky;
+    std::unique_ptr<Program> _ui;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
     std::unordered_map<const Image*, GpuTexture> _textures;
+    struct UiTexture {
+        unsigned id = 0;
+        int width = 0, height = 0;
+        std::string source;
+        std::uint32_t sample = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    std::unordered_map<const Image*, UiTexture> _uiTextures;
     unsigned _white = 0;
     unsigned _shadowMap = 0;
     unsigned _shadowFramebuffer = 0;

@@ -9,6 +9,7 @@ void NullRenderer::Submit(const RenderFrame& frame) {
     lastShadowCasters = static_cast<int>(frame.shadowCasters.size());
     lastHadSky = frame.sky != nullptr;
     lastHadFog = frame.fog.enabled;
+    lastInterfaceQuads = static_cast<int>(frame.ui.size());
 }
 
 } // namespace engine

@@ -15,6 +15,7 @@ public:
     int lastShadowCasters = 0;
     bool lastHadSky = false;
     bool lastHadFog = false;
+    int lastInterfaceQuads = 0;
 };
 
 } // namespace engine

@@ -4,7 +4,8 @@
 // renderers, world sprites and world texts, the main camera and its view volume, one directional
 // light with a shadow map, fog, the sky, glTF models; the render module that culls and sorts each
 // frame, and two backends: OpenGL ES 3.0 (desktop, offscreen, WebGL2) and a null one for tests.
-// It does not create windows or contexts (engine/platform does), animate (engine/anim), or draw
+// The interface's canvases (engine/ui lays them out as quads) are drawn over the scene.
+// It does not create windows or contexts (engine/platform does), animate (engine/anim), or lay out
 // the interface (engine/ui).
 #include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"

@@ -1,10 +1,12 @@
 #pragma once
 // What one frame draws, as the render module hands it to a backend: the camera, the light and its
-// shadow volume, fog, the sky, and the draw lists (opaque, transparent back to front, shadow casters).
+// shadow volume, fog, the sky, the draw lists (opaque, transparent back to front, shadow casters)
+// and the interface's quads on top.
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine {
 
@@ -47,8 +49,11 @@ struct RenderFrame {
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
     std::vector<DrawItem> shadowCasters;
+    /// The interface, drawn last over the scene in screen pixels.
+    std::vector<UIQuad> ui;
 
     void Clear() {
+        ui.clear();
         opaque.clear();
         transparent.clear();
         shadowCasters.clear();

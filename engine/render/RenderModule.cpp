@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -70,6 +71,14 @@ const RenderFrame& RenderModule::Prepare() {
     _frame.height = std::max(1, Screen::Height());
     _frame.fog = settings.fog;
     _frame.ambient = settings.ambientLight;
+    try {
+        UIDrawList::Build(_frame.ui);
+    } catch (const std::exception& e) {
+        // An interface that cannot be laid out (its font missing) is left out; the scene still draws.
+        _frame.ui.clear();
+        if (_interfaceError != e.what()) Log::Write(std::string("interface not drawn: ") + e.what());
+        _interfaceError = e.what();
+    }
     Camera* camera = Camera::Main();
     if (!camera) return _frame;
 

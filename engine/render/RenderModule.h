@@ -3,8 +3,10 @@
 // the light, culls the active renderers against the view volume (and the light's shadow volume),
 // poses skinned meshes, sorts the draws and hands the frame to its backend. It also keeps the
 // render settings (fog, sky, ambient light). The core's display holders (MeshHolder, WorldSprite,
-// WorldLabel) are drawn too. Pausing stops drawing, not the game.
+// WorldLabel) are drawn too, and the interface's canvases over everything. Pausing stops drawing,
+// not the game.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -52,6 +54,8 @@ private:
     int _culled = 0;
     std::vector<Component*> _components;
     HolderRenderers _holders;
+    std::string _interfaceError; // logged once
+
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Render.h"
+#include "engine/ui/UI.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -191,6 +192,47 @@ TEST_F(OffscreenRenderTest, SkySpritesAndTextsDrawWithTheirColours) {
             red += c.r > 0.95f && c.g < 0.05f && c.b < 0.05f;
         }
     EXPECT_GT(red, 20) << "the text's strokes";
+}
+
+TEST_F(OffscreenRenderTest, TheInterfaceDrawsOverTheScene) {
+    auto picture = Render([] {
+        MakeCamera({0, 0, -5}, {0, 0, 0});
+        Make("Wall", MeshPrimitives::Quad({20, 20}), {0, 0, 2}, Color(0, 0, 1, 1), Material::Shader::Unlit);
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<UINode>();
+        canvas->AddComponent<Canvas>()->referenceResolution = Vector2(kSize, kSize);
+        // A red band over the lower half, half see-through on the right.
+        auto band = [&](const char* name, float x, float alpha) {
+            GameObject* go = GameObject::Create(name, &canvas->transform());
+            auto* node = go->AddComponent<UINode>();
+            node->anchorMin = node->anchorMax = Vector2(0.0f);
+            node->pivot = Vector2(0.0f);
+            node->anchoredPosition = Vector2(x, 0);
+            node->sizeDelta = Vector2(kSize / 2, kSize / 2);
+            go->AddComponent<UIImage>()->color = Color(1, 0, 0, alpha);
+        };
+        band("Solid", 0, 1.0f);
+        band("Glass", kSize / 2, 0.5f);
+        GameObject* label = GameObject::Create("Label", &canvas->transform());
+        auto* node = label->AddComponent<UINode>();
+        node->anchoredPosition = Vector2(0, kSize / 4);
+        node->sizeDelta = Vector2(kSize, kSize / 3);
+        auto* text = label->AddComponent<UIText>();
+        text->text = "WIN";
+        text->fontSize = 40;
+        text->color = Color(1, 1, 0, 1);
+    });
+    ASSERT_TRUE(picture);
+    ExpectColor(*picture, kSize / 4, kSize * 3 / 4, Color(1, 0, 0, 1));
+    ExpectColor(*picture, kSize * 3 / 4, kSize * 3 / 4, Color(0.5f, 0, 0.5f, 1));
+    ExpectColor(*picture, 4, kSize / 2 - 6, Color(0, 0, 1, 1)); // the scene shows above the band
+    int yellow = 0;
+    for (int y = 0; y < kSize / 2; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            Color c = picture->PixelAt(x, y);
+            yellow += c.r > 0.95f && c.g > 0.95f && c.b < 0.05f;
+        }
+    EXPECT_GT(yellow, 100) << "the text's glyphs";
 }
 
 } // namespace
