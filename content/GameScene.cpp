@@ -88,7 +88,7 @@ ObjectTemplate BladeTemplate() {
 } // namespace
 
 void BuildGameScene() {
-    PlaceholderLooks::Stage();
+    Transform* camera = PlaceholderLooks::Stage();
 
     // The road: four points along the path's local x; the path object is turned so that local x runs
     // along world z, so point 3 moved to x = length ends the road at world z = length.
@@ -141,7 +141,7 @@ void BuildGameScene() {
     manager->roadCreator = roadCreator;
     manager->levelObjectsSpawner = spawner;
 
-    BuildScreens();
+    BuildScreens(camera);
 }
 
 int RegisterGameScene() { return SceneManager::Register(gameSceneName, [] { BuildGameScene(); }); }

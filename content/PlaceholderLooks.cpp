@@ -37,7 +37,7 @@ const Color kFrame{0.96f, 0.96f, 0.98f, 1.0f};
 
 } // namespace
 
-void PlaceholderLooks::Stage() {
+Transform* PlaceholderLooks::Stage() {
     GameObject* camera = GameObject::Create("Main Camera");
     // Just behind the start: the road's near end lies below the bottom of the picture.
     camera->transform().SetPosition({0.0f, 2.8f, -2.4f});
@@ -61,6 +61,7 @@ void PlaceholderLooks::Stage() {
     auto* groundRenderer = ground->AddComponent<MeshRenderer>(MeshPrimitives::Plane({300.0f, 500.0f}),
                                                               Paint("Ground", Color(0.55f, 0.68f, 0.45f, 1.0f)));
     ground->AddComponent<BackdropStandIn>()->ground = groundRenderer;
+    return &camera->transform();
 }
 
 void PlaceholderLooks::GateFrame(Transform* root, float centreX, float width) {

@@ -10,8 +10,8 @@ namespace content {
 class PlaceholderLooks {
 public:
     /// The main camera behind the start looking down the road, the sun, the ground, and the
-    /// backdrop stand-in that applies the level's fog and sky.
-    static void Stage();
+    /// backdrop stand-in that applies the level's fog and sky. Returns the camera's node.
+    static engine::Transform* Stage();
     /// A frame of two posts and a bar around an opening `width` wide, with a see-through panel.
     static void GateFrame(engine::Transform* root, float centreX, float width);
     /// The shape of one obstacle kind around its pivot (saws and fans turn about it; axes and

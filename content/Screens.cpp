@@ -66,22 +66,23 @@ GameObject* Panel(const std::string& name, Transform* parent) {
     return &Stretch(name, parent)->gameObject();
 }
 
-// A dimmed backdrop with a title card, for the end panels.
-void EndCard(Transform* panel, const std::string& title, Color accent) {
+// A dimmed backdrop (light enough for the confetti behind it) with a title card, for the end panels.
+void EndCard(Transform* panel, const std::string& title, const std::string& subtitle, Color accent, float dimAlpha) {
     auto* dim = Stretch("Dim", panel)->gameObject().AddComponent<UIImage>();
-    dim->color = Color(kInk.r, kInk.g, kInk.b, 0.55f);
+    dim->color = Color(kInk.r, kInk.g, kInk.b, dimAlpha);
     UINode* card = Node("Card", panel, {0.5f, 0.5f}, {900, 420}, {0, 260});
     auto* cardImage = card->gameObject().AddComponent<UIImage>();
     cardImage->color = accent;
     cardImage->cornerRadius = 60.0f;
     cardImage->raycastTarget = false;
-    Label("Title", &card->transform(), title, 120.0f, {0.5f, 0.5f}, {0, 0});
+    Label("Title", &card->transform(), title, 130.0f, {0.5f, 0.5f}, {0, 50});
+    Label("Sub", &card->transform(), subtitle, 68.0f, {0.5f, 0.5f}, {0, -110});
 }
 
 ParticleSystem* Confetti(Transform* parent) {
     GameObject* go = GameObject::Create("Confetti", parent);
-    go->transform().SetLocalPosition({0.0f, 1.6f, 3.0f});
-    go->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // the cone opens upwards
+    go->transform().SetLocalPosition({0.0f, -0.6f, 3.0f});
+    go->transform().SetRotation(EulerToQuaternion({-90.0f, 0.0f, 0.0f})); // the cone opens upwards
     auto* fx = go->AddComponent<ParticleSystem>();
     fx->playOnAwake = false;
     fx->looping = false;
@@ -92,9 +93,7 @@ ParticleSystem* Confetti(Transform* parent) {
     fx->startSpeed = MinMaxValue(3.0f, 6.0f);
     fx->startSize = MinMaxValue(0.05f, 0.11f);
     fx->startRotation = MinMaxValue(0.0f, 360.0f);
-    fx->startColor = Color(1.0f, 0.25f, 0.45f, 1.0f);
-    fx->startColor2 = Color(0.25f, 0.85f, 1.0f, 1.0f);
-    fx->randomColor = true;
+    fx->startColorPalette = {kGold, kGo, kNext, kRetry, Color(1.0f, 0.3f, 0.55f, 1.0f), kWhite};
     fx->gravityModifier = 0.55f;
     fx->drag = 0.6f;
     fx->shape = EmitterShape::Cone;
@@ -102,6 +101,15 @@ ParticleSystem* Confetti(Transform* parent) {
     fx->shapeRadius = 0.3f;
     fx->simulationSpace = SimulationSpace::World;
     fx->endAlphaMultiplier = 0.0f;
+    // Paper squares rather than soft dots.
+    static const auto square = [] {
+        auto s = std::make_shared<Sprite>();
+        s->name = "ConfettiSquare";
+        s->image = std::make_shared<Image>(4, 4, std::vector<std::uint8_t>(64, 255), "confetti square");
+        s->rect = {0, 0, 4, 4};
+        return std::shared_ptr<const Sprite>(s);
+    }();
+    fx->sprite = square;
     return fx;
 }
 
@@ -139,15 +147,13 @@ void BuildScreens(Transform* confettiParent) {
     fight->SetActive(false);
 
     GameObject* fail = Panel("FailPanel", root);
-    EndCard(&fail->transform(), "OOPS!", kRetry);
-    Label("Sub", &fail->transform(), "level failed", 72.0f, {0.5f, 0.5f}, {0, 60});
+    EndCard(&fail->transform(), "OOPS!", "level failed", kRetry, 0.55f);
     Button("RestartButton", &fail->transform(), "TRY AGAIN", kRetry, {0, 420})->AddListener([manager] {
         if (UIManager* m = manager.Get()) m->RestartLevelButton();
     });
 
     GameObject* success = Panel("SuccessPanel", root);
-    EndCard(&success->transform(), "AWESOME!", kNext);
-    Label("Sub", &success->transform(), "level complete", 72.0f, {0.5f, 0.5f}, {0, 60});
+    EndCard(&success->transform(), "AWESOME!", "level complete", kNext, 0.2f);
     Button("NextButton", &success->transform(), "NEXT LEVEL", kGo, {0, 420})->AddListener([manager] {
         if (UIManager* m = manager.Get()) m->NextLevelButton();
     });

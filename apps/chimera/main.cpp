@@ -1,8 +1,10 @@
 // chimera: the game. Opens a window on the level the store says comes next (falling back to
 // offscreen rendering with no display), or renders offscreen on request:
 //   chimera [--level N] [--frames K] [--seconds S] [--offscreen] [--screenshot out.png] [--size WxH]
+//           [--end success|fail]
 // --level N plays level N without touching the stored progress. With --screenshot, frame K
-// (default 1) is written as a PNG and the program ends.
+// (default 1) is written as a PNG and the program ends. --end presses play once the menu shows and
+// ends the attempt at once, so the end screens can be looked at.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +15,12 @@
 #include "engine/core/Core.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/Platform.h"
+#include "engine/particles/ParticlesModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "game/publisher/Publisher.h"
+#include "game/ui/DebugEndKeys.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -27,6 +32,7 @@ struct Arguments {
     std::string screenshot;
     int width = 450;
     int height = 800;
+    std::string end; // "", "success" or "fail"
 };
 
 bool Parse(int argc, char** argv, Arguments& a) {
@@ -38,6 +44,8 @@ bool Parse(int argc, char** argv, Arguments& a) {
         else if (arg == "--frames" && hasValue) a.frames = std::atol(argv[++i]);
         else if (arg == "--seconds" && hasValue) a.seconds = std::atof(argv[++i]);
         else if (arg == "--screenshot" && hasValue) a.screenshot = argv[++i];
+        else if (arg == "--end" && hasValue && (std::string(argv[i + 1]) == "success" || std::string(argv[i + 1]) == "fail"))
+            a.end = argv[++i];
         else if (arg == "--size" && hasValue && std::sscanf(argv[++i], "%dx%d", &a.width, &a.height) == 2) continue;
         else {
             std::fprintf(stderr, "chimera: unknown or incomplete argument \"%s\"\n", arg.c_str());
@@ -50,6 +58,9 @@ bool Parse(int argc, char** argv, Arguments& a) {
     }
     return true;
 }
+
+// Past the menu's fade-in at 60 frames a second.
+constexpr std::uint64_t kEndAtFrame = 50;
 
 } // namespace
 
@@ -66,6 +77,7 @@ int main(int argc, char** argv) {
     }
     engine::Engine engine(std::move(engineOptions));
     engine.AddModule<engine::TweenModule>();
+    engine.AddModule<engine::ParticlesModule>();
     engine.AddModule<engine::RenderModule>();
     if (args.level > 0) engine::Store::SetInt("next_levelSc", args.level);
     content::RegisterGameScene();
@@ -99,6 +111,10 @@ int main(int argc, char** argv) {
     double firstFrameMs = -1.0;
     long frames = platform->Run(engine, [&](float dt) {
         engine::Frame::Run(engine, dt);
+        if (!args.end.empty() && engine.time.frameCount == kEndAtFrame) {
+            if (UIManager* ui = UIManager::Instance.Get()) ui->StartGameButton();
+            DebugEndKeys::End(args.end == "success");
+        }
         if (firstFrameMs < 0.0)
             firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         bool last = args.frames >= 0 && static_cast<long>(engine.time.frameCount) >= args.frames;

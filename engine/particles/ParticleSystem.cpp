@@ -92,7 +92,10 @@ void ParticleSystem::Emit(int count) {
         p.lifetime = std::max(1e-3f, startLifetime.Evaluate(_random));
         p.startSize = startSize.Evaluate(_random);
         p.rotation = startRotation.Evaluate(_random);
-        p.startColor = randomColor ? glm::mix(startColor, startColor2, _random.Value()) : startColor;
+        if (!startColorPalette.empty())
+            p.startColor = startColorPalette[static_cast<size_t>(_random.Range(0, static_cast<int>(startColorPalette.size())))];
+        else
+            p.startColor = randomColor ? glm::mix(startColor, startColor2, _random.Value()) : startColor;
         if (simulationSpace == SimulationSpace::World) {
             p.position = Vector3(toWorld * Vector4(offset, 1.0f));
             p.velocity = rot * dir * speed;

@@ -67,6 +67,8 @@ public:
     Color startColor{1.0f};
     Color startColor2{1.0f};
     bool randomColor = false;
+    /// When not empty, each particle takes one of these colours at random instead.
+    std::vector<Color> startColorPalette;
     /// Multiplier of the world's gravity (9.81 down).
     float gravityModifier = 0.0f;
     /// Speed lost per second as a fraction (0: none).

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 #include <vector>
@@ -210,6 +211,42 @@ void main() {
 }
 )";
 
+// Particles: world-space quads built on the CPU facing the camera; a soft round dot without a
+// picture, the picture tinted otherwise.
+const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_corner;
+uniform mat4 u_viewProjection;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_corner;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_corner = a_corner;
+    gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_corner;
+uniform int u_dot;
+uniform sampler2D u_image;
+out vec4 fragColor;
+void main() {
+    vec4 c = v_color;
+    if (u_dot == 1) c.a *= smoothstep(1.0, 0.55, length(v_corner));
+    else c *= texture(u_image, v_uv);
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
 GLuint Compile(GLenum type, const char* source, const char* what) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
@@ -271,7 +308,8 @@ GlRenderer::GlRenderer()
     : _lit(std::make_unique<Program>(kLitVertex, kLitFragment, "lit")),
       _depth(std::make_unique<Program>(kDepthVertex, kDepthFragment, "shadow")),
       _sky(std::make_unique<Program>(kSkyVertex, kSkyFragment, "sky")),
-      _ui(std::make_unique<Program>(kUiVertex, kUiFragment, "interface")) {
+      _ui(std::make_unique<Program>(kUiVertex, kUiFragment, "interface")),
+      _particles(std::make_unique<Program>(kParticleVertex, kParticleFragment, "particle")) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 
@@ -327,6 +365,10 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &_shadowMap);
     glDeleteFramebuffers(1, &_shadowFramebuffer);
     glDeleteVertexArrays(1, &_skyVao);
+    if (_particleVao) {
+        glDeleteVertexArrays(1, &_particleVao);
+        glDeleteBuffers(1, &_particleVbo);
+    }
     glDeleteSamplers(1, &_repeat);
     glDeleteSamplers(1, &_clamp);
 }
@@ -585,6 +627,74 @@ void GlRenderer::DrawInterface(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::DrawBillboards(const RenderFrame& frame) {
+    if (!_particleVao) {
+        glGenVertexArrays(1, &_particleVao);
+        glGenBuffers(1, &_particleVbo);
+        glBindVertexArray(_particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
+        const GLsizei stride = 11 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+    }
+    // The camera's right and up in world space: the first two rows of the view's rotation.
+    const Vector3 right(frame.view[0][0], frame.view[1][0], frame.view[2][0]);
+    const Vector3 up(frame.view[0][1], frame.view[1][1], frame.view[2][1]);
+    Program& p = *_particles;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p["u_viewProjection"], 1, GL_FALSE, glm::value_ptr(frame.projection * frame.view));
+    glUniform1i(p["u_image"], 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindSampler(0, _clamp);
+    glBindVertexArray(_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
+    // Runs of the same picture draw together, in back-to-front order.
+    const auto& items = frame.billboards;
+    for (size_t begin = 0; begin < items.size();) {
+        const Sprite* sprite = items[begin].sprite;
+        size_t end = begin;
+        _particleVertices.clear();
+        for (; end < items.size() && items[end].sprite == sprite; ++end) {
+            const Billboard& b = items[end];
+            float a = glm::radians(b.rotation), c = std::cos(a), sn = std::sin(a);
+            Vector3 r = (right * c + up * sn) * (b.size * 0.5f);
+            Vector3 u = (up * c - right * sn) * (b.size * 0.5f);
+            Vector4 uv(0, 0, 1, 1);
+            if (sprite && sprite->image) {
+                float w = static_cast<float>(sprite->image->Width()), h = static_cast<float>(sprite->image->Height());
+                uv = Vector4(sprite->rect.x / w, sprite->rect.y / h, (sprite->rect.x + sprite->rect.z) / w,
+                             (sprite->rect.y + sprite->rect.w) / h);
+            }
+            const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+            for (const auto& k : corners) {
+                Vector3 pos = b.position + r * k[0] + u * k[1];
+                float su = k[0] < 0 ? uv.x : uv.z, sv = k[1] < 0 ? uv.w : uv.y;
+                _particleVertices.insert(_particleVertices.end(), {pos.x, pos.y, pos.z, su, sv, b.color.r, b.color.g,
+                                                                    b.color.b, b.color.a, k[0], k[1]});
+            }
+        }
+        glUniform1i(p["u_dot"], sprite && sprite->image ? 0 : 1);
+        glBindTexture(GL_TEXTURE_2D, sprite && sprite->image ? TextureOf(sprite->image) : _white);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particleVertices.size() * sizeof(float)),
+                     _particleVertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((end - begin) * 6));
+        begin = end;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::ReleaseUnused() {
     for (auto it = _meshes.begin(); it != _meshes.end();) {
         if (it->second.token.expired()) {
@@ -632,6 +742,7 @@ void GlRenderer::Submit(const RenderFrame& frame) {
     if (frame.sky) DrawSky(frame);
     DrawList(frame, frame.opaque, false);
     DrawList(frame, frame.transparent, true);
+    if (!frame.billboards.empty()) DrawBillboards(frame);
     if (!frame.ui.empty()) DrawInterface(frame);
     glBindVertexArray(0);
     glBindSampler(0, 0);

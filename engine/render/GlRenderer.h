@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 
@@ -39,6 +40,7 @@ private:
     void DrawSky(const RenderFrame& frame);
     void DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended);
     void DrawInterface(const RenderFrame& frame);
+    void DrawBillboards(const RenderFrame& frame);
     unsigned InterfaceTextureOf(const Image* image);
     void ReleaseUnused();
 
@@ -46,6 +48,10 @@ private:
     std::unique_ptr<Program> _depth;
     std::unique_ptr<Program> _sky;
     std::unique_ptr<Program> _ui;
+    std::unique_ptr<Program> _particles;
+    unsigned _particleVao = 0;
+    unsigned _particleVbo = 0;
+    std::vector<float> _particleVertices;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
     std::unordered_map<const Image*, GpuTexture> _textures;
     struct UiTexture {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine {
@@ -49,11 +50,14 @@ struct RenderFrame {
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
     std::vector<DrawItem> shadowCasters;
+    /// Particles as camera-facing quads, back to front, drawn after the transparent list.
+    std::vector<Billboard> billboards;
     /// The interface, drawn last over the scene in screen pixels.
     std::vector<UIQuad> ui;
 
     void Clear() {
         ui.clear();
+        billboards.clear();
         opaque.clear();
         transparent.clear();
         shadowCasters.clear();

@@ -1,5 +1,7 @@
 #include "engine/render/RenderModule.h"
 
+#include "engine/particles/ParticlesModule.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -85,6 +87,13 @@ const RenderFrame& RenderModule::Prepare() {
     _frame.view = camera->WorldToCameraMatrix();
     _frame.projection = camera->ProjectionMatrix();
     _frame.cameraPosition = camera->transform().Position();
+    if (ParticlesModule* particles = engine.GetModule<ParticlesModule>()) {
+        particles->CollectBillboards(_frame.billboards);
+        const Vector3 eye = _frame.cameraPosition;
+        std::stable_sort(_frame.billboards.begin(), _frame.billboards.end(), [&](const Billboard& a, const Billboard& b) {
+            return glm::distance(a.position, eye) > glm::distance(b.position, eye);
+        });
+    }
     _frame.clearColor = camera->backgroundColor;
     if (settings.skybox && settings.skybox->GetShader() == Material::Shader::Sky) _frame.sky = settings.skybox.get();
     const auto planes = ViewVolume::PlanesOf(_frame.projection * _frame.view);

@@ -24,10 +24,8 @@ Vector2 Canvas::Size() const {
 
 std::vector<Canvas*> Canvas::All() {
     std::vector<Canvas*> out;
-    Engine::Current().scene->ForEachActive([&](GameObject& go) {
-        for (Canvas* c : go.GetComponents<Canvas>())
-            if (c->Enabled()) out.push_back(c);
-    });
+    for (Component* c : Engine::Current().scene->LiveComponents())
+        if (auto* canvas = dynamic_cast<Canvas*>(c)) out.push_back(canvas);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }

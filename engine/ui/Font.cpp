@@ -106,10 +106,18 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file, float 
             stbtt_FreeSDF(sdf, nullptr);
         }
         font->_glyphs[cp] = g;
+        font->_has[cp] = true;
     };
     for (std::uint32_t cp = 32; cp < 127; ++cp) bake(cp);
     for (std::uint32_t cp = 160; cp < 256; ++cp) bake(cp);
     font->_atlas = std::make_shared<Image>(kAtlasSize, kAtlasSize, std::move(rgba), file.string() + " (atlas)");
+    font->_kerning.resize(kKernCount * kKernCount);
+    for (std::uint32_t a = 0; a < kKernCount; ++a)
+        for (std::uint32_t b = 0; b < kKernCount; ++b)
+            font->_kerning[a * kKernCount + b] =
+                static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(a + kKernFirst),
+                                                                 static_cast<int>(b + kKernFirst))) *
+                font->_scale;
     return font;
 }
 
@@ -122,11 +130,13 @@ std::shared_ptr<const Font> Font::Default() {
 }
 
 const Font::Glyph& Font::Find(std::uint32_t codepoint) const {
-    if (auto it = _glyphs.find(codepoint); it != _glyphs.end()) return it->second;
-    return _glyphs.at('?');
+    if (codepoint < kGlyphCount && _has[codepoint]) return _glyphs[codepoint];
+    return _glyphs['?'];
 }
 
 float Font::Kerning(std::uint32_t a, std::uint32_t b) const {
+    if (a - kKernFirst < kKernCount && b - kKernFirst < kKernCount)
+        return _kerning[(a - kKernFirst) * kKernCount + (b - kKernFirst)];
     return static_cast<float>(stbtt_GetCodepointKernAdvance(Info(_info), static_cast<int>(a), static_cast<int>(b))) *
            _scale;
 }

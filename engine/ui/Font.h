@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Image.h"
@@ -43,7 +42,13 @@ public:
     const std::string& Source() const { return _source; }
 
 private:
-    std::unordered_map<std::uint32_t, Glyph> _glyphs;
+    // Latin-1 glyphs by code point (size 0 where the font has none), and printable ASCII kerning
+    // pairs precomputed, since layout asks for both on every glyph.
+    static constexpr std::uint32_t kGlyphCount = 256;
+    static constexpr std::uint32_t kKernFirst = 32, kKernCount = 95;
+    std::vector<Glyph> _glyphs = std::vector<Glyph>(kGlyphCount);
+    std::vector<bool> _has = std::vector<bool>(kGlyphCount, false);
+    std::vector<float> _kerning;
     std::vector<std::uint8_t> _ttf;
     std::vector<std::uint8_t> _info; // stbtt_fontinfo, kept opaque here
     float _scale = 1.0f;
