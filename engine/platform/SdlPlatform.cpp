@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <cctype>
 #include <chrono>
+#include <string>
 #include <cstring>
 #include <thread>
 
@@ -111,6 +113,13 @@ void SdlPlatform::PollEvents(Engine& engine, RenderModule& render) {
         case SDL_FINGERDOWN: engine.input.PointerDown(fromTouch(e.tfinger.x, e.tfinger.y)); break;
         case SDL_FINGERUP: engine.input.PointerUp(fromTouch(e.tfinger.x, e.tfinger.y)); break;
         case SDL_FINGERMOTION: engine.input.PointerMove(fromTouch(e.tfinger.x, e.tfinger.y)); break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) {
+                std::string name = SDL_GetKeyName(e.key.keysym.sym);
+                for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                engine.input.KeyDown(std::move(name));
+            }
+            break;
         default: break;
         }
     }

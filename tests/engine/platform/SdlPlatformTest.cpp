@@ -50,6 +50,10 @@ TEST_F(SdlPlatformTest, MouseAndTouchBecomePointerInputFromTheBottomLeft) {
             e.tfinger.x = 0.5f;
             e.tfinger.y = 0.25f;
             Push(e);
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_s;
+            Push(key);
         }
         Frame::Run(*engine, dt);
         seen.push_back(engine->input);
@@ -64,6 +68,8 @@ TEST_F(SdlPlatformTest, MouseAndTouchBecomePointerInputFromTheBottomLeft) {
     EXPECT_TRUE(seen[2].released);
     EXPECT_TRUE(seen[3].pressed);
     EXPECT_EQ(seen[3].position, Vector2(45, 120));
+    EXPECT_EQ(seen[3].keysDown, (std::vector<std::string>{"s"})); // key names in lower case
+    EXPECT_TRUE(seen[2].keysDown.empty());
 }
 
 TEST_F(SdlPlatformTest, NoDrawingWhileMinimised) {
