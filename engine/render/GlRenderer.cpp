@@ -50,6 +50,7 @@ uniform vec4 u_color;
 uniform sampler2D u_baseMap;
 uniform float u_cutoff;
 uniform int u_lit;
+uniform int u_distanceField;
 uniform vec3 u_ambient;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
@@ -76,7 +77,15 @@ float Lit(vec3 n) {
 }
 
 void main() {
-    vec4 base = u_color * texture(u_baseMap, v_uv);
+    vec4 base;
+    if (u_distanceField == 1) {
+        // The picture's alpha is a distance to a glyph's edge (0.5 on it): a sharp edge at any size.
+        float d = texture(u_baseMap, v_uv).a;
+        float w = max(fwidth(d) * 0.75, 1e-4);
+        base = vec4(u_color.rgb, u_color.a * smoothstep(0.5 - w, 0.5 + w, d));
+    } else {
+        base = u_color * texture(u_baseMap, v_uv);
+    }
     if (base.a < u_cutoff) discard;
     vec3 rgb = base.rgb;
     if (u_lit == 1) {
@@ -529,7 +538,7 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
     }
     // Looked up once a list, not once a draw.
     const GLint model = p["u_model"], normals = p["u_normalMatrix"], color = p["u_color"], cutoff = p["u_cutoff"],
-                lit = p["u_lit"], shadows = p["u_shadows"];
+                lit = p["u_lit"], shadows = p["u_shadows"], distanceField = p["u_distanceField"];
     for (const DrawItem& item : items) {
         const SubMesh& sub = item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)];
         if (sub.indexCount == 0) continue;
@@ -549,6 +558,7 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
         glUniform4fv(color, 1, glm::value_ptr(m.GetColor()));
         glUniform1f(cutoff, m.GetFloat("_Cutoff"));
         glUniform1i(lit, m.GetShader() == Material::Shader::Lit ? 1 : 0);
+        glUniform1i(distanceField, m.GetFloat("_DistanceField") >= 0.5f ? 1 : 0);
         glUniform1i(shadows, frame.shadows && item.receiveShadows ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, TextureOf(m.GetTexture("_BaseMap")));
         glBindSampler(0, m.GetFloat("_Clamp") >= 0.5f ? _clamp : _repeat);

@@ -5,7 +5,8 @@
 //   main colour "_Color" (the tint, alpha = opacity); texture "_BaseMap" (multiplied in);
 //   "_ZWrite" 1 writes depth (default), 0 does not; a colour alpha below 1 draws blended after
 //   the opaque objects; "_Cutoff" > 0 discards texels below it; "_Cull" 0 draws both sides, 1 the
-//   back only, 2 the front only (default); "_Clamp" 1 stretches the picture's edges instead of tiling.
+//   back only, 2 the front only (default); "_Clamp" 1 stretches the picture's edges instead of tiling;
+//   "_DistanceField" 1 reads the picture's alpha as a glyph's distance field (texts).
 //   Sky: "_SkyColor" (zenith), "_HorizonColor", "_GroundColor", optional "_BaseMap" panorama.
 #include <map>
 #include <memory>

@@ -4,12 +4,9 @@
 
 #include "engine/core/Transform.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_easy_font.h>
-#pragma GCC diagnostic pop
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 
@@ -18,6 +15,7 @@ WorldText::WorldText()
     _draw->SetFloat("_ZWrite", 0.0f);
     _draw->SetFloat("_Cull", 0.0f);
     _draw->SetFloat("_Clamp", 1.0f);
+    _draw->SetFloat("_DistanceField", 1.0f);
     SetMaterials({_draw});
     SetShadowCasting(false);
 }
@@ -33,36 +31,39 @@ void WorldText::SetFontSize(float size) {
     Rebuild();
 }
 
-void WorldText::Rebuild() { BuildGlyphs(_text, _fontSize, *_glyphs); }
+void WorldText::Rebuild() {
+    try {
+        BuildGlyphs(_text, _fontSize, *_glyphs);
+        _draw->SetTexture("_BaseMap", Font::Default()->Atlas());
+    } catch (const std::exception& e) {
+        // Without its font the text shows nothing; the rest of the scene still draws.
+        _glyphs->SetVertices({});
+        _glyphs->SetTriangles({});
+        Log::Write(gameObject().Name() + ": text not drawn: " + e.what());
+    }
+}
 
-void WorldText::BuildGlyphs(const std::string& source, float fontSize, Mesh& glyphs) {
-    std::vector<char> text(source.begin(), source.end());
-    text.push_back('\0');
-    // The block font: quads of (x, y, z, rgba8), y downwards, a line 12 units tall.
-    struct Vertex {
-        float x, y, z;
-        unsigned char rgba[4];
-    };
-    std::vector<Vertex> quads(text.size() * 70 * 4 + 4);
-    int count = stb_easy_font_print(0.0f, 0.0f, text.data(), nullptr, quads.data(),
-                                    static_cast<int>(quads.size() * sizeof(Vertex)));
-    float width = static_cast<float>(stb_easy_font_width(text.data()));
-    float height = static_cast<float>(stb_easy_font_height(text.data()));
-    float scale = fontSize * 0.1f / 12.0f;
+void WorldText::BuildGlyphs(const std::string& text, float fontSize, Mesh& glyphs) {
+    const Font& font = *Font::Default();
+    // Centred on the origin: an empty area at the origin, centre alignment, a line fontSize / 10 tall.
+    std::vector<GlyphQuad> quads = font.Layout(text, fontSize * 0.1f, Rect{}, TextAlignment::Center, false);
     std::vector<Vector3> vertices;
+    std::vector<Vector2> uv;
     std::vector<std::uint32_t> indices;
-    vertices.reserve(static_cast<size_t>(count) * 4);
-    for (int q = 0; q < count; ++q) {
+    vertices.reserve(quads.size() * 4);
+    uv.reserve(quads.size() * 4);
+    for (const GlyphQuad& q : quads) {
         auto base = static_cast<std::uint32_t>(vertices.size());
-        for (int k = 0; k < 4; ++k) {
-            const Vertex& v = quads[static_cast<size_t>(q * 4 + k)];
-            vertices.emplace_back((v.x - width * 0.5f) * scale, (height * 0.5f - v.y) * scale, 0.0f);
-        }
+        Vector2 lo = q.rect.min, hi = q.rect.Max();
+        // Top-left, top-right, bottom-right, bottom-left: clockwise seen from -Z.
+        vertices.insert(vertices.end(), {{lo.x, hi.y, 0.0f}, {hi.x, hi.y, 0.0f}, {hi.x, lo.y, 0.0f}, {lo.x, lo.y, 0.0f}});
+        uv.insert(uv.end(), {{q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}});
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
     }
     size_t n = vertices.size();
     glyphs.SetVertices(std::move(vertices));
     glyphs.SetNormals(std::vector<Vector3>(n, Vector3(0, 0, -1)));
+    glyphs.SetUV(std::move(uv));
     glyphs.SetTriangles(std::move(indices));
     glyphs.RecalculateBounds();
 }

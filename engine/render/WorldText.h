@@ -1,6 +1,6 @@
 #pragma once
 // A world text: a line (or lines) of text drawn in the scene on its node's XY plane, centred on the
-// node, readable from -Z, in a built-in block font, tinted by `color`. Unlit and blended.
+// node, readable from -Z, in the bundled font's distance-field glyphs, tinted by `color`. Unlit and blended.
 // `fontSize` 10 makes a line one world unit tall.
 #include <memory>
 #include <string>
@@ -14,7 +14,7 @@ class WorldText : public Renderer {
 public:
     WorldText();
 
-    /// The text shown (ASCII; "\n" starts a new line).
+    /// The text shown (UTF-8, Latin-1 glyphs; "\n" starts a new line).
     const std::string& Text() const { return _text; }
     void SetText(std::string text);
     /// The tint, RGBA in 0..1.

@@ -9,8 +9,17 @@
 
 #include "engine/core/Image.h"
 #include "engine/core/Math.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
+
+enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+/// One laid-out glyph: its quad in the layout's space (y up) and its atlas uv.
+struct GlyphQuad {
+    Rect rect;
+    Vector4 uv{0.0f};
+};
 
 class Font {
 public:
@@ -30,6 +39,10 @@ public:
     const Glyph& Find(std::uint32_t codepoint) const;
     /// Extra advance between two code points, pixels at the bake size.
     float Kerning(std::uint32_t a, std::uint32_t b) const;
+    /// Lays UTF-8 `text` out in `area` with lines `lineHeight` tall (in the area's units), breaking
+    /// at newlines and, with `wrap`, at spaces to fit the width; also gives the text's size.
+    std::vector<GlyphQuad> Layout(const std::string& text, float lineHeight, const Rect& area, TextAlignment alignment,
+                                  bool wrap, Vector2* extent = nullptr) const;
 
     float BakeSize() const { return _bakeSize; }
     /// Above and below the baseline (descent negative), and the gap between lines, at the bake size.

@@ -4,19 +4,11 @@
 // in canvas units (reference pixels), y up. The scene node's local scale scales it about the pivot.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 
 class Canvas;
-
-/// An axis-aligned rectangle: min corner and size.
-struct Rect {
-    Vector2 min{0.0f};
-    Vector2 size{0.0f};
-    Vector2 Max() const { return min + size; }
-    Vector2 Center() const { return min + size * 0.5f; }
-    bool Contains(Vector2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
-};
 
 class UINode : public Component {
 public:

@@ -11,8 +11,6 @@
 
 namespace engine {
 
-enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
-
 /// The font material of a text: face, outline and underlay, with colours by property name.
 struct TextMaterial {
     Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
@@ -28,12 +26,6 @@ struct TextMaterial {
     bool SetColor(const std::string& name, Color c);
     Color GetColor(const std::string& name) const;
     bool HasColor(const std::string& name) const { return name == "_OutlineColor" || name == "_UnderlayColor"; }
-};
-
-/// One laid-out glyph: its quad in the node's local rect space (canvas units) and its atlas uv.
-struct GlyphQuad {
-    Rect rect;
-    Vector4 uv{0.0f};
 };
 
 class UIText : public UIGraphic {

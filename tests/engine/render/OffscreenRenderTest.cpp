@@ -194,6 +194,33 @@ TEST_F(OffscreenRenderTest, SkySpritesAndTextsDrawWithTheirColours) {
     EXPECT_GT(red, 20) << "the text's strokes";
 }
 
+TEST_F(OffscreenRenderTest, WorldTextReadsTheRightWayRound) {
+    auto picture = Render([] {
+        MakeCamera({0, 0, -5}, {0, 0, 0});
+        auto* t = GameObject::Create("Label")->AddComponent<WorldText>();
+        t->SetText("L");
+        t->SetFontSize(30);
+        t->SetColor(Color(1, 0, 0, 1));
+    });
+    ASSERT_TRUE(picture);
+    // The red box of the glyph; an L has its stem on the left and its foot at the bottom.
+    int x0 = kSize, x1 = -1, y0 = kSize, y1 = -1;
+    auto red = [&](int x, int y) {
+        Color c = picture->PixelAt(x, y);
+        return c.r > 0.8f && c.g < 0.2f && c.b < 0.2f;
+    };
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (red(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    ASSERT_GT(x1 - x0, 4);
+    ASSERT_GT(y1 - y0, 4);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (int y = y0; y <= y1; ++y) left += red(x0 + 1, y), right += red(x1 - 1, y);
+    for (int x = x0; x <= x1; ++x) top += red(x, y0 + 1), bottom += red(x, y1 - 1);
+    EXPECT_GT(left, right * 2) << "the stem on the left: not mirrored";
+    EXPECT_GT(bottom, top * 2) << "the foot at the bottom: not upside down";
+}
+
 TEST_F(OffscreenRenderTest, TheInterfaceDrawsOverTheScene) {
     auto picture = Render([] {
         MakeCamera({0, 0, -5}, {0, 0, 0});
