@@ -44,8 +44,18 @@ inline void Phase(const TweenNode& n, double t, int& loop, double& fraction) {
 }
 
 inline float EaseOf(const TweenNode& n, double fraction) {
-    float f = static_cast<float>(fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction));
+    float f = std::clamp(static_cast<float>(fraction), 0.0f, 1.0f);
     return n.curve ? n.curve->Evaluate(f) : EvaluateEase(n.ease, f, n.overshoot, n.period);
+}
+
+// Moves a tweener's motion to time `t` of its loops: the loop's phase, the yoyo turn, the ease.
+inline void ApplyAt(const TweenNode& n, double t) {
+    if (!n.motion) return;
+    int loop;
+    double fraction;
+    Phase(n, t, loop, fraction);
+    if (n.loopType == LoopType::Yoyo && (loop & 1)) fraction = 1.0 - fraction;
+    n.motion->Apply(EaseOf(n, fraction));
 }
 } // namespace
 
@@ -208,11 +218,7 @@ void TweenModule::Step(TweenNode& n, double dt) {
     n.position = std::min(n.position + dt, full);
     if (n.kind == TweenNode::Kind::Tweener && n.setUp) {
         // The common case, kept flat: a running tween on its own.
-        int loop;
-        double fraction;
-        Phase(n, n.position, loop, fraction);
-        if (n.loopType == LoopType::Yoyo && (loop & 1)) fraction = 1.0 - fraction;
-        if (n.motion) n.motion->Apply(EaseOf(n, fraction));
+        ApplyAt(n, n.position);
         n.lastRendered = n.position;
         if (n.onUpdate) Call(n.onUpdate);
     } else {
@@ -243,11 +249,7 @@ bool TweenModule::RenderTweener(TweenNode& n, double t, bool checked) {
         if (n.motion) n.motion->Setup(n.relative);
     }
     if (!checked && !n.Alive()) return false;
-    int loop;
-    double fraction;
-    Phase(n, t, loop, fraction);
-    if (n.loopType == LoopType::Yoyo && loop % 2 == 1) fraction = 1.0 - fraction;
-    if (n.motion) n.motion->Apply(EaseOf(n, fraction));
+    ApplyAt(n, t);
     return true;
 }
 
@@ -264,11 +266,7 @@ void TweenModule::RenderNested(TweenNode& c, double t) {
         if (c.motion) c.motion->Setup(c.relative);
     }
     if (!c.Alive()) return;
-    int loop;
-    double fraction;
-    Phase(c, t, loop, fraction);
-    if (c.loopType == LoopType::Yoyo && (loop & 1)) fraction = 1.0 - fraction;
-    if (c.motion) c.motion->Apply(EaseOf(c, fraction));
+    ApplyAt(c, t);
     if (c.killed) return;
     if (c.onUpdate) {
         Call(c.onUpdate);
