@@ -1,29 +1,20 @@
 #include "engine/platform/HeadlessPlatform.h"
 
 #include <chrono>
-#include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/FramePacing.h"
 
 namespace engine {
 
 long HeadlessPlatform::Run(Engine& engine, const FrameFunction& frame) {
-    using clock = std::chrono::steady_clock;
     long frames = 0;
     double elapsed = 0.0;
-    auto last = clock::now();
-    while (!engine.quitRequested) {
-        if (_options.maxFrames >= 0 && frames >= _options.maxFrames) break;
-        if (_options.maxSeconds >= 0.0 && elapsed >= _options.maxSeconds) break;
+    auto last = std::chrono::steady_clock::now();
+    while (!engine.quitRequested && !LoopLimitReached(_options.maxFrames, _options.maxSeconds, frames, elapsed)) {
         float dt = _options.step;
-        if (_options.clock == Clock::RealTime) {
-            int fps = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60;
-            auto target = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(target);
-            auto now = clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
+        if (_options.clock == Clock::RealTime)
+            dt = WaitForNextFrame(last, engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60);
         elapsed += dt;
         ++frames;
         if (!frame(dt)) break;

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <string>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/FramePacing.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderModule.h"
 
@@ -146,9 +146,7 @@ long SdlPlatform::Run(Engine& engine, const FrameFunction& frame) {
     long frames = 0;
     double elapsed = 0.0;
     auto last = clock::now();
-    while (!engine.quitRequested) {
-        if (_options.maxFrames >= 0 && frames >= _options.maxFrames) break;
-        if (_options.maxSeconds >= 0.0 && elapsed >= _options.maxSeconds) break;
+    while (!engine.quitRequested && !LoopLimitReached(_options.maxFrames, _options.maxSeconds, frames, elapsed)) {
         PollEvents(engine, *_render);
         float dt = _options.step;
         if (!_options.exactStep && _mode == Mode::Desktop) {
@@ -156,11 +154,7 @@ long SdlPlatform::Run(Engine& engine, const FrameFunction& frame) {
             // window (nothing presented) still waits, so it does not spin.
             int fps = engine.time.targetFrameRate;
             if (fps <= 0 && (_hidden || !_options.vsync)) fps = 60;
-            if (fps > 0) std::this_thread::sleep_until(last + std::chrono::duration_cast<clock::duration>(
-                                                                  std::chrono::duration<double>(1.0 / fps)));
-            auto now = clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
+            dt = WaitForNextFrame(last, fps);
         }
         elapsed += dt;
         ++frames;
