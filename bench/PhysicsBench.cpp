@@ -59,7 +59,8 @@ void BuildScene() {
         post->AddComponent<BoxCollider>(Vector3(0.3f, 1.0f, 0.3f));
         GameObject* gate = GameObject::Create("Gate");
         float r = i < 2 ? 0.0f : 2.5f;
-        gate->transform().SetPosition({r * std::cos(a), i < 2 ? 0.9f + 0.4f * static_cast<float>(i) : 0.5f, r * std::sin(a)});
+        gate->transform().SetPosition(
+            {r * std::cos(a), i < 2 ? 0.9f + 0.4f * static_cast<float>(i) : 0.5f, r * std::sin(a)});
         gate->AddComponent<BoxCollider>(Vector3(1.5f, 0.05f, 1.5f))->SetTrigger(true);
     }
     GameObject* ragdoll = TestRagdoll::Build();

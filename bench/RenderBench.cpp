@@ -1,8 +1,8 @@
-// One frame of level 1's game scene (and of level 20, the longest, for scale): the engine's frame alone (no render module) as the baseline, then
-// with the null renderer (culling, skinning, sorting: the CPU side), then drawn by the OpenGL ES
-// renderer offscreen (llvmpipe here, so the GPU work is CPU too). Two skinned stand-ins of a
-// mutant's size (6,000 vertices, 60 bones, 3 blend shapes) ride in front of the camera, as the
-// player's and the enemy's bodies will. And the time from nothing to the first offscreen frame.
+// One frame of level 1's game scene (and of level 20, the longest, for scale): the engine's frame alone (no render
+// module) as the baseline, then with the null renderer (culling, skinning, sorting: the CPU side), then drawn by the
+// OpenGL ES renderer offscreen (llvmpipe here, so the GPU work is CPU too). Two skinned stand-ins of a mutant's size
+// (6,000 vertices, 60 bones, 3 blend shapes) ride in front of the camera, as the player's and the enemy's bodies will.
+// And the time from nothing to the first offscreen frame.
 #include <benchmark/benchmark.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -33,14 +33,16 @@ std::shared_ptr<Mesh> MutantStandIn() {
             v.emplace_back(0.3f * std::cos(t), 1.8f * static_cast<float>(r) / rings, 0.3f * std::sin(t));
             BoneWeight bw;
             int bone = r * kBones / rings;
-            bw.boneIndex = {static_cast<std::uint16_t>(bone), static_cast<std::uint16_t>(std::min(bone + 1, kBones - 1)), 0, 0};
+            bw.boneIndex = {static_cast<std::uint16_t>(bone),
+                            static_cast<std::uint16_t>(std::min(bone + 1, kBones - 1)), 0, 0};
             bw.weight = {0.7f, 0.3f, 0.0f, 0.0f};
             w.push_back(bw);
         }
     std::vector<std::uint32_t> idx;
     for (int r = 0; r + 1 < rings; ++r)
         for (int a = 0; a < around; ++a) {
-            auto i = static_cast<std::uint32_t>(r * around + a), j = static_cast<std::uint32_t>(r * around + (a + 1) % around);
+            auto i = static_cast<std::uint32_t>(r * around + a),
+                 j = static_cast<std::uint32_t>(r * around + (a + 1) % around);
             idx.insert(idx.end(), {i, i + around, j + around, i, j + around, j});
         }
     auto mesh = std::make_shared<Mesh>("Mutant");

@@ -4,8 +4,8 @@
 #include "content/Screens.h"
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"
-#include "engine/core/WorldSprite.h"
 #include "engine/core/WorldLabel.h"
+#include "engine/core/WorldSprite.h"
 #include "engine/path/Path.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayConstants.h"
@@ -144,6 +144,8 @@ void BuildGameScene() {
     BuildScreens(camera);
 }
 
-int RegisterGameScene() { return SceneManager::Register(gameSceneName, [] { BuildGameScene(); }); }
+int RegisterGameScene() {
+    return SceneManager::Register(gameSceneName, [] { BuildGameScene(); });
+}
 
 } // namespace content

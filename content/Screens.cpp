@@ -62,9 +62,7 @@ UIButton* Button(const std::string& name, Transform* parent, const std::string& 
     return button;
 }
 
-GameObject* Panel(const std::string& name, Transform* parent) {
-    return &Stretch(name, parent)->gameObject();
-}
+GameObject* Panel(const std::string& name, Transform* parent) { return &Stretch(name, parent)->gameObject(); }
 
 // A dimmed backdrop (light enough for the confetti behind it) with a title card, for the end panels.
 void EndCard(Transform* panel, const std::string& title, const std::string& subtitle, Color accent, float dimAlpha) {

@@ -9,8 +9,8 @@ class TestRagdoll {
 public:
     /// The bone names, hips first, in hierarchy order (each body's object carries its bone's name).
     static constexpr std::array<const char*, 11> BoneNames = {
-        "mixamorig:Hips",        "mixamorig:Spine",     "mixamorig:Head",       "mixamorig:LeftArm",
-        "mixamorig:LeftForeArm", "mixamorig:RightArm",  "mixamorig:RightForeArm", "mixamorig:LeftUpLeg",
+        "mixamorig:Hips",        "mixamorig:Spine",      "mixamorig:Head",         "mixamorig:LeftArm",
+        "mixamorig:LeftForeArm", "mixamorig:RightArm",   "mixamorig:RightForeArm", "mixamorig:LeftUpLeg",
         "mixamorig:LeftLeg",     "mixamorig:RightUpLeg", "mixamorig:RightLeg"};
     /// Height from the soles to the top of the head, in units.
     static constexpr float Height = 1.05f;

@@ -26,8 +26,8 @@ std::string Number(float v) {
 
 std::string Place(const char* kind, WhereOnPath lane, const engine::Transform& t) {
     engine::Vector3 p = t.Position();
-    return std::string(kind) + " " + std::string(engine::EnumName(lane)) + " " + Number(p.x) + " " + Number(p.y) +
-           " " + Number(p.z);
+    return std::string(kind) + " " + std::string(engine::EnumName(lane)) + " " + Number(p.x) + " " + Number(p.y) + " " +
+           Number(p.z);
 }
 
 std::string Option(const InjectionOption& o) {
@@ -81,8 +81,8 @@ bool LayoutPrinter::Print(const std::filesystem::path& root, int level, std::ost
                 << Option(gate->SecondGateOptions().injectionOption) << "\n";
         } else {
             auto* gate = copy.GetComponentInChildren<Gate>(true);
-            out << Place("gate", record.whereOnPath, *gates[i]) << " " << Option(gate->FirstGateOptions().injectionOption)
-                << "\n";
+            out << Place("gate", record.whereOnPath, *gates[i]) << " "
+                << Option(gate->FirstGateOptions().injectionOption) << "\n";
         }
     }
     const auto& pickups = spawner.healPickupsParent->Children();

@@ -35,7 +35,8 @@ std::vector<std::string> LevelChecker::Check(const std::filesystem::path& root, 
     for (int n = 1; n <= maxLevel; ++n) {
         std::string path = "Levels/" + std::to_string(n);
         try {
-            add(LevelCheck::CheckLevel(engine::Resources::LoadJson(path), engine::Resources::FileOf(path, ".json").string()));
+            add(LevelCheck::CheckLevel(engine::Resources::LoadJson(path),
+                                       engine::Resources::FileOf(path, ".json").string()));
         } catch (const DataError& e) {
             problems.push_back(e.what());
         }
@@ -46,9 +47,10 @@ std::vector<std::string> LevelChecker::Check(const std::filesystem::path& root, 
     try {
         auto sheet = engine::Resources::LoadAllSprites(Gate::headIconsPath);
         if (sheet.size() < 4)
-            problems.push_back(engine::Resources::FileOf(std::string(Gate::headIconsPath) + ".sprites", ".json").string() +
-                               ": sprites: must hold the four animals Rhino, Eagle, Shark, Crab, holds " +
-                               std::to_string(sheet.size()));
+            problems.push_back(
+                engine::Resources::FileOf(std::string(Gate::headIconsPath) + ".sprites", ".json").string() +
+                ": sprites: must hold the four animals Rhino, Eagle, Shark, Crab, holds " +
+                std::to_string(sheet.size()));
     } catch (const std::exception& e) {
         problems.push_back(e.what());
     }

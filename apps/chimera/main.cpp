@@ -13,9 +13,9 @@
 
 #include "content/GameScene.h"
 #include "engine/core/Core.h"
+#include "engine/particles/ParticlesModule.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/Platform.h"
-#include "engine/particles/ParticlesModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "game/publisher/Publisher.h"
@@ -44,7 +44,8 @@ bool Parse(int argc, char** argv, Arguments& a) {
         else if (arg == "--frames" && hasValue) a.frames = std::atol(argv[++i]);
         else if (arg == "--seconds" && hasValue) a.seconds = std::atof(argv[++i]);
         else if (arg == "--screenshot" && hasValue) a.screenshot = argv[++i];
-        else if (arg == "--end" && hasValue && (std::string(argv[i + 1]) == "success" || std::string(argv[i + 1]) == "fail"))
+        else if (arg == "--end" && hasValue &&
+                 (std::string(argv[i + 1]) == "success" || std::string(argv[i + 1]) == "fail"))
             a.end = argv[++i];
         else if (arg == "--size" && hasValue && std::sscanf(argv[++i], "%dx%d", &a.width, &a.height) == 2) continue;
         else {
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
             DebugEndKeys::End(args.end == "success");
         }
         if (firstFrameMs < 0.0)
-            firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            firstFrameMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         bool last = args.frames >= 0 && static_cast<long>(engine.time.frameCount) >= args.frames;
         if (last && !args.screenshot.empty()) {
             auto picture = platform->CaptureFrame();

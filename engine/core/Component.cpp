@@ -26,7 +26,9 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return Engine::Current().routines.Start(this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return Engine::Current().routines.Start(this, std::move(routine));
+}
 void Component::StopRoutine(RoutineId id) { Engine::Current().routines.Stop(id); }
 void Component::StopAllRoutines() { Engine::Current().StopRoutinesOf(this); }
 

@@ -21,12 +21,16 @@ namespace engine {
 template <class E> struct EnumNames;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::values; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::values;
+};
 
 class DataReader;
 
 template <class R>
-concept ReadableRecord = requires(const DataReader& r, R& out) { Read(r, out); };
+concept ReadableRecord = requires(const DataReader& r, R& out) {
+    Read(r, out);
+};
 
 /// A view of one JSON value of a data file, at a field path such as "gates[2].part".
 class DataReader {
@@ -77,7 +81,10 @@ public:
         } else if constexpr (std::is_same_v<T, Vector4>) {
             auto f = Floats(4);
             return {f[0], f[1], f[2], f[3]};
-        } else if constexpr (requires { typename T::value_type; T().push_back(std::declval<typename T::value_type>()); }) {
+        } else if constexpr (requires {
+                                 typename T::value_type;
+                                 T().push_back(std::declval<typename T::value_type>());
+                             }) {
             if (!_value->is_array()) Fail("", "must be an array");
             T out;
             for (size_t i = 0; i < _value->size(); ++i)

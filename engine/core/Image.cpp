@@ -27,7 +27,8 @@ namespace engine {
 std::shared_ptr<const Image> Image::DecodePng(const std::uint8_t* data, std::size_t size, const std::string& name) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!pixels) throw DataError(name, "", std::string("is not a readable PNG picture (") + stbi_failure_reason() + ")");
+    if (!pixels)
+        throw DataError(name, "", std::string("is not a readable PNG picture (") + stbi_failure_reason() + ")");
     std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);
     return std::make_shared<Image>(w, h, std::move(rgba), name);

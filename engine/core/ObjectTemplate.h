@@ -40,7 +40,8 @@ GameObject* Instantiate(const ObjectTemplate& t, Vector3 position, Quaternion ro
 /// A copy with its authored local placement under `parent` (a root when nullptr).
 GameObject* Instantiate(const ObjectTemplate& t, Transform* parent = nullptr);
 /// The same, answering the copy's component T (nullptr when it has none).
-template <class T> T* Instantiate(const ObjectTemplate& t, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
+template <class T>
+T* Instantiate(const ObjectTemplate& t, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
     return Instantiate(t, position, rotation, parent)->GetComponent<T>();
 }
 template <class T> T* Instantiate(const ObjectTemplate& t, Transform* parent = nullptr) {

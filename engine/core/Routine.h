@@ -13,8 +13,8 @@ using RoutineId = std::uint64_t;
 /// What a suspended routine waits for.
 struct RoutineWait {
     enum class Kind { NextFrame, Seconds, UnscaledSeconds } kind = Kind::NextFrame;
-    double until = 0.0;        // time (game or unscaled) at which it may resume
-    std::uint64_t frame = 0;   // frame count at suspension
+    double until = 0.0;      // time (game or unscaled) at which it may resume
+    std::uint64_t frame = 0; // frame count at suspension
 };
 
 /// The coroutine type of a frame routine. Move-only; handed to Component::StartRoutine.

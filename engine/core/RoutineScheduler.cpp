@@ -14,10 +14,8 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
     const TimeState& t = Engine::Current().time;
-    if (unscaled)
-        h.promise().wait = {RoutineWait::Kind::UnscaledSeconds, t.unscaledTime + seconds, t.frameCount};
-    else
-        h.promise().wait = {RoutineWait::Kind::Seconds, t.time + seconds, t.frameCount};
+    if (unscaled) h.promise().wait = {RoutineWait::Kind::UnscaledSeconds, t.unscaledTime + seconds, t.frameCount};
+    else h.promise().wait = {RoutineWait::Kind::Seconds, t.time + seconds, t.frameCount};
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -62,9 +60,12 @@ bool RoutineScheduler::Due(const Entry& e) const {
     const TimeState& t = Engine::Current().time;
     const RoutineWait& w = e.handle.promise().wait;
     switch (w.kind) {
-    case RoutineWait::Kind::NextFrame: return t.frameCount > w.frame;
-    case RoutineWait::Kind::Seconds: return t.frameCount > w.frame && t.time >= w.until;
-    case RoutineWait::Kind::UnscaledSeconds: return t.frameCount > w.frame && t.unscaledTime >= w.until;
+    case RoutineWait::Kind::NextFrame:
+        return t.frameCount > w.frame;
+    case RoutineWait::Kind::Seconds:
+        return t.frameCount > w.frame && t.time >= w.until;
+    case RoutineWait::Kind::UnscaledSeconds:
+        return t.frameCount > w.frame && t.unscaledTime >= w.until;
     }
     return false;
 }

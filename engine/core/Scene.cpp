@@ -29,7 +29,9 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 void Scene::RemoveRoot(Transform* t) {
-    Touch(); _roots.erase(std::remove(_roots.begin(), _roots.end(), t), _roots.end()); }
+    Touch();
+    _roots.erase(std::remove(_roots.begin(), _roots.end(), t), _roots.end());
+}
 
 void Scene::QueueAwake(Component* c) { _pendingAwake.emplace_back(c); }
 

@@ -21,7 +21,9 @@ public:
         return _lastId;
     }
     /// Removes the listener with this id (unknown ids are ignored).
-    void RemoveListener(int id) { std::erase_if(_listeners, [id](const Entry& e) { return e.id == id; }); }
+    void RemoveListener(int id) {
+        std::erase_if(_listeners, [id](const Entry& e) { return e.id == id; });
+    }
     void RemoveAllListeners() { _listeners.clear(); }
     /// Number of listeners.
     std::size_t ListenerCount() const { return _listeners.size(); }

@@ -7,17 +7,17 @@ namespace engine {
 
 /// The clock state of one engine; the frame advances it.
 struct TimeState {
-    double time = 0.0;          // game time since start, seconds
-    double unscaledTime = 0.0;  // real time since start, seconds
-    float deltaTime = 0.0f;     // this frame's game delta
+    double time = 0.0;         // game time since start, seconds
+    double unscaledTime = 0.0; // real time since start, seconds
+    float deltaTime = 0.0f;    // this frame's game delta
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;
-    double fixedTime = 0.0;     // game time the fixed steps have reached
+    double fixedTime = 0.0; // game time the fixed steps have reached
     bool inFixedStep = false;
     std::uint64_t frameCount = 0;
-    int targetFrameRate = -1;   // -1: the platform's default pacing
+    int targetFrameRate = -1; // -1: the platform's default pacing
 };
 
 /// Static view of the current engine's clocks.

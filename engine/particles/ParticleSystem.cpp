@@ -68,7 +68,8 @@ void ParticleSystem::Emit(int count) {
         Vector3 dir(0, 0, 1);
         Vector3 offset(0.0f);
         switch (shape) {
-        case EmitterShape::Point: break;
+        case EmitterShape::Point:
+            break;
         case EmitterShape::Sphere: {
             // A uniform direction; the start point anywhere within the radius along it.
             float z = _random.Range(-1.0f, 1.0f);
@@ -93,9 +94,9 @@ void ParticleSystem::Emit(int count) {
         p.startSize = startSize.Evaluate(_random);
         p.rotation = startRotation.Evaluate(_random);
         if (!startColorPalette.empty())
-            p.startColor = startColorPalette[static_cast<size_t>(_random.Range(0, static_cast<int>(startColorPalette.size())))];
-        else
-            p.startColor = randomColor ? glm::mix(startColor, startColor2, _random.Value()) : startColor;
+            p.startColor =
+                startColorPalette[static_cast<size_t>(_random.Range(0, static_cast<int>(startColorPalette.size())))];
+        else p.startColor = randomColor ? glm::mix(startColor, startColor2, _random.Value()) : startColor;
         if (simulationSpace == SimulationSpace::World) {
             p.position = Vector3(toWorld * Vector4(offset, 1.0f));
             p.velocity = rot * dir * speed;
@@ -160,9 +161,14 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::FinishStop() {
     _hadPlayed = false;
     switch (stopAction) {
-    case ParticleStopAction::None: break;
-    case ParticleStopAction::Disable: gameObject().SetActive(false); break;
-    case ParticleStopAction::Destroy: Destroy(&gameObject()); break;
+    case ParticleStopAction::None:
+        break;
+    case ParticleStopAction::Disable:
+        gameObject().SetActive(false);
+        break;
+    case ParticleStopAction::Destroy:
+        Destroy(&gameObject());
+        break;
     case ParticleStopAction::Callback:
         if (onStopped) onStopped();
         break;

@@ -25,11 +25,11 @@ enum class EmitterShape { Point, Sphere, Cone };
 struct Particle {
     Vector3 position{0.0f}; // in the simulation space
     Vector3 velocity{0.0f};
-    float age = 0.0f;       // seconds
-    float lifetime = 1.0f;  // seconds
+    float age = 0.0f;      // seconds
+    float lifetime = 1.0f; // seconds
     float startSize = 1.0f;
     Color startColor{1.0f};
-    float rotation = 0.0f;  // degrees, about the view axis
+    float rotation = 0.0f; // degrees, about the view axis
 };
 
 /// One camera-facing quad for the renderer.

@@ -12,7 +12,8 @@ void PathFollower::Start() { Place(); }
 void PathFollower::Update() {
     if (!path) return;
     distanceTravelled += speed * Time::DeltaTime();
-    if (endOfPath == BezierPath::EndOfPath::Stop) distanceTravelled = std::clamp(distanceTravelled, 0.0f, path->Length());
+    if (endOfPath == BezierPath::EndOfPath::Stop)
+        distanceTravelled = std::clamp(distanceTravelled, 0.0f, path->Length());
     Place();
 }
 

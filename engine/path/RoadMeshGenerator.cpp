@@ -77,10 +77,18 @@ MeshData RoadMeshGenerator::BuildMesh(const BezierPath& path) const {
             Vector3 down = -s.up * depth;
             Vector3 a, b, normal;
             switch (face) {
-            case 0: a = topL, b = topR, normal = s.up; break;
-            case 1: a = topL + down, b = topL, normal = -s.right; break;
-            case 2: a = topR, b = topR + down, normal = s.right; break;
-            default: a = topR + down, b = topL + down, normal = -s.up; break;
+            case 0:
+                a = topL, b = topR, normal = s.up;
+                break;
+            case 1:
+                a = topL + down, b = topL, normal = -s.right;
+                break;
+            case 2:
+                a = topR, b = topR + down, normal = s.right;
+                break;
+            default:
+                a = topR + down, b = topL + down, normal = -s.up;
+                break;
             }
             first.push_back(add(a, normal, {0.0f, s.vCoord}));
             second.push_back(add(b, normal, {1.0f, s.vCoord}));
@@ -98,10 +106,8 @@ MeshData RoadMeshGenerator::BuildMesh(const BezierPath& path) const {
             Vector3 topL = s.center - s.right * half, topR = s.center + s.right * half, down = -s.up * depth;
             std::uint32_t tl = add(topL, normal, {0, 1}), tr = add(topR, normal, {1, 1});
             std::uint32_t bl = add(topL + down, normal, {0, 0}), br = add(topR + down, normal, {1, 0});
-            if (end == 0)
-                quad(bl, tl, br, tr);
-            else
-                quad(br, tr, bl, tl);
+            if (end == 0) quad(bl, tl, br, tr);
+            else quad(br, tr, bl, tl);
         }
     }
     return m;

@@ -74,8 +74,7 @@ VertexPath::VertexPath(const std::vector<Vector3>& points, float spacing, Vector
     const Vector3* lastSegment = points.data() + (segments - 1) * 3;
     if (travelled - _distances.back() > spacing * 1e-3f)
         emit(points.back(), CubicDerivative(lastSegment, 1.0f), travelled);
-    else
-        _points.back() = points.back();
+    else _points.back() = points.back();
     _length = _distances.back();
 }
 

@@ -100,7 +100,9 @@ Vector3 Collider::ClosestPoint(Vector3 point) const {
     }
     case ColliderShape::Kind::Capsule: {
         int d = std::clamp(s.direction, 0, 2);
-        float across = d == 0 ? std::max(scale.y, scale.z) : d == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y);
+        float across = d == 0   ? std::max(scale.y, scale.z)
+                       : d == 1 ? std::max(scale.x, scale.z)
+                                : std::max(scale.x, scale.y);
         float r = std::abs(s.radius) * across;
         float half = std::max(0.0f, 0.5f * std::abs(s.height) * scale[d] - r);
         Vector3 axis(0.0f);

@@ -37,12 +37,14 @@ void MeshCollider::Validate(const ColliderShape& shape) const {
     const ColliderMesh& m = *shape.mesh;
     for (std::uint32_t index : m.triangles)
         if (index >= m.vertices.size())
-            throw DataError(where, "mesh", "triangle index " + std::to_string(index) + " is past the " +
-                                               std::to_string(m.vertices.size()) + " vertices");
+            throw DataError(where, "mesh",
+                            "triangle index " + std::to_string(index) + " is past the " +
+                                std::to_string(m.vertices.size()) + " vertices");
     for (const Vector3& v : m.vertices)
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
             throw DataError(where, "mesh", "a vertex is not a finite number");
-    if (shape.convex && m.vertices.size() < 4) throw DataError(where, "mesh", "a convex mesh needs at least 4 vertices");
+    if (shape.convex && m.vertices.size() < 4)
+        throw DataError(where, "mesh", "a convex mesh needs at least 4 vertices");
 }
 
 } // namespace engine

@@ -154,7 +154,8 @@ BuiltShape BuildShape(const ColliderShape& s, Vector3 scale) {
 // Decides per pair and per step, so layer changes and sleeping bodies are honoured at once.
 class FilteringDispatcher : public btCollisionDispatcher {
 public:
-    FilteringDispatcher(btCollisionConfiguration* c, const PhysicsWorld& world) : btCollisionDispatcher(c), _world(world) {}
+    FilteringDispatcher(btCollisionConfiguration* c, const PhysicsWorld& world)
+        : btCollisionDispatcher(c), _world(world) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (!a->isActive() && !b->isActive()) return false;
         if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
@@ -635,7 +636,8 @@ void PhysicsWorld::MakeJoint(JointEntry& e) {
         if (x == Vector3(0.0f)) x = Vector3(1, 0, 0);
         Vector3 y = joint.swingAxis - x * glm::dot(joint.swingAxis, x);
         y = Normalized(y);
-        if (y == Vector3(0.0f)) y = Normalized(glm::cross(x, std::abs(x.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0)));
+        if (y == Vector3(0.0f))
+            y = Normalized(glm::cross(x, std::abs(x.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0)));
         Vector3 z = glm::cross(x, y);
         btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
         btTransform jointInNode(basis, ToBt(joint.anchor * node.LossyScale()));

@@ -24,7 +24,8 @@ void RigidBody::OnDisable() {
 
 void RigidBody::SetMass(float mass) {
     if (!(mass > 0.0f && std::isfinite(mass)))
-        throw DataError(gameObject().Name() + ": RigidBody", "mass", "the mass must be above 0, not " + std::to_string(mass));
+        throw DataError(gameObject().Name() + ": RigidBody", "mass",
+                        "the mass must be above 0, not " + std::to_string(mass));
     _mass = mass;
     if (_entry) _world->RebuildBody(*_entry);
 }
@@ -121,10 +122,18 @@ void RigidBody::AddForce(Vector3 force, ForceMode mode) {
     }
     btRigidBody& r = *_entry->rigid;
     switch (mode) {
-    case ForceMode::Force: r.applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: r.applyCentralForce(ToBt(force * _mass)); break;
-    case ForceMode::Impulse: r.applyCentralImpulse(ToBt(force)); break;
-    case ForceMode::VelocityChange: r.setLinearVelocity(r.getLinearVelocity() + ToBt(force)); break;
+    case ForceMode::Force:
+        r.applyCentralForce(ToBt(force));
+        break;
+    case ForceMode::Acceleration:
+        r.applyCentralForce(ToBt(force * _mass));
+        break;
+    case ForceMode::Impulse:
+        r.applyCentralImpulse(ToBt(force));
+        break;
+    case ForceMode::VelocityChange:
+        r.setLinearVelocity(r.getLinearVelocity() + ToBt(force));
+        break;
     }
     r.activate(true);
 }
@@ -134,10 +143,18 @@ void RigidBody::AddTorque(Vector3 torque, ForceMode mode) {
     btRigidBody& r = *_entry->rigid;
     btMatrix3x3 inertia = r.getInvInertiaTensorWorld().inverse();
     switch (mode) {
-    case ForceMode::Force: r.applyTorque(ToBt(torque)); break;
-    case ForceMode::Acceleration: r.applyTorque(inertia * ToBt(torque)); break;
-    case ForceMode::Impulse: r.applyTorqueImpulse(ToBt(torque)); break;
-    case ForceMode::VelocityChange: r.setAngularVelocity(r.getAngularVelocity() + ToBt(torque)); break;
+    case ForceMode::Force:
+        r.applyTorque(ToBt(torque));
+        break;
+    case ForceMode::Acceleration:
+        r.applyTorque(inertia * ToBt(torque));
+        break;
+    case ForceMode::Impulse:
+        r.applyTorqueImpulse(ToBt(torque));
+        break;
+    case ForceMode::VelocityChange:
+        r.setAngularVelocity(r.getAngularVelocity() + ToBt(torque));
+        break;
     }
     r.activate(true);
 }

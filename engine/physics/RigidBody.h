@@ -13,10 +13,10 @@ enum class CollisionDetectionMode { Discrete, ContinuousSpeculative };
 
 /// How AddForce reads its vector.
 enum class ForceMode {
-    Force,          ///< mass x units / s^2, over the step
-    Acceleration,   ///< units / s^2, over the step, mass ignored
-    Impulse,        ///< mass x units / s, at once
-    VelocityChange  ///< units / s, at once, mass ignored
+    Force,         ///< mass x units / s^2, over the step
+    Acceleration,  ///< units / s^2, over the step, mass ignored
+    Impulse,       ///< mass x units / s, at once
+    VelocityChange ///< units / s, at once, mass ignored
 };
 
 /// A body simulated while enabled on an active object. Its shape is made of the colliders on its

@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <chrono>
-#include <string>
 #include <cstring>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/FramePacing.h"
@@ -81,21 +81,31 @@ void SdlPlatform::PollEvents(Engine& engine, RenderModule& render) {
         return Vector2(x * sx, static_cast<float>(engine.screenHeight) - y * sy);
     };
     auto fromTouch = [&](float x, float y) {
-        return Vector2(x * static_cast<float>(engine.screenWidth), (1.0f - y) * static_cast<float>(engine.screenHeight));
+        return Vector2(x * static_cast<float>(engine.screenWidth),
+                       (1.0f - y) * static_cast<float>(engine.screenHeight));
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: engine.quitRequested = true; break;
+        case SDL_QUIT:
+            engine.quitRequested = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(engine); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                UpdateScreenSize(engine);
+                break;
             case SDL_WINDOWEVENT_HIDDEN:
-            case SDL_WINDOWEVENT_MINIMIZED: _hidden = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                _hidden = true;
+                break;
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_EXPOSED: _hidden = false; break;
-            default: break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                _hidden = false;
+                break;
+            default:
+                break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -110,9 +120,15 @@ void SdlPlatform::PollEvents(Engine& engine, RenderModule& render) {
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 engine.input.PointerMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
-        case SDL_FINGERDOWN: engine.input.PointerDown(fromTouch(e.tfinger.x, e.tfinger.y)); break;
-        case SDL_FINGERUP: engine.input.PointerUp(fromTouch(e.tfinger.x, e.tfinger.y)); break;
-        case SDL_FINGERMOTION: engine.input.PointerMove(fromTouch(e.tfinger.x, e.tfinger.y)); break;
+        case SDL_FINGERDOWN:
+            engine.input.PointerDown(fromTouch(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            engine.input.PointerUp(fromTouch(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            engine.input.PointerMove(fromTouch(e.tfinger.x, e.tfinger.y));
+            break;
         case SDL_KEYDOWN:
             if (!e.key.repeat) {
                 std::string name = SDL_GetKeyName(e.key.keysym.sym);
@@ -120,7 +136,8 @@ void SdlPlatform::PollEvents(Engine& engine, RenderModule& render) {
                 engine.input.KeyDown(std::move(name));
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     render.SetPaused(_hidden);
@@ -165,8 +182,6 @@ long SdlPlatform::Run(Engine& engine, const FrameFunction& frame) {
     return frames;
 }
 
-std::shared_ptr<Image> SdlPlatform::CaptureFrame() {
-    return _render ? _render->Backend().ReadPixels() : nullptr;
-}
+std::shared_ptr<Image> SdlPlatform::CaptureFrame() { return _render ? _render->Backend().ReadPixels() : nullptr; }
 
 } // namespace engine

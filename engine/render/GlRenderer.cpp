@@ -394,8 +394,8 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     GpuMesh& gpu = _meshes[&mesh];
     bool fresh = gpu.vao == 0;
     // A mesh freed and another made at the same address: the token tells them apart.
-    bool stale = !fresh && (gpu.token.expired() || gpu.token.owner_before(mesh.Token()) ||
-                            mesh.Token().owner_before(gpu.token));
+    bool stale =
+        !fresh && (gpu.token.expired() || gpu.token.owner_before(mesh.Token()) || mesh.Token().owner_before(gpu.token));
     if (fresh || stale) {
         if (fresh) {
             glGenVertexArrays(1, &gpu.vao);
@@ -518,7 +518,10 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
     Vector3 light = frame.hasLight ? Vector3(frame.lightColor) * frame.lightIntensity : Vector3(0.0f);
     glUniform3fv(p["u_lightColor"], 1, glm::value_ptr(light));
     glUniform1f(p["u_shadowStrength"], frame.shadowStrength);
-    int fogMode = !frame.fog.enabled ? 0 : frame.fog.mode == FogMode::Linear ? 1 : frame.fog.mode == FogMode::Exponential ? 2 : 3;
+    int fogMode = !frame.fog.enabled                       ? 0
+                  : frame.fog.mode == FogMode::Linear      ? 1
+                  : frame.fog.mode == FogMode::Exponential ? 2
+                                                           : 3;
     glUniform1i(p["u_fogMode"], fogMode);
     glUniform3fv(p["u_fogColor"], 1, glm::value_ptr(Vector3(frame.fog.color)));
     glUniform3f(p["u_fogParams"], frame.fog.startDistance, frame.fog.endDistance, frame.fog.density);
@@ -576,7 +579,8 @@ unsigned GlRenderer::InterfaceTextureOf(const Image* image) {
     // of its pixels, so a new picture at a freed one's address is uploaded afresh.
     const auto& px = image->Pixels();
     std::uint32_t sample = 2166136261u;
-    for (size_t i = 0; i < 64 && !px.empty(); ++i) sample = (sample ^ px[(i * 7919u * 4u + 3u) % px.size()]) * 16777619u;
+    for (size_t i = 0; i < 64 && !px.empty(); ++i)
+        sample = (sample ^ px[(i * 7919u * 4u + 3u) % px.size()]) * 16777619u;
     UiTexture& t = _uiTextures[image];
     if (t.id != 0 && t.width == image->Width() && t.height == image->Height() && t.source == image->Source() &&
         t.sample == sample) {
@@ -691,7 +695,7 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
                 Vector3 pos = b.position + r * k[0] + u * k[1];
                 float su = k[0] < 0 ? uv.x : uv.z, sv = k[1] < 0 ? uv.w : uv.y;
                 _particleVertices.insert(_particleVertices.end(), {pos.x, pos.y, pos.z, su, sv, b.color.r, b.color.g,
-                                                                    b.color.b, b.color.a, k[0], k[1]});
+                                                                   b.color.b, b.color.a, k[0], k[1]});
             }
         }
         glUniform1i(p["u_dot"], sprite && sprite->image ? 0 : 1);

@@ -57,7 +57,9 @@ class Reader {
 public:
     Reader(const tinygltf::Model& gltf, std::string file) : _g(gltf), _file(std::move(file)) {}
 
-    [[noreturn]] void Fail(const std::string& field, const std::string& what) const { throw DataError(_file, field, what); }
+    [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
+        throw DataError(_file, field, what);
+    }
 
     const tinygltf::Accessor& AccessorAt(int index, const std::string& field) const {
         if (index < 0 || index >= static_cast<int>(_g.accessors.size())) Fail(field, "refers to a missing accessor");
@@ -73,7 +75,8 @@ public:
         const auto& a = AccessorAt(index, field);
         int have = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
         if (have != components)
-            Fail(field, "has " + std::to_string(have) + " components a value, " + std::to_string(components) + " expected");
+            Fail(field,
+                 "has " + std::to_string(have) + " components a value, " + std::to_string(components) + " expected");
         std::vector<float> out;
         out.reserve(a.count * static_cast<size_t>(components));
         ForEach(a, field, [&](const unsigned char* p) {
@@ -102,7 +105,8 @@ public:
 private:
     template <class Fn> void ForEach(const tinygltf::Accessor& a, const std::string& field, Fn fn) const {
         const auto& view = _g.bufferViews[static_cast<size_t>(a.bufferView)];
-        if (view.buffer < 0 || view.buffer >= static_cast<int>(_g.buffers.size())) Fail(field, "refers to a missing buffer");
+        if (view.buffer < 0 || view.buffer >= static_cast<int>(_g.buffers.size()))
+            Fail(field, "refers to a missing buffer");
         const auto& buffer = _g.buffers[static_cast<size_t>(view.buffer)].data;
         int elementSize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType)) *
                           tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
@@ -116,7 +120,8 @@ private:
 
     static std::uint32_t Unsigned(int type, const unsigned char* p, int c) {
         switch (type) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return p[c];
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return p[c];
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
             std::uint16_t v;
             std::memcpy(&v, p + c * 2, 2);
@@ -137,7 +142,8 @@ private:
             std::memcpy(&v, p + c * 4, 4);
             return v;
         }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return a.normalized ? p[c] / 255.0f : p[c];
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return a.normalized ? p[c] / 255.0f : p[c];
         case TINYGLTF_COMPONENT_TYPE_BYTE: {
             auto v = static_cast<float>(static_cast<std::int8_t>(p[c]));
             return a.normalized ? std::max(v / 127.0f, -1.0f) : v;
@@ -151,7 +157,8 @@ private:
             std::memcpy(&s, p + c * 2, 2);
             return a.normalized ? std::max(s / 32767.0f, -1.0f) : static_cast<float>(s);
         }
-        default: return static_cast<float>(Unsigned(a.componentType, p, c));
+        default:
+            return static_cast<float>(Unsigned(a.componentType, p, c));
         }
     }
 
@@ -164,7 +171,8 @@ std::vector<std::string> TargetNames(const tinygltf::Mesh& mesh) {
     if (mesh.extras.IsObject() && mesh.extras.Has("targetNames")) {
         const auto& list = mesh.extras.Get("targetNames");
         for (size_t i = 0; i < list.ArrayLen(); ++i)
-            names.push_back(list.Get(static_cast<int>(i)).IsString() ? list.Get(static_cast<int>(i)).Get<std::string>() : "");
+            names.push_back(list.Get(static_cast<int>(i)).IsString() ? list.Get(static_cast<int>(i)).Get<std::string>()
+                                                                     : "");
     }
     return names;
 }
@@ -185,7 +193,8 @@ Model::MeshEntry ConvertMesh(const tinygltf::Model& g, const Reader& r, int mesh
     for (size_t p = 0; p < src.primitives.size(); ++p) {
         const auto& prim = src.primitives[p];
         const std::string pat = at + ".primitives[" + std::to_string(p) + "]";
-        if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) r.Fail(pat + ".mode", "only triangles are supported");
+        if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1)
+            r.Fail(pat + ".mode", "only triangles are supported");
         auto attribute = [&](const char* name) {
             auto it = prim.attributes.find(name);
             return it == prim.attributes.end() ? -1 : it->second;
@@ -216,7 +225,8 @@ Model::MeshEntry ConvertMesh(const tinygltf::Model& g, const Reader& r, int mesh
             skinned = true;
             auto j = r.Integers(joints, 4, pat + ".attributes.JOINTS_0");
             auto w = r.Floats(jw, 4, pat + ".attributes.WEIGHTS_0");
-            if (j.size() != n * 4 || w.size() != n * 4) r.Fail(pat + ".attributes.JOINTS_0", "count differs from POSITION");
+            if (j.size() != n * 4 || w.size() != n * 4)
+                r.Fail(pat + ".attributes.JOINTS_0", "count differs from POSITION");
             weights.resize(base);
             for (size_t i = 0; i < n; ++i) {
                 BoneWeight bw;
@@ -295,8 +305,10 @@ void ConvertAnimation(const tinygltf::Model& g, const Reader& r, int index, Mode
     for (size_t c = 0; c < src.channels.size(); ++c) {
         const auto& ch = src.channels[c];
         const std::string cat = at + ".channels[" + std::to_string(c) + "]";
-        if (ch.sampler < 0 || ch.sampler >= static_cast<int>(src.samplers.size())) r.Fail(cat + ".sampler", "refers to a missing sampler");
-        if (ch.target_node < 0 || ch.target_node >= static_cast<int>(g.nodes.size())) r.Fail(cat + ".target.node", "refers to a missing node");
+        if (ch.sampler < 0 || ch.sampler >= static_cast<int>(src.samplers.size()))
+            r.Fail(cat + ".sampler", "refers to a missing sampler");
+        if (ch.target_node < 0 || ch.target_node >= static_cast<int>(g.nodes.size()))
+            r.Fail(cat + ".target.node", "refers to a missing node");
         const auto& s = src.samplers[static_cast<size_t>(ch.sampler)];
         Model::Channel out_ch;
         out_ch.node = ch.target_node;
@@ -313,14 +325,17 @@ void ConvertAnimation(const tinygltf::Model& g, const Reader& r, int index, Mode
         size_t keys = out_ch.times.size();
         size_t per = out_ch.interpolation == Model::Channel::Interpolation::CubicSpline ? 3 : 1;
         if (out_ch.path == Path::Weights) {
-            if (keys == 0 || out_ch.values.size() % (keys * per) != 0) r.Fail(cat + " output", "count does not fit the key times");
+            if (keys == 0 || out_ch.values.size() % (keys * per) != 0)
+                r.Fail(cat + " output", "count does not fit the key times");
             for (float& v : out_ch.values) v *= 100.0f;
         } else {
             if (out_ch.values.size() != keys * per * static_cast<size_t>(components))
                 r.Fail(cat + " output", "count does not fit the key times");
-            for (size_t i = 0; i + static_cast<size_t>(components) <= out_ch.values.size(); i += static_cast<size_t>(components)) {
+            for (size_t i = 0; i + static_cast<size_t>(components) <= out_ch.values.size();
+                 i += static_cast<size_t>(components)) {
                 if (out_ch.path == Path::Translation) out_ch.values[i] = -out_ch.values[i];
-                if (out_ch.path == Path::Rotation) out_ch.values[i + 1] = -out_ch.values[i + 1], out_ch.values[i + 2] = -out_ch.values[i + 2];
+                if (out_ch.path == Path::Rotation)
+                    out_ch.values[i + 1] = -out_ch.values[i + 1], out_ch.values[i + 2] = -out_ch.values[i + 2];
             }
         }
         for (size_t k = 1; k < keys; ++k)
@@ -353,7 +368,8 @@ std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
     for (size_t i = 0; i < g.images.size(); ++i) {
         const auto& im = g.images[i];
         if (im.image.empty()) r.Fail("images[" + std::to_string(i) + "]", "has no embedded picture");
-        model->images.push_back(std::make_shared<Image>(im.width, im.height, im.image, fileName + ": images[" + std::to_string(i) + "]"));
+        model->images.push_back(
+            std::make_shared<Image>(im.width, im.height, im.image, fileName + ": images[" + std::to_string(i) + "]"));
     }
     for (size_t i = 0; i < g.materials.size(); ++i) {
         const auto& src = g.materials[i];
@@ -362,7 +378,8 @@ std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
         if (f.size() == 4) m->SetColor(Color(f[0], f[1], f[2], f[3]));
         int tex = src.pbrMetallicRoughness.baseColorTexture.index;
         if (tex >= 0) {
-            if (tex >= static_cast<int>(g.textures.size())) r.Fail("materials[" + std::to_string(i) + "].baseColorTexture", "refers to a missing texture");
+            if (tex >= static_cast<int>(g.textures.size()))
+                r.Fail("materials[" + std::to_string(i) + "].baseColorTexture", "refers to a missing texture");
             int source = g.textures[static_cast<size_t>(tex)].source;
             if (source < 0 || source >= static_cast<int>(model->images.size()))
                 r.Fail("textures[" + std::to_string(tex) + "].source", "refers to a missing image");
@@ -379,7 +396,8 @@ std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
     for (size_t i = 0; i < g.meshes.size(); ++i) {
         model->meshes.push_back(ConvertMesh(g, r, static_cast<int>(i)));
         for (int& mat : model->meshes.back().materials)
-            if (mat >= static_cast<int>(model->materials.size())) r.Fail("meshes[" + std::to_string(i) + "]", "refers to a missing material");
+            if (mat >= static_cast<int>(model->materials.size()))
+                r.Fail("meshes[" + std::to_string(i) + "]", "refers to a missing material");
     }
 
     model->nodes.resize(g.nodes.size());
@@ -397,10 +415,12 @@ std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
             glm::mat3 rot{Vector3(m[0]) / n.scale.x, Vector3(m[1]) / n.scale.y, Vector3(m[2]) / n.scale.z};
             n.rotation = glm::quat_cast(rot);
         } else {
-            if (src.translation.size() == 3) n.position = Mirror(Vector3(src.translation[0], src.translation[1], src.translation[2]));
+            if (src.translation.size() == 3)
+                n.position = Mirror(Vector3(src.translation[0], src.translation[1], src.translation[2]));
             if (src.rotation.size() == 4)
-                n.rotation = Mirror(Quaternion(static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
-                                               static_cast<float>(src.rotation[1]), static_cast<float>(src.rotation[2])));
+                n.rotation =
+                    Mirror(Quaternion(static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
+                                      static_cast<float>(src.rotation[1]), static_cast<float>(src.rotation[2])));
             if (src.scale.size() == 3) n.scale = Vector3(src.scale[0], src.scale[1], src.scale[2]);
         }
         if (src.mesh >= static_cast<int>(g.meshes.size())) r.Fail(at + ".mesh", "refers to a missing mesh");
@@ -408,8 +428,10 @@ std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
         n.mesh = src.mesh;
         n.skin = src.skin;
         for (int c : src.children) {
-            if (c < 0 || c >= static_cast<int>(g.nodes.size()) || c == static_cast<int>(i)) r.Fail(at + ".children", "refers to a missing node");
-            if (model->nodes[static_cast<size_t>(c)].parent >= 0) r.Fail(at + ".children", "node " + std::to_string(c) + " has two parents");
+            if (c < 0 || c >= static_cast<int>(g.nodes.size()) || c == static_cast<int>(i))
+                r.Fail(at + ".children", "refers to a missing node");
+            if (model->nodes[static_cast<size_t>(c)].parent >= 0)
+                r.Fail(at + ".children", "node " + std::to_string(c) + " has two parents");
             model->nodes[static_cast<size_t>(c)].parent = static_cast<int>(i);
             n.children.push_back(c);
         }
@@ -418,12 +440,14 @@ std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
     for (size_t i = 0; i < model->nodes.size(); ++i) {
         int steps = 0;
         for (int p = static_cast<int>(i); p >= 0; p = model->nodes[static_cast<size_t>(p)].parent)
-            if (++steps > static_cast<int>(model->nodes.size())) r.Fail("nodes[" + std::to_string(i) + "]", "is part of a cycle");
+            if (++steps > static_cast<int>(model->nodes.size()))
+                r.Fail("nodes[" + std::to_string(i) + "]", "is part of a cycle");
     }
     int sceneIndex = g.defaultScene >= 0 ? g.defaultScene : 0;
     if (sceneIndex < static_cast<int>(g.scenes.size())) {
         for (int root : g.scenes[static_cast<size_t>(sceneIndex)].nodes) {
-            if (root < 0 || root >= static_cast<int>(g.nodes.size())) r.Fail("scenes[" + std::to_string(sceneIndex) + "].nodes", "refers to a missing node");
+            if (root < 0 || root >= static_cast<int>(g.nodes.size()))
+                r.Fail("scenes[" + std::to_string(sceneIndex) + "].nodes", "refers to a missing node");
             model->roots.push_back(root);
         }
     } else {
@@ -455,7 +479,8 @@ std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
         s.rootJoint = src.skeleton;
         if (s.rootJoint < 0 && !s.joints.empty()) {
             s.rootJoint = s.joints.front();
-            for (int p = model->nodes[static_cast<size_t>(s.rootJoint)].parent; p >= 0; p = model->nodes[static_cast<size_t>(p)].parent)
+            for (int p = model->nodes[static_cast<size_t>(s.rootJoint)].parent; p >= 0;
+                 p = model->nodes[static_cast<size_t>(p)].parent)
                 if (std::find(s.joints.begin(), s.joints.end(), p) != s.joints.end()) s.rootJoint = p;
         }
         model->skins.push_back(std::move(s));
@@ -466,9 +491,11 @@ std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
             mesh.SetBindposes(model->skins[static_cast<size_t>(n.skin)].bindposes);
             for (const BoneWeight& bw : mesh.BoneWeights())
                 for (size_t k = 0; k < 4; ++k)
-                    if (bw.weight[k] > 0.0f && bw.boneIndex[k] >= model->skins[static_cast<size_t>(n.skin)].joints.size())
-                        r.Fail("meshes[" + std::to_string(n.mesh) + "] JOINTS_0", "refers to joint " + std::to_string(bw.boneIndex[k]) +
-                                                                                  " beyond skin \"" + model->skins[static_cast<size_t>(n.skin)].name + "\"");
+                    if (bw.weight[k] > 0.0f &&
+                        bw.boneIndex[k] >= model->skins[static_cast<size_t>(n.skin)].joints.size())
+                        r.Fail("meshes[" + std::to_string(n.mesh) + "] JOINTS_0",
+                               "refers to joint " + std::to_string(bw.boneIndex[k]) + " beyond skin \"" +
+                                   model->skins[static_cast<size_t>(n.skin)].name + "\"");
         }
 
     model->animations.resize(g.animations.size());

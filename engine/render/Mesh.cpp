@@ -12,13 +12,15 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
-    if (normals.size() != _vertices.size()) throw std::invalid_argument("mesh " + _name + ": normal count differs from vertex count");
+    if (normals.size() != _vertices.size())
+        throw std::invalid_argument("mesh " + _name + ": normal count differs from vertex count");
     _normals = std::move(normals);
     MarkChanged();
 }
 
 void Mesh::SetUV(std::vector<Vector2> uv) {
-    if (uv.size() != _vertices.size()) throw std::invalid_argument("mesh " + _name + ": uv count differs from vertex count");
+    if (uv.size() != _vertices.size())
+        throw std::invalid_argument("mesh " + _name + ": uv count differs from vertex count");
     _uv = std::move(uv);
     MarkChanged();
 }

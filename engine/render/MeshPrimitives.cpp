@@ -22,12 +22,12 @@ std::shared_ptr<Mesh> MeshPrimitives::Box(Vector3 size) {
     std::vector<Vector2> t;
     std::vector<std::uint32_t> idx;
     Vector3 X(size.x, 0, 0), Y(0, size.y, 0), Z(0, 0, size.z);
-    Face(p, n, t, idx, {-h.x, -h.y, -h.z}, Y, X);  // front (-Z)
-    Face(p, n, t, idx, {h.x, -h.y, h.z}, Y, -X);   // back (+Z)
-    Face(p, n, t, idx, {-h.x, -h.y, h.z}, Y, -Z);  // left (-X)
-    Face(p, n, t, idx, {h.x, -h.y, -h.z}, Y, Z);   // right (+X)
-    Face(p, n, t, idx, {-h.x, h.y, -h.z}, Z, X);   // top (+Y)
-    Face(p, n, t, idx, {-h.x, -h.y, h.z}, -Z, X);  // bottom (-Y)
+    Face(p, n, t, idx, {-h.x, -h.y, -h.z}, Y, X); // front (-Z)
+    Face(p, n, t, idx, {h.x, -h.y, h.z}, Y, -X);  // back (+Z)
+    Face(p, n, t, idx, {-h.x, -h.y, h.z}, Y, -Z); // left (-X)
+    Face(p, n, t, idx, {h.x, -h.y, -h.z}, Y, Z);  // right (+X)
+    Face(p, n, t, idx, {-h.x, h.y, -h.z}, Z, X);  // top (+Y)
+    Face(p, n, t, idx, {-h.x, -h.y, h.z}, -Z, X); // bottom (-Y)
     auto mesh = std::make_shared<Mesh>("Box");
     mesh->SetVertices(std::move(p));
     mesh->SetNormals(std::move(n));

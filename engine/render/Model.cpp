@@ -53,7 +53,8 @@ GameObject* Model::Instantiate(Transform* parent, const std::string& rootName) c
 
     auto materialsOf = [&](const MeshEntry& entry) {
         std::vector<std::shared_ptr<Material>> list;
-        for (int m : entry.materials) list.push_back(m >= 0 ? materials[static_cast<size_t>(m)] : std::make_shared<Material>());
+        for (int m : entry.materials)
+            list.push_back(m >= 0 ? materials[static_cast<size_t>(m)] : std::make_shared<Material>());
         return list;
     };
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -73,14 +74,16 @@ GameObject* Model::Instantiate(Transform* parent, const std::string& rootName) c
         if (n.skin >= 0) {
             const Skin& skin = skins[static_cast<size_t>(n.skin)];
             std::vector<Transform*> bones;
-            for (int j : skin.joints) bones.push_back(made[static_cast<size_t>(j)] ? &made[static_cast<size_t>(j)]->transform() : nullptr);
+            for (int j : skin.joints)
+                bones.push_back(made[static_cast<size_t>(j)] ? &made[static_cast<size_t>(j)]->transform() : nullptr);
             r->SetBones(bones);
             if (skin.rootJoint >= 0 && made[static_cast<size_t>(skin.rootJoint)]) {
                 r->SetRootBone(&made[static_cast<size_t>(skin.rootJoint)]->transform());
                 // The bind-pose box in the root bone's space, with room for the limbs to move.
                 auto it = std::find(skin.joints.begin(), skin.joints.end(), skin.rootJoint);
                 Bounds b = entry.mesh->GetBounds();
-                if (it != skin.joints.end()) b = b.Transformed(skin.bindposes[static_cast<size_t>(it - skin.joints.begin())]);
+                if (it != skin.joints.end())
+                    b = b.Transformed(skin.bindposes[static_cast<size_t>(it - skin.joints.begin())]);
                 b.extents *= 1.2f;
                 r->SetLocalBounds(b);
             }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine {

@@ -46,8 +46,8 @@ Matrix4 ShadowVolume(const Camera& camera, Vector3 lightDirection, float distanc
     float texel = 2.0f * radius / kShadowMapSize;
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
-    Matrix4 projection =
-        glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - kShadowCasterReach, c.z + radius);
+    Matrix4 projection = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                         c.z - radius - kShadowCasterReach, c.z + radius);
     return projection * lightView;
 }
 } // namespace
@@ -90,9 +90,10 @@ const RenderFrame& RenderModule::Prepare() {
     if (ParticlesModule* particles = engine.GetModule<ParticlesModule>()) {
         particles->CollectBillboards(_frame.billboards);
         const Vector3 eye = _frame.cameraPosition;
-        std::stable_sort(_frame.billboards.begin(), _frame.billboards.end(), [&](const Billboard& a, const Billboard& b) {
-            return glm::distance(a.position, eye) > glm::distance(b.position, eye);
-        });
+        std::stable_sort(_frame.billboards.begin(), _frame.billboards.end(),
+                         [&](const Billboard& a, const Billboard& b) {
+                             return glm::distance(a.position, eye) > glm::distance(b.position, eye);
+                         });
     }
     _frame.clearColor = camera->backgroundColor;
     if (settings.skybox && settings.skybox->GetShader() == Material::Shader::Sky) _frame.sky = settings.skybox.get();

@@ -55,7 +55,6 @@ private:
     std::vector<Component*> _components;
     HolderRenderers _holders;
     std::string _interfaceError; // logged once
-
 };
 
 } // namespace engine

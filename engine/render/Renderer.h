@@ -45,7 +45,8 @@ protected:
     /// The material for sub-mesh `index` (the last one repeats; a default when there are none).
     const Material& MaterialFor(size_t index) const;
     /// Adds one draw of each sub-mesh of `mesh` with `model`.
-    void AddMeshDraws(RenderFrame& frame, const Mesh& mesh, const Matrix4& model, bool visible, bool castsIntoShadows) const;
+    void AddMeshDraws(RenderFrame& frame, const Mesh& mesh, const Matrix4& model, bool visible,
+                      bool castsIntoShadows) const;
 
 private:
     std::vector<std::shared_ptr<Material>> _materials;

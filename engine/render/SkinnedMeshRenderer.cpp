@@ -38,7 +38,8 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     _weights[static_cast<size_t>(index)] = weight;
 }
 
-bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vector<Vector3>& normals, bool unitNormals) const {
+bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vector<Vector3>& normals,
+                                      bool unitNormals) const {
     vertices = _mesh->Vertices();
     normals = _mesh->Normals();
     const auto& shapes = _mesh->BlendShapes();

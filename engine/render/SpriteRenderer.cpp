@@ -18,7 +18,8 @@ SpriteRenderer::SpriteRenderer()
 void SpriteRenderer::BuildQuad(const Sprite& sprite, Mesh& quad) {
     Vector2 size = sprite.WorldSize();
     Vector2 lo = -sprite.pivot * size, hi = lo + size;
-    float w = static_cast<float>(std::max(sprite.image->Width(), 1)), h = static_cast<float>(std::max(sprite.image->Height(), 1));
+    float w = static_cast<float>(std::max(sprite.image->Width(), 1)),
+          h = static_cast<float>(std::max(sprite.image->Height(), 1));
     Vector4 r = sprite.rect;
     // Image rows run from the top, as texture coordinates do.
     float u0 = r.x / w, u1 = (r.x + r.z) / w, v0 = r.y / h, v1 = (r.y + r.w) / h;

@@ -56,7 +56,8 @@ void WorldText::BuildGlyphs(const std::string& text, float fontSize, Mesh& glyph
         auto base = static_cast<std::uint32_t>(vertices.size());
         Vector2 lo = q.rect.min, hi = q.rect.Max();
         // Top-left, top-right, bottom-right, bottom-left: clockwise seen from -Z.
-        vertices.insert(vertices.end(), {{lo.x, hi.y, 0.0f}, {hi.x, hi.y, 0.0f}, {hi.x, lo.y, 0.0f}, {lo.x, lo.y, 0.0f}});
+        vertices.insert(vertices.end(),
+                        {{lo.x, hi.y, 0.0f}, {hi.x, hi.y, 0.0f}, {hi.x, lo.y, 0.0f}, {lo.x, lo.y, 0.0f}});
         uv.insert(uv.end(), {{q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}});
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
     }

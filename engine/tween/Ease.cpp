@@ -74,9 +74,15 @@ float Flash(float t, float count, float power, FlashShape shape) {
     float u = t / stepDuration;
     float res = u;
     switch (shape) {
-    case FlashShape::Linear: res = u; break;
-    case FlashShape::In: res = u * u; break;
-    case FlashShape::Out: res = -u * (u - 2.0f); break;
+    case FlashShape::Linear:
+        res = u;
+        break;
+    case FlashShape::In:
+        res = u * u;
+        break;
+    case FlashShape::Out:
+        res = -u * (u - 2.0f);
+        break;
     case FlashShape::InOut: {
         float v = t / (stepDuration * 0.5f);
         if (v < 1.0f) res = 0.5f * v * v;
@@ -94,16 +100,23 @@ float Flash(float t, float count, float power, FlashShape shape) {
 
 float EvaluateEase(Ease ease, float t, float s, float period) {
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kHalfPi);
-    case Ease::OutSine: return std::sin(t * kHalfPi);
-    case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return -t * (t - 2.0f);
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1.0f - std::cos(t * kHalfPi);
+    case Ease::OutSine:
+        return std::sin(t * kHalfPi);
+    case Ease::InOutSine:
+        return -0.5f * (std::cos(kPi * t) - 1.0f);
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return -t * (t - 2.0f);
     case Ease::InOutQuad:
         if (t < 0.5f) return 2.0f * t * t;
         return -0.5f * ((2.0f * t - 1.0f) * (2.0f * t - 3.0f) - 1.0f);
-    case Ease::InCubic: return t * t * t;
+    case Ease::InCubic:
+        return t * t * t;
     case Ease::OutCubic: {
         float u = t - 1.0f;
         return u * u * u + 1.0f;
@@ -114,7 +127,8 @@ float EvaluateEase(Ease ease, float t, float s, float period) {
         u -= 2.0f;
         return 0.5f * (u * u * u + 2.0f);
     }
-    case Ease::InQuart: return t * t * t * t;
+    case Ease::InQuart:
+        return t * t * t * t;
     case Ease::OutQuart: {
         float u = t - 1.0f;
         return -(u * u * u * u - 1.0f);
@@ -125,7 +139,8 @@ float EvaluateEase(Ease ease, float t, float s, float period) {
         u -= 2.0f;
         return -0.5f * (u * u * u * u - 2.0f);
     }
-    case Ease::InQuint: return t * t * t * t * t;
+    case Ease::InQuint:
+        return t * t * t * t * t;
     case Ease::OutQuint: {
         float u = t - 1.0f;
         return u * u * u * u * u + 1.0f;
@@ -136,14 +151,17 @@ float EvaluateEase(Ease ease, float t, float s, float period) {
         u -= 2.0f;
         return 0.5f * (u * u * u * u * u + 2.0f);
     }
-    case Ease::InExpo: return t == 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
-    case Ease::OutExpo: return t == 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+    case Ease::InExpo:
+        return t == 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+    case Ease::OutExpo:
+        return t == 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
     case Ease::InOutExpo:
         if (t == 0.0f) return 0.0f;
         if (t == 1.0f) return 1.0f;
         if (t < 0.5f) return 0.5f * std::pow(2.0f, 10.0f * (2.0f * t - 1.0f));
         return 0.5f * (2.0f - std::pow(2.0f, -10.0f * (2.0f * t - 1.0f)));
-    case Ease::InCirc: return -(std::sqrt(1.0f - t * t) - 1.0f);
+    case Ease::InCirc:
+        return -(std::sqrt(1.0f - t * t) - 1.0f);
     case Ease::OutCirc: {
         float u = t - 1.0f;
         return std::sqrt(1.0f - u * u);
@@ -178,7 +196,8 @@ float EvaluateEase(Ease ease, float t, float s, float period) {
         if (u < 0.0f) return -0.5f * (s * std::pow(2.0f, 10.0f * u) * std::sin((u - shift) * kTwoPi / p));
         return s * std::pow(2.0f, -10.0f * u) * std::sin((u - shift) * kTwoPi / p) * 0.5f + 1.0f;
     }
-    case Ease::InBack: return t * t * ((s + 1.0f) * t - s);
+    case Ease::InBack:
+        return t * t * ((s + 1.0f) * t - s);
     case Ease::OutBack: {
         float u = t - 1.0f;
         return u * u * ((s + 1.0f) * u + s) + 1.0f;
@@ -190,33 +209,32 @@ float EvaluateEase(Ease ease, float t, float s, float period) {
         u -= 2.0f;
         return 0.5f * (u * u * ((k + 1.0f) * u + k) + 2.0f);
     }
-    case Ease::InBounce: return InBounce(t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBounce:
+        return InBounce(t);
+    case Ease::OutBounce:
+        return OutBounce(t);
     case Ease::InOutBounce:
         if (t < 0.5f) return InBounce(t * 2.0f) * 0.5f;
         return OutBounce(t * 2.0f - 1.0f) * 0.5f + 0.5f;
-    case Ease::Flash: return Flash(t, s, period, FlashShape::Linear);
-    case Ease::InFlash: return Flash(t, s, period, FlashShape::In);
-    case Ease::OutFlash: return Flash(t, s, period, FlashShape::Out);
-    case Ease::InOutFlash: return Flash(t, s, period, FlashShape::InOut);
+    case Ease::Flash:
+        return Flash(t, s, period, FlashShape::Linear);
+    case Ease::InFlash:
+        return Flash(t, s, period, FlashShape::In);
+    case Ease::OutFlash:
+        return Flash(t, s, period, FlashShape::Out);
+    case Ease::InOutFlash:
+        return Flash(t, s, period, FlashShape::InOut);
     }
     return t;
 }
 
 namespace {
 constexpr const char* kNames[] = {
-    "Linear",
-    "InSine", "OutSine", "InOutSine",
-    "InQuad", "OutQuad", "InOutQuad",
-    "InCubic", "OutCubic", "InOutCubic",
-    "InQuart", "OutQuart", "InOutQuart",
-    "InQuint", "OutQuint", "InOutQuint",
-    "InExpo", "OutExpo", "InOutExpo",
-    "InCirc", "OutCirc", "InOutCirc",
-    "InElastic", "OutElastic", "InOutElastic",
-    "InBack", "OutBack", "InOutBack",
-    "InBounce", "OutBounce", "InOutBounce",
-    "Flash", "InFlash", "OutFlash", "InOutFlash",
+    "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
+    "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
+    "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
+    "InOutCirc", "InElastic",  "OutElastic",  "InOutElastic", "InBack",    "OutBack",    "InOutBack",
+    "InBounce",  "OutBounce",  "InOutBounce", "Flash",        "InFlash",   "OutFlash",   "InOutFlash",
 };
 } // namespace
 

@@ -72,7 +72,9 @@ Tween Tween::SetTarget(const Object& target) const {
     return *this;
 }
 
-Tween Tween::SetTarget(const Transform& target) const { return SetTarget(static_cast<const Object&>(target.gameObject())); }
+Tween Tween::SetTarget(const Transform& target) const {
+    return SetTarget(static_cast<const Object&>(target.gameObject()));
+}
 
 Tween Tween::OnUpdate(std::function<void()> callback) const {
     if (TweenNode* n = Node()) n->onUpdate = std::move(callback);

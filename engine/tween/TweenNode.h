@@ -19,8 +19,8 @@ struct TweenNode;
 /// is fixed when it is placed (settings changed on it later do not move the timeline).
 struct SequenceItem {
     double start = 0.0;
-    double end = 0.0;                  // start plus the item's whole length when it was placed
-    TweenNode* child = nullptr;        // nullptr for a callback
+    double end = 0.0;           // start plus the item's whole length when it was placed
+    TweenNode* child = nullptr; // nullptr for a callback
     std::function<void()> callback;
 };
 
@@ -38,22 +38,22 @@ struct alignas(64) TweenNode {
     bool killed = false;
     bool paused = false;
     bool complete = false;
-    bool nested = false;        // driven by its sequence only
-    bool setUp = false;         // start values read
+    bool nested = false; // driven by its sequence only
+    bool setUp = false;  // start values read
     bool unscaled = false;
-    bool watched = false;       // the motion writes into an object: ownerToken
+    bool watched = false;          // the motion writes into an object: ownerToken
     TweenPlugin* motion = nullptr; // plugin.get(), kept beside the hot state
     float overshoot = DefaultEaseOvershoot;
     float period = 0.0f;
     std::function<void()> onUpdate;
-    const Object* targetKey = nullptr; // identity only; alive while targetToken is
+    const Object* targetKey = nullptr;           // identity only; alive while targetToken is
     std::shared_ptr<const AnimationCurve> curve; // when set, the ease
     LoopType loopType = LoopType::Restart;
     bool autoKill = true;
     bool relative = false;
 
     // Cold state.
-    double delay = 0.0;         // the delay as set, seconds
+    double delay = 0.0;             // the delay as set, seconds
     std::weak_ptr<void> ownerToken; // what the motion writes into, when watched
     std::uint64_t id = 0;
     std::uint32_t slot = 0;
@@ -66,7 +66,7 @@ struct alignas(64) TweenNode {
     // A sequence's timeline, sorted by start (equal starts in insertion order).
     std::vector<SequenceItem> items;
     double lastAddedStart = 0.0;
-    double playhead = -1.0;  // timeline time within the current loop; -1 before the start
+    double playhead = -1.0; // timeline time within the current loop; -1 before the start
     int loopIndex = 0;
 
     bool HasTarget() const { return targetKey != nullptr; }

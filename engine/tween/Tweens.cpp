@@ -61,8 +61,7 @@ private:
 
 class RotatePlugin : public TweenPlugin {
 public:
-    RotatePlugin(Transform& t, Vector3 to, RotateMode mode, bool local)
-        : _t(&t), _to(to), _mode(mode), _local(local) {
+    RotatePlugin(Transform& t, Vector3 to, RotateMode mode, bool local) : _t(&t), _to(to), _mode(mode), _local(local) {
         Watch(t.gameObject());
     }
     void Setup(bool relative) override {
@@ -129,8 +128,7 @@ private:
 class ShakePlugin : public TweenPlugin {
 public:
     ShakePlugin(Transform& t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut)
-        : _t(&t), _strength(strength),
-          _segments(std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration))),
+        : _t(&t), _strength(strength), _segments(std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration))),
           _randomness(std::clamp(randomness, 0.0f, 180.0f)), _fadeOut(fadeOut) {
         Watch(t.gameObject());
     }
@@ -143,7 +141,8 @@ public:
             float magnitude = _fadeOut ? static_cast<float>(_segments - i) / static_cast<float>(_segments) : 1.0f;
             _offsets[static_cast<size_t>(i)] = dir * _strength * magnitude;
             Vector3 axis = glm::cross(dir, RandomUnit());
-            if (glm::length(axis) < 1e-4f) axis = glm::cross(dir, std::fabs(dir.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+            if (glm::length(axis) < 1e-4f)
+                axis = glm::cross(dir, std::fabs(dir.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
             float turn = Random::Range(-_randomness, _randomness);
             dir = glm::angleAxis(glm::radians(turn), glm::normalize(axis)) * -dir;
         }
@@ -152,7 +151,8 @@ public:
         float u = std::clamp(e, 0.0f, 1.0f) * static_cast<float>(_segments);
         int i = std::min(static_cast<int>(u), _segments - 1);
         Vector3 offset = e >= 1.0f ? Vector3(0.0f)
-                                   : Mix(_offsets[static_cast<size_t>(i)], _offsets[static_cast<size_t>(i) + 1], u - static_cast<float>(i));
+                                   : Mix(_offsets[static_cast<size_t>(i)], _offsets[static_cast<size_t>(i) + 1],
+                                         u - static_cast<float>(i));
         _t->SetLocalPosition(_start + offset);
     }
 
@@ -231,16 +231,19 @@ Tween Tweens::ColorTo(const Object& target, std::function<Color()> g, std::funct
     return To(std::move(g), std::move(s), to, d).SetTarget(target);
 }
 
-Tween Tweens::FadeTo(const Object& target, std::function<Color()> g, std::function<void(Color)> s, float alpha, float d) {
+Tween Tweens::FadeTo(const Object& target, std::function<Color()> g, std::function<void(Color)> s, float alpha,
+                     float d) {
     auto plugin = std::make_unique<AlphaPlugin>(std::move(g), std::move(s), alpha);
     return Wrap(TweenModule::Current().CreateTweener(std::move(plugin), d)).SetTarget(target);
 }
 
 Tween Tweens::Move(Transform& t, Vector3 to, float d) {
-    return NodeTween<Vector3>(t, [&t] { return t.Position(); }, [&t](Vector3 p) { t.SetPosition(p); }, to, d);
+    return NodeTween<Vector3>(
+        t, [&t] { return t.Position(); }, [&t](Vector3 p) { t.SetPosition(p); }, to, d);
 }
 Tween Tweens::LocalMove(Transform& t, Vector3 to, float d) {
-    return NodeTween<Vector3>(t, [&t] { return t.LocalPosition(); }, [&t](Vector3 p) { t.SetLocalPosition(p); }, to, d);
+    return NodeTween<Vector3>(
+        t, [&t] { return t.LocalPosition(); }, [&t](Vector3 p) { t.SetLocalPosition(p); }, to, d);
 }
 
 namespace {
@@ -264,14 +267,17 @@ Tween Tweens::LocalMoveY(Transform& t, float to, float d) { return AxisMove<1>(t
 Tween Tweens::LocalMoveZ(Transform& t, float to, float d) { return AxisMove<2>(t, to, d, true); }
 
 Tween Tweens::Rotate(Transform& t, Vector3 to, float d, RotateMode mode) {
-    return Wrap(TweenModule::Current().CreateTweener(std::make_unique<RotatePlugin>(t, to, mode, false), d)).SetTarget(t);
+    return Wrap(TweenModule::Current().CreateTweener(std::make_unique<RotatePlugin>(t, to, mode, false), d))
+        .SetTarget(t);
 }
 Tween Tweens::LocalRotate(Transform& t, Vector3 to, float d, RotateMode mode) {
-    return Wrap(TweenModule::Current().CreateTweener(std::make_unique<RotatePlugin>(t, to, mode, true), d)).SetTarget(t);
+    return Wrap(TweenModule::Current().CreateTweener(std::make_unique<RotatePlugin>(t, to, mode, true), d))
+        .SetTarget(t);
 }
 
 Tween Tweens::Scale(Transform& t, Vector3 to, float d) {
-    return NodeTween<Vector3>(t, [&t] { return t.LocalScale(); }, [&t](Vector3 s) { t.SetLocalScale(s); }, to, d);
+    return NodeTween<Vector3>(
+        t, [&t] { return t.LocalScale(); }, [&t](Vector3 s) { t.SetLocalScale(s); }, to, d);
 }
 Tween Tweens::Scale(Transform& t, float to, float d) { return Scale(t, Vector3(to), d); }
 
@@ -308,9 +314,7 @@ int Tweens::Kill(const Transform& target, bool complete) {
 }
 int Tweens::KillAll(bool complete) { return TweenModule::Current().KillAll(complete); }
 bool Tweens::IsTweening(const Object& target) { return TweenModule::Current().IsTweening(&target); }
-bool Tweens::IsTweening(const Transform& target) {
-    return IsTweening(static_cast<const Object&>(target.gameObject()));
-}
+bool Tweens::IsTweening(const Transform& target) { return IsTweening(static_cast<const Object&>(target.gameObject())); }
 
 Ease Tweens::DefaultEase() { return TweenModule::Current().defaultEase; }
 void Tweens::SetDefaultEase(Ease ease) { TweenModule::Current().defaultEase = ease; }

@@ -78,8 +78,8 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file, float 
     float distScale = 128.0f / font->_padding;
     auto bake = [&](std::uint32_t cp) {
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(info, font->_scale, static_cast<int>(cp), pad, 128, distScale,
-                                                   &w, &h, &xoff, &yoff);
+        unsigned char* sdf =
+            stbtt_GetCodepointSDF(info, font->_scale, static_cast<int>(cp), pad, 128, distScale, &w, &h, &xoff, &yoff);
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(info, static_cast<int>(cp), &advance, &bearing);
         Glyph g;
@@ -141,8 +141,8 @@ float Font::Kerning(std::uint32_t a, std::uint32_t b) const {
            _scale;
 }
 
-std::vector<GlyphQuad> Font::Layout(const std::string& text, float lineHeight, const Rect& area, TextAlignment alignment,
-                                   bool wrap, Vector2* extent) const {
+std::vector<GlyphQuad> Font::Layout(const std::string& text, float lineHeight, const Rect& area,
+                                    TextAlignment alignment, bool wrap, Vector2* extent) const {
     const Font& f = *this;
     float natural = f.Ascent() - f.Descent();
     float scale = lineHeight / std::max(1.0f, natural);
@@ -190,18 +190,21 @@ std::vector<GlyphQuad> Font::Layout(const std::string& text, float lineHeight, c
     float blockHeight = static_cast<float>(lines.size()) * lineHeight;
     int column = static_cast<int>(alignment) % 3; // 0 left, 1 centre, 2 right
     int row = static_cast<int>(alignment) / 3;    // 0 top, 1 middle, 2 bottom
-    float top = row == 0 ? area.Max().y : row == 1 ? area.min.y + (area.size.y + blockHeight) * 0.5f : area.min.y + blockHeight;
+    float top = row == 0   ? area.Max().y
+                : row == 1 ? area.min.y + (area.size.y + blockHeight) * 0.5f
+                           : area.min.y + blockHeight;
     float maxWidth = 0.0f;
     std::vector<GlyphQuad> quads;
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
         maxWidth = std::max(maxWidth, line.width);
-        float x = column == 0 ? area.min.x : column == 1 ? area.min.x + (area.size.x - line.width) * 0.5f : area.Max().x - line.width;
+        float x = column == 0   ? area.min.x
+                  : column == 1 ? area.min.x + (area.size.x - line.width) * 0.5f
+                                : area.Max().x - line.width;
         float baseline = top - static_cast<float>(l) * lineHeight - f.Ascent() * scale;
         for (size_t i = line.begin; i < line.end; ++i) {
             const Font::Glyph& g = f.Find(cps[i]);
-            if (g.size.x > 0.0f)
-                quads.push_back({Rect{Vector2(x, baseline) + g.offset * scale, g.size * scale}, g.uv});
+            if (g.size.x > 0.0f) quads.push_back({Rect{Vector2(x, baseline) + g.offset * scale, g.size * scale}, g.uv});
             x += advanceOf(i);
         }
     }

@@ -24,9 +24,9 @@ struct GlyphQuad {
 class Font {
 public:
     struct Glyph {
-        Vector4 uv{0.0f};      // u0, v0 (top), u1, v1 (bottom) in the atlas
-        Vector2 size{0.0f};    // quad size at the bake size, padding included
-        Vector2 offset{0.0f};  // from the pen to the quad's bottom-left, y up
+        Vector4 uv{0.0f};     // u0, v0 (top), u1, v1 (bottom) in the atlas
+        Vector2 size{0.0f};   // quad size at the bake size, padding included
+        Vector2 offset{0.0f}; // from the pen to the quad's bottom-left, y up
         float advance = 0.0f;
     };
 

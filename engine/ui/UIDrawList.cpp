@@ -25,7 +25,9 @@ void AddImage(const UIImage& image, const Rect& screen, std::vector<UIQuad>& out
             q.rect = Rect{screen.min + (screen.size - size) * 0.5f, size};
         }
     } else {
-        q.cornerRadius = image.cornerRadius * (screen.size.x / std::max(1e-6f, image.gameObject().GetComponent<UINode>()->LocalRect().size.x));
+        q.cornerRadius =
+            image.cornerRadius *
+            (screen.size.x / std::max(1e-6f, image.gameObject().GetComponent<UINode>()->LocalRect().size.x));
     }
     out.push_back(q);
 }

@@ -28,7 +28,8 @@ GameInfo LoadGameInfo() {
     try {
         auto info = engine::Resources::Load<GameInfo>("Game Info");
         auto file = engine::Resources::FileOf("Game Info", ".json").string();
-        if (info.maxLevel < 1) throw engine::DataError(file, "maxLevel", "must be at least 1, is " + std::to_string(info.maxLevel));
+        if (info.maxLevel < 1)
+            throw engine::DataError(file, "maxLevel", "must be at least 1, is " + std::to_string(info.maxLevel));
         return info;
     } catch (const engine::DataError& e) {
         GameInfo fallback;
@@ -58,7 +59,8 @@ void GameManager::Awake() {
     engine::Application::SetTargetFrameRate(targetFps);
     currentLevelInfo = VornTemplate::Utils::FileUtils::GetCurrentLevelInfo(maxLevel);
     if (!roadCreator) throw engine::DataError(gameObject().Name(), "GameManager.roadCreator", "is not set");
-    if (!levelObjectsSpawner) throw engine::DataError(gameObject().Name(), "GameManager.levelObjectsSpawner", "is not set");
+    if (!levelObjectsSpawner)
+        throw engine::DataError(gameObject().Name(), "GameManager.levelObjectsSpawner", "is not set");
     actualPath = roadCreator->CreatePath();
     levelObjectsSpawner->SpawnLevelObjects();
     Publisher::InitialiseAnalytics();

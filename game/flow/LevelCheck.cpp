@@ -47,7 +47,8 @@ void Item(Problems& out, const std::string& file, const std::string& at, const G
 }
 
 template <class T>
-void Array(Problems& out, const DataReader& r, const std::string& name, const std::function<void(const T&, const std::string&)>& check) {
+void Array(Problems& out, const DataReader& r, const std::string& name,
+           const std::function<void(const T&, const std::string&)>& check) {
     const std::string& file = r.File();
     if (!r.Has(name)) {
         out.emplace_back(file, name, "is missing");
@@ -59,8 +60,9 @@ void Array(Problems& out, const DataReader& r, const std::string& name, const st
         return;
     }
     if (list.size() > LevelCheck::maxItems)
-        out.emplace_back(file, name, "holds " + std::to_string(list.size()) + " items, more than " +
-                                         std::to_string(LevelCheck::maxItems));
+        out.emplace_back(file, name,
+                         "holds " + std::to_string(list.size()) + " items, more than " +
+                             std::to_string(LevelCheck::maxItems));
     for (size_t i = 0; i < list.size(); ++i) {
         std::string at = name + "[" + std::to_string(i) + "]";
         try {
@@ -72,7 +74,8 @@ void Array(Problems& out, const DataReader& r, const std::string& name, const st
     }
 }
 
-template <class T> void Scalar(Problems& out, const DataReader& r, const std::string& name, const std::function<void(const T&)>& check) {
+template <class T>
+void Scalar(Problems& out, const DataReader& r, const std::string& name, const std::function<void(const T&)>& check) {
     try {
         check(r.Get<T>(name));
     } catch (const DataError& e) {
@@ -98,7 +101,8 @@ std::vector<DataError> LevelCheck::CheckLevel(const nlohmann::json& level, const
     Scalar<engine::Color>(out, r, "envMatColor", [&](const engine::Color& c) { Colour(out, file, "envMatColor", c); });
     for (const char* name : {"enemyMutantSpeedMultiplier", "enemyMutantPowerMultiplier", "lengthOfThePath"})
         Scalar<float>(out, r, name, [&](const float& v) { Positive(out, file, name, v); });
-    Array<GateObject>(out, r, "gateObjects", [&](const GateObject& g, const std::string& at) { Item(out, file, at, g); });
+    Array<GateObject>(out, r, "gateObjects",
+                      [&](const GateObject& g, const std::string& at) { Item(out, file, at, g); });
     Array<LevelObject>(out, r, "healPickupObjects",
                        [&](const LevelObject& o, const std::string& at) { Item(out, file, at, o); });
     Array<ObstacleObject>(out, r, "obstacleObjects",
@@ -128,8 +132,8 @@ std::vector<DataError> LevelCheck::RangeProblems(const LevelInfo& level, const s
     Positive(out, file, "lengthOfThePath", level.lengthOfThePath);
     auto each = [&](const auto& list, const std::string& name) {
         if (list.size() > maxItems)
-            out.emplace_back(file, name, "holds " + std::to_string(list.size()) + " items, more than " +
-                                             std::to_string(maxItems));
+            out.emplace_back(file, name,
+                             "holds " + std::to_string(list.size()) + " items, more than " + std::to_string(maxItems));
         for (size_t i = 0; i < list.size(); ++i) Item(out, file, name + "[" + std::to_string(i) + "]", list[i]);
     };
     each(level.gateObjects, "gateObjects");

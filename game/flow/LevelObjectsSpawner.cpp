@@ -25,9 +25,12 @@ engine::Vector3 PathPoint(float timeOnPath, WhereOnPath lane, engine::Quaternion
 
 float LevelObjectsSpawner::LaneX(WhereOnPath lane) {
     switch (lane) {
-    case WhereOnPath::Left: return -GameplayConstants::pathXOffset;
-    case WhereOnPath::Right: return GameplayConstants::pathXOffset;
-    case WhereOnPath::Middle: break;
+    case WhereOnPath::Left:
+        return -GameplayConstants::pathXOffset;
+    case WhereOnPath::Right:
+        return GameplayConstants::pathXOffset;
+    case WhereOnPath::Middle:
+        break;
     }
     return 0.0f;
 }
@@ -56,7 +59,8 @@ void LevelObjectsSpawner::SpawnGates() {
         auto* doubleGate = copy->GetComponentInChildren<DoubleGate>(true);
         copy->transform().SetParent(gateParent, true);
         if (isDouble) {
-            if (!doubleGate) throw engine::DataError(gameObject().Name(), "LevelObjectsSpawner.doubleGatePf", "holds no DoubleGate");
+            if (!doubleGate)
+                throw engine::DataError(gameObject().Name(), "LevelObjectsSpawner.doubleGatePf", "holds no DoubleGate");
             doubleGate->SetInjectionOptions(item.injectionOption, item.secondInjectionOption);
         } else {
             if (!gate) throw engine::DataError(gameObject().Name(), "LevelObjectsSpawner.gatePf", "holds no Gate");

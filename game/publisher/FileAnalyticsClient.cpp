@@ -8,12 +8,10 @@
 
 std::filesystem::path FileAnalyticsClient::DefaultPath() {
     std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        base = xdg;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home)
         base = std::filesystem::path(home) / ".local" / "share";
-    else
-        base = std::filesystem::temp_directory_path();
+    else base = std::filesystem::temp_directory_path();
     return base / "chimera" / "analytics.log";
 }
 
@@ -22,7 +20,8 @@ void FileAnalyticsClient::Append(const std::string& event) {
     std::error_code ec;
     std::filesystem::create_directories(_file.parent_path(), ec);
     std::ofstream out(_file, std::ios::app);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     if (out) out << ms.count() << ' ' << event << '\n';
     if (!out) {
         _broken = true;

@@ -33,11 +33,21 @@ AnalyticsClient& Publisher::Client() {
     return *c;
 }
 
-void Publisher::InitialiseAnalytics() { Safely("initialise", [](AnalyticsClient& c) { c.Initialise(); }); }
-void Publisher::ReportMainMenuLoaded() { Safely("main menu loaded", [](AnalyticsClient& c) { c.MainMenuLoaded(); }); }
-void Publisher::ReportGameplayStarted() { Safely("gameplay started", [](AnalyticsClient& c) { c.GameplayStarted(); }); }
+void Publisher::InitialiseAnalytics() {
+    Safely("initialise", [](AnalyticsClient& c) { c.Initialise(); });
+}
+void Publisher::ReportMainMenuLoaded() {
+    Safely("main menu loaded", [](AnalyticsClient& c) { c.MainMenuLoaded(); });
+}
+void Publisher::ReportGameplayStarted() {
+    Safely("gameplay started", [](AnalyticsClient& c) { c.GameplayStarted(); });
+}
 void Publisher::ReportLevelStarted(std::int32_t levelCount) {
     Safely("level started", [levelCount](AnalyticsClient& c) { c.LevelStarted(levelCount); });
 }
-void Publisher::ReportLevelFailed() { Safely("level failed", [](AnalyticsClient& c) { c.LevelFailed(); }); }
-void Publisher::ReportLevelCompleted() { Safely("level completed", [](AnalyticsClient& c) { c.LevelCompleted(); }); }
+void Publisher::ReportLevelFailed() {
+    Safely("level failed", [](AnalyticsClient& c) { c.LevelFailed(); });
+}
+void Publisher::ReportLevelCompleted() {
+    Safely("level completed", [](AnalyticsClient& c) { c.LevelCompleted(); });
+}

@@ -25,8 +25,7 @@ void Gate::SetSprite(GateOptions& gateOption, InjectionOption option) {
         if (usePartText) {
             auto sheet = engine::Resources::LoadAllSprites(headIconsPath);
             auto index = static_cast<size_t>(option.mutantAnimal());
-            if (index < sheet.size())
-                picture = sheet[index];
+            if (index < sheet.size()) picture = sheet[index];
             else
                 engine::Log::Write(gameObject().Name() + ": " + where + " has no sprite " + std::to_string(index) +
                                    " for " + std::string(engine::EnumName(option.mutantAnimal())));

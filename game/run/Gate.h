@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/WorldSprite.h"
 #include "engine/core/WorldLabel.h"
+#include "engine/core/WorldSprite.h"
 #include "game/flow/InjectionOption.h"
 
 class Gate : public engine::Component {

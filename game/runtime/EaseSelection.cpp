@@ -15,7 +15,8 @@ EaseSelection::EaseSelection(engine::AnimationCurve curve)
 
 EaseSelection::Result EaseSelection::GetEase() const {
     if (easeOption == EaseOptions::LerpManagerCurves)
-        return std::make_shared<const engine::AnimationCurve>(LerpManager::PresetToAnimationCurve(presetAnimationCurve));
+        return std::make_shared<const engine::AnimationCurve>(
+            LerpManager::PresetToAnimationCurve(presetAnimationCurve));
     if (easeOption == EaseOptions::TweenEases) return ease;
     if (!animationCurve) throw std::logic_error("EaseSelection: easeOption CustomAnimationCurve has no animationCurve");
     return animationCurve;

@@ -10,8 +10,10 @@ enum class PresetAnimationCurves : std::int32_t {
 /// The preset's name ("Out1Bounce"), for messages.
 inline const char* PresetAnimationCurveName(PresetAnimationCurves preset) {
     switch (preset) {
-    case PresetAnimationCurves::Out1Bounce: return "Out1Bounce";
-    case PresetAnimationCurves::InTop1Out0Bounce: return "InTop1Out0Bounce";
+    case PresetAnimationCurves::Out1Bounce:
+        return "Out1Bounce";
+    case PresetAnimationCurves::InTop1Out0Bounce:
+        return "InTop1Out0Bounce";
     }
     return "unknown preset";
 }

@@ -22,7 +22,8 @@ TEST(ChimeraCommand, OffscreenScreenshotOfALevel) {
     auto file = std::filesystem::temp_directory_path() / ("chimera-shot-" + std::to_string(::getpid()) + ".png");
     // Two seconds in: the screen has faded in to the menu.
     int code = RunChimera("--offscreen --level 4 --frames 120 --size 90x160 --screenshot \"" + file.string() + "\"");
-    if (code != 0 && !std::filesystem::exists(file)) GTEST_SKIP() << "no offscreen rendering here (exit " << code << ")";
+    if (code != 0 && !std::filesystem::exists(file))
+        GTEST_SKIP() << "no offscreen rendering here (exit " << code << ")";
     ASSERT_EQ(code, 0);
     auto picture = engine::Image::LoadPng(file);
     std::filesystem::remove(file);
@@ -57,7 +58,8 @@ int WhiteIn(const engine::Image& picture, int top, int bottom) {
 TEST(ChimeraCommand, TheMenusLevelLabelIsDrawnWhereTheLabelIs) {
     auto file = std::filesystem::temp_directory_path() / ("chimera-menu-" + std::to_string(::getpid()) + ".png");
     int code = RunChimera("--offscreen --level 1 --frames 60 --size 450x800 --screenshot \"" + file.string() + "\"");
-    if (code != 0 && !std::filesystem::exists(file)) GTEST_SKIP() << "no offscreen rendering here (exit " << code << ")";
+    if (code != 0 && !std::filesystem::exists(file))
+        GTEST_SKIP() << "no offscreen rendering here (exit " << code << ")";
     ASSERT_EQ(code, 0);
     auto picture = engine::Image::LoadPng(file);
     std::filesystem::remove(file);

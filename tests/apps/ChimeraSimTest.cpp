@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/wait.h>
@@ -63,7 +63,8 @@ TEST(ChimeraSimTest, CheckRejectsBrokenCopies) {
          "Levels/7.json: the data asset \"Levels/7\" is missing"},
         {"time beyond the road", editLevel(3, [](nlohmann::json& j) { j["gateObjects"][1]["timeOnPath"] = 1.2; }),
          "Levels/3.json: gateObjects[1].timeOnPath: must lie within 0..1"},
-        {"unknown obstacle", editLevel(4, [](nlohmann::json& j) { j["obstacleObjects"][0]["obstacleChoice"] = "Laser"; }),
+        {"unknown obstacle",
+         editLevel(4, [](nlohmann::json& j) { j["obstacleObjects"][0]["obstacleChoice"] = "Laser"; }),
          "Levels/4.json: obstacleObjects[0].obstacleChoice: unknown value \"Laser\""},
         {"no length", editLevel(9, [](nlohmann::json& j) { j.erase("lengthOfThePath"); }),
          "Levels/9.json: lengthOfThePath: is missing"},
@@ -103,12 +104,9 @@ TEST(ChimeraSimTest, LayoutPrintsEveryLevelInPlacementOrder) {
         size_t gates = level["gateObjects"].size(), pickups = level["healPickupObjects"].size();
         ASSERT_EQ(kinds.size(), gates + pickups + level["obstacleObjects"].size());
         for (size_t i = 0; i < kinds.size(); ++i) {
-            if (i < gates)
-                EXPECT_TRUE(kinds[i] == "gate" || kinds[i] == "double-gate") << kinds[i];
-            else if (i < gates + pickups)
-                EXPECT_EQ(kinds[i], "pickup");
-            else
-                EXPECT_NE(std::string("saw blade fan axe flail").find(kinds[i]), std::string::npos) << kinds[i];
+            if (i < gates) EXPECT_TRUE(kinds[i] == "gate" || kinds[i] == "double-gate") << kinds[i];
+            else if (i < gates + pickups) EXPECT_EQ(kinds[i], "pickup");
+            else EXPECT_NE(std::string("saw blade fan axe flail").find(kinds[i]), std::string::npos) << kinds[i];
         }
     }
 }

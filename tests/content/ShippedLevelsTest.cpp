@@ -48,7 +48,9 @@ TEST_F(ShippedLevelsTest, EverythingIsUsed) {
     for (const LevelInfo& l : levels) {
         backdrops.insert(l.backgroundEnv);
         for (const GateObject& g : l.gateObjects) {
-            auto key = [](InjectionOption o) { return std::pair(static_cast<int>(o.mutantAnimal()), static_cast<int>(o.part())); };
+            auto key = [](InjectionOption o) {
+                return std::pair(static_cast<int>(o.mutantAnimal()), static_cast<int>(o.part()));
+            };
             if (g.gateType == GateType::Double) {
                 doubles.insert(key(g.injectionOption));
                 doubles.insert(key(g.secondInjectionOption));

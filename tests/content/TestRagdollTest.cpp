@@ -65,7 +65,8 @@ TEST_F(TestRagdollTest, HasElevenJointedBodiesWithRigNames) {
 
 TEST_F(TestRagdollTest, TemplateCopiesEnterTheSimulationAndThrowawayCopiesDoNot) {
     ObjectTemplate pf = TestRagdoll::Template();
-    LoadScene([&] { GameObject::Create("Floor")->AddComponent<BoxCollider>(Vector3(20, 1, 20), Vector3(0, -0.5f, 0)); });
+    LoadScene(
+        [&] { GameObject::Create("Floor")->AddComponent<BoxCollider>(Vector3(20, 1, 20), Vector3(0, -0.5f, 0)); });
     PhysicsModule& physics = PhysicsModule::Of(*engine);
     EXPECT_EQ(pf.Scale(), Vector3(1.0f)); // reads a throwaway copy
     Step(1, 0.02f);

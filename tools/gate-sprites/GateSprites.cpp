@@ -57,9 +57,9 @@ Field Triangle(vec2 a, vec2 b, vec2 c) {
         vec2 pq1 = v1 - e1 * std::clamp(glm::dot(v1, e1) / glm::dot(e1, e1), 0.0f, 1.0f);
         vec2 pq2 = v2 - e2 * std::clamp(glm::dot(v2, e2) / glm::dot(e2, e2), 0.0f, 1.0f);
         float s = Cross2(e0, e2) < 0.0f ? -1.0f : 1.0f;
-        vec2 d = glm::min(glm::min(vec2(glm::dot(pq0, pq0), s * Cross2(v0, e0)),
-                                   vec2(glm::dot(pq1, pq1), s * Cross2(v1, e1))),
-                          vec2(glm::dot(pq2, pq2), s * Cross2(v2, e2)));
+        vec2 d = glm::min(
+            glm::min(vec2(glm::dot(pq0, pq0), s * Cross2(v0, e0)), vec2(glm::dot(pq1, pq1), s * Cross2(v1, e1))),
+            vec2(glm::dot(pq2, pq2), s * Cross2(v2, e2)));
         return -std::sqrt(d.x) * (d.y < 0.0f ? -1.0f : 1.0f);
     };
 }
@@ -188,7 +188,8 @@ std::vector<Layer> Head(int animal) {
         l.push_back(Solid(Circle({0.66f, 0.48f}, 0.04f), kInk));
         l.push_back(Solid(Circle({0.672f, 0.468f}, 0.012f), kWhite));
         for (int i = 0; i < 3; ++i)
-            l.push_back(Solid(Capsule({0.26f + i * 0.05f, 0.46f}, {0.24f + i * 0.05f, 0.56f}, 0.010f), Darker(blue, 0.6f)));
+            l.push_back(
+                Solid(Capsule({0.26f + i * 0.05f, 0.46f}, {0.24f + i * 0.05f, 0.56f}, 0.010f), Darker(blue, 0.6f)));
         break;
     }
     case 3: { // Crab: round red shell, two big claws, eyes on stalks.
@@ -240,12 +241,9 @@ std::vector<Layer> Figure(int part, vec4 colour) {
         int part;
     };
     std::vector<Piece> pieces = {
-        {Capsule({0.42f, 0.56f}, {0.38f, 0.82f}, 0.055f), 2},
-        {Capsule({0.58f, 0.56f}, {0.62f, 0.82f}, 0.055f), 2},
-        {Capsule({0.37f, 0.38f}, {0.22f, 0.56f}, 0.05f), 0},
-        {Capsule({0.63f, 0.38f}, {0.78f, 0.56f}, 0.05f), 0},
-        {Box({0.5f, 0.47f}, {0.12f, 0.13f}, 0.05f), -1},
-        {Circle({0.5f, 0.24f}, 0.10f), 1},
+        {Capsule({0.42f, 0.56f}, {0.38f, 0.82f}, 0.055f), 2}, {Capsule({0.58f, 0.56f}, {0.62f, 0.82f}, 0.055f), 2},
+        {Capsule({0.37f, 0.38f}, {0.22f, 0.56f}, 0.05f), 0},  {Capsule({0.63f, 0.38f}, {0.78f, 0.56f}, 0.05f), 0},
+        {Box({0.5f, 0.47f}, {0.12f, 0.13f}, 0.05f), -1},      {Circle({0.5f, 0.24f}, 0.10f), 1},
     };
     for (const Piece& p : pieces) l.push_back(Solid(Grow(p.f, 0.025f), kInk));
     for (const Piece& p : pieces) l.push_back(Solid(p.f, paint(p.part)));

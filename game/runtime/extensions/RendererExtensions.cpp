@@ -10,7 +10,8 @@ bool RendererExtensions::IsVisibleFrom(const engine::Renderer& renderer, const e
     return engine::ViewVolume::TestPlanesAABB(camera.ViewVolumePlanes(), renderer.GetBounds());
 }
 
-int RendererExtensions::GetBlendShapeIndexByName(const engine::SkinnedMeshRenderer& skinnedMesh, const std::string& name) {
+int RendererExtensions::GetBlendShapeIndexByName(const engine::SkinnedMeshRenderer& skinnedMesh,
+                                                 const std::string& name) {
     const auto& mesh = skinnedMesh.SharedMesh();
     return mesh ? mesh->GetBlendShapeIndex(name) : -1;
 }
@@ -21,12 +22,14 @@ void RendererExtensions::SetBlendShapeWeight(engine::SkinnedMeshRenderer& skinne
     if (index >= 0) skinnedMesh.SetBlendShapeWeight(index, value);
 }
 
-float RendererExtensions::GetBlendShapeWeight(const engine::SkinnedMeshRenderer& skinnedMesh, const std::string& keyName) {
+float RendererExtensions::GetBlendShapeWeight(const engine::SkinnedMeshRenderer& skinnedMesh,
+                                              const std::string& keyName) {
     return skinnedMesh.GetBlendShapeWeight(GetBlendShapeIndexByName(skinnedMesh, keyName));
 }
 
-void RendererExtensions::CopySkinnedMesh(engine::SkinnedMeshRenderer& thisMesh, const engine::SkinnedMeshRenderer& otherMesh,
-                                         bool copyBlendShapes, bool copyRootBone) {
+void RendererExtensions::CopySkinnedMesh(engine::SkinnedMeshRenderer& thisMesh,
+                                         const engine::SkinnedMeshRenderer& otherMesh, bool copyBlendShapes,
+                                         bool copyRootBone) {
     thisMesh.SetSharedMesh(otherMesh.SharedMesh());
     if (copyRootBone) thisMesh.SetRootBone(otherMesh.RootBone());
     engine::Bounds world = otherMesh.GetBounds();

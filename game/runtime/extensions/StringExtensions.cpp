@@ -13,10 +13,9 @@ namespace {
 
 // The pattern as the template stores it, line breaks and indentation included; the extended
 // option makes the whitespace insignificant.
-const char kNamingPattern[] =
-    "\r\n                (?<=[A-Z])(?=[A-Z][a-z]) |"
-    "\r\n                 (?<=[^A-Z])(?=[A-Z]) |"
-    "\r\n                 (?<=[A-Za-z])(?=[^A-Za-z])";
+const char kNamingPattern[] = "\r\n                (?<=[A-Z])(?=[A-Z][a-z]) |"
+                              "\r\n                 (?<=[^A-Z])(?=[A-Z]) |"
+                              "\r\n                 (?<=[A-Za-z])(?=[^A-Za-z])";
 
 pcre2_code* CompileNamingPattern() {
     int error = 0;

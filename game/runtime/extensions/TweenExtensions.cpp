@@ -23,7 +23,8 @@ engine::Sequence MoveRotate(engine::Transform& t, engine::Vector3 position, engi
     const EaseSelection& selection = ease ? *ease : fallback;
     engine::Vector3 euler = QuaternionExtensions::ClampEuler(rotation, false);
     engine::Sequence s = engine::Tweens::NewSequence().SetTarget(t);
-    engine::Tween move = local ? engine::Tweens::LocalMove(t, position, duration) : engine::Tweens::Move(t, position, duration);
+    engine::Tween move =
+        local ? engine::Tweens::LocalMove(t, position, duration) : engine::Tweens::Move(t, position, duration);
     engine::Tween turn = local ? engine::Tweens::LocalRotate(t, euler, duration, engine::RotateMode::Fast)
                                : engine::Tweens::Rotate(t, euler, duration, engine::RotateMode::Fast);
     s.Append(Eased(move, selection)).Join(Eased(turn, selection));
@@ -31,7 +32,9 @@ engine::Sequence MoveRotate(engine::Transform& t, engine::Vector3 position, engi
 }
 } // namespace
 
-engine::Tween TweenExtensions::SetEase(engine::Tween t, const EaseSelection& easeSelection) { return Eased(t, easeSelection); }
+engine::Tween TweenExtensions::SetEase(engine::Tween t, const EaseSelection& easeSelection) {
+    return Eased(t, easeSelection);
+}
 
 engine::Tween TweenExtensions::SetEase(engine::Tween t, const EaseSelection* easeSelection) {
     if (!easeSelection) throw std::invalid_argument("TweenExtensions.SetEase: no ease selection");

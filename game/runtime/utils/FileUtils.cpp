@@ -37,8 +37,7 @@ LevelInfo FileUtils::GetCurrentLevelInfo(std::int32_t maxLevel) {
             LevelInfo level = GetLevelInfo(n);
             engine::Log::Write("playing level " + std::to_string(n) + " instead");
             return level;
-        } catch (const engine::DataError&) {
-        }
+        } catch (const engine::DataError&) {}
     }
     engine::Log::Write("no level data loads: playing an empty road");
     return FallbackLevel();

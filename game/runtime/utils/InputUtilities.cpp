@@ -5,11 +5,12 @@
 
 namespace VornTemplate::Utils {
 
-void InputUtilities::ClickWithoutDrag(std::function<void()> onSuccessfulClick, float waitTime,
-                                      float checkAfterElapsed, bool requireInput) {
+void InputUtilities::ClickWithoutDrag(std::function<void()> onSuccessfulClick, float waitTime, float checkAfterElapsed,
+                                      bool requireInput) {
     if (requireInput && !engine::Input::GetMouseButtonDown(0)) return;
     // The watch is a delayed call that does nothing itself; its updates look at the pointer.
-    engine::Tween watch = engine::Tweens::DelayedCall(waitTime, [] {}, true);
+    engine::Tween watch = engine::Tweens::DelayedCall(
+        waitTime, [] {}, true);
     watch.OnUpdate([watch, onSuccessfulClick = std::move(onSuccessfulClick), checkAfterElapsed] {
         if (engine::Input::GetMouseButtonUp(0)) {
             if (onSuccessfulClick) onSuccessfulClick();

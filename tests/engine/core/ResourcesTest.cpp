@@ -39,7 +39,8 @@ void Read(const DataReader& r, Level& out) {
 } // namespace
 
 template <> struct engine::EnumNames<Animal> {
-    static constexpr std::pair<std::string_view, Animal> values[] = {{"Rhino", Animal::Rhino}, {"Eagle", Animal::Eagle}};
+    static constexpr std::pair<std::string_view, Animal> values[] = {{"Rhino", Animal::Rhino},
+                                                                     {"Eagle", Animal::Eagle}};
 };
 
 namespace {
@@ -135,7 +136,8 @@ TEST_F(ResourcesTest, SpritesOfASheetInSlicingOrder) {
                 Resources::LoadAllSprites("Sheet");
             } catch (const DataError& e) {
                 EXPECT_NE(std::string(e.what()).find("Sheet.sprites.json: sprites[0].rect: lies outside"),
-                          std::string::npos) << e.what();
+                          std::string::npos)
+                    << e.what();
                 throw;
             }
         },

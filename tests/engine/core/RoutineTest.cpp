@@ -40,7 +40,7 @@ protected:
 TEST_F(RoutineTest, WaitsForNextFrameAndSeconds) {
     Ticker* t = MakeTicker();
     t->StartRoutine(t->Count());
-    EXPECT_EQ(t->steps, 1); // runs at once up to its first wait
+    EXPECT_EQ(t->steps, 1);   // runs at once up to its first wait
     const float dt = 0.0625f; // exact in binary, so the waits end on known frames
     Step(1, dt);
     EXPECT_EQ(t->steps, 2);

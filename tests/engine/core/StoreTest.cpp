@@ -71,9 +71,15 @@ TEST_F(StoreTest, UnreadableFilesAreSetAsideAndStoreStartsEmpty) {
 
 TEST_F(StoreTest, SecondUnreadableFileDoesNotReplaceTheFirst) {
     WriteFile("first bad");
-    { LogCapture log; auto e = Boot(); }
+    {
+        LogCapture log;
+        auto e = Boot();
+    }
     WriteFile("second bad");
-    { LogCapture log; auto e = Boot(); }
+    {
+        LogCapture log;
+        auto e = Boot();
+    }
     EXPECT_EQ(Read(file.string() + ".unreadable"), "first bad");
     EXPECT_EQ(Read(file.string() + ".unreadable.1"), "second bad");
 }
@@ -82,7 +88,8 @@ TEST(StoreDefaultPath, FollowsXdgDataHome) {
     std::string saved = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     ::setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
     EXPECT_EQ(FileStoreBackend::DefaultPath(), fs::path("/tmp/xdg-test/chimera/store.json"));
-    if (saved.empty()) ::unsetenv("XDG_DATA_HOME"); else ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    if (saved.empty()) ::unsetenv("XDG_DATA_HOME");
+    else ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 
 } // namespace

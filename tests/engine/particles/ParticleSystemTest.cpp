@@ -28,7 +28,9 @@ protected:
 TEST_F(ParticleTest, EmitsByRateAndBurstsThenStopsWithItsAction) {
     struct Case {
         ParticleStopAction action;
-    } cases[] = {{ParticleStopAction::None}, {ParticleStopAction::Disable}, {ParticleStopAction::Destroy},
+    } cases[] = {{ParticleStopAction::None},
+                 {ParticleStopAction::Disable},
+                 {ParticleStopAction::Destroy},
                  {ParticleStopAction::Callback}};
     for (auto c : cases) {
         ParticleSystem* ps = nullptr;

@@ -114,8 +114,10 @@ TEST_F(BodyTest, AConvexMeshColliderServesADynamicBody) {
     LoadScene([&] {
         Floor(0.0f);
         auto cube = std::make_shared<ColliderMesh>();
-        for (int i = 0; i < 8; ++i) cube->vertices.push_back({i & 1 ? 0.2f : -0.2f, i & 2 ? 0.2f : -0.2f, i & 4 ? 0.2f : -0.2f});
-        cube->triangles = {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5, 2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7};
+        for (int i = 0; i < 8; ++i)
+            cube->vertices.push_back({i & 1 ? 0.2f : -0.2f, i & 2 ? 0.2f : -0.2f, i & 4 ? 0.2f : -0.2f});
+        cube->triangles = {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
+                           2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7};
         GameObject* o = GameObject::Create("Die");
         o->transform().SetPosition({0.0f, 1.0f, 0.0f});
         o->AddComponent<MeshCollider>(cube, true);
@@ -175,7 +177,12 @@ TEST_F(BodyTest, BadInputIsAnErrorNamingTheObjectNeverACrash) {
         const char* expected;
     };
     std::vector<Case> cases = {
-        {"Massless", [](GameObject& o) { o.AddComponent<SphereCollider>(); o.AddComponent<RigidBody>(0.0f); }, "mass"},
+        {"Massless",
+         [](GameObject& o) {
+             o.AddComponent<SphereCollider>();
+             o.AddComponent<RigidBody>(0.0f);
+         },
+         "mass"},
         {"Loose joint",
          [](GameObject& o) {
              o.AddComponent<SphereCollider>();

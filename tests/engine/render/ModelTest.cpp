@@ -40,7 +40,8 @@ struct BufferWriter {
         bytes.resize(offset + size);
         std::memcpy(bytes.data() + offset, values.data(), size);
         views.push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", size}});
-        accessors.push_back({{"bufferView", views.size() - 1}, {"componentType", componentType}, {"count", count}, {"type", type}});
+        accessors.push_back(
+            {{"bufferView", views.size() - 1}, {"componentType", componentType}, {"count", count}, {"type", type}});
         return static_cast<int>(accessors.size()) - 1;
     }
 };
@@ -74,7 +75,7 @@ json TinyModel(std::vector<std::uint16_t> indices = {0, 1, 2}) {
     std::vector<float> ibm(32, 0.0f);
     for (int m = 0; m < 2; ++m)
         for (int d = 0; d < 4; ++d) ibm[size_t(m * 16 + d * 5)] = 1.0f;
-    ibm[12] = -1;               // hips at (1, 0, 0)
+    ibm[12] = -1;                         // hips at (1, 0, 0)
     ibm[16 + 12] = -1, ibm[16 + 13] = -1; // spine at (1, 1, 0)
     int inverse = b.Add<float>(ibm, kFloat, "MAT4", 2);
     int times = b.Add<float>({0.0f, 1.0f}, kFloat, "SCALAR", 2);
@@ -90,17 +91,24 @@ json TinyModel(std::vector<std::uint16_t> indices = {0, 1, 2}) {
         {"nodes", json::array({{{"name", "Body"}, {"mesh", 0}, {"skin", 0}},
                                {{"name", "mixamorig:Hips"}, {"translation", {1, 0, 0}}, {"children", {2}}},
                                {{"name", "mixamorig:Spine"}, {"translation", {0, 1, 0}}}})},
-        {"meshes", json::array({{{"name", "BodyMesh"}, {"primitives", json::array({prim})}, {"weights", {0.25, 0.0}},
+        {"meshes", json::array({{{"name", "BodyMesh"},
+                                 {"primitives", json::array({prim})},
+                                 {"weights", {0.25, 0.0}},
                                  {"extras", {{"targetNames", {"Down", "Key 1"}}}}}})},
-        {"materials", json::array({{{"name", "Skin"},
-                                    {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0.5, 0.25, 1}}, {"baseColorTexture", {{"index", 0}}}}}}})},
+        {"materials",
+         json::array({{{"name", "Skin"},
+                       {"pbrMetallicRoughness",
+                        {{"baseColorFactor", {1, 0.5, 0.25, 1}}, {"baseColorTexture", {{"index", 0}}}}}}})},
         {"textures", json::array({{{"source", 0}}})},
         {"images", json::array({{{"uri", TinyPng()}}})},
         {"skins", json::array({{{"name", "Rig"}, {"joints", {1, 2}}, {"inverseBindMatrices", inverse}}})},
-        {"animations", json::array({{{"name", "Wave"},
-                                     {"samplers", json::array({{{"input", times}, {"output", turns}, {"interpolation", "LINEAR"}}})},
-                                     {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 2}, {"path", "rotation"}}}}})}}})},
-        {"buffers", json::array({{{"byteLength", b.bytes.size()}, {"uri", "data:application/octet-stream;base64," + Base64(b.bytes)}}})},
+        {"animations",
+         json::array(
+             {{{"name", "Wave"},
+               {"samplers", json::array({{{"input", times}, {"output", turns}, {"interpolation", "LINEAR"}}})},
+               {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 2}, {"path", "rotation"}}}}})}}})},
+        {"buffers", json::array({{{"byteLength", b.bytes.size()},
+                                  {"uri", "data:application/octet-stream;base64," + Base64(b.bytes)}}})},
         {"bufferViews", b.views},
         {"accessors", b.accessors},
     };
@@ -116,7 +124,8 @@ protected:
         return file;
     }
     void TearDown() override {
-        std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("chimera-model-test-" + std::to_string(::getpid())));
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                    ("chimera-model-test-" + std::to_string(::getpid())));
     }
 };
 
@@ -165,7 +174,7 @@ TEST_F(ModelTest, TinySkinnedModelLoadsWithNamesBonesAndWeights) {
     bones[1]->SetLocalRotation(EulerToQuaternion({0, 0, 90}));
     auto turned = skin->BakeMesh();
     EXPECT_NEAR(glm::length(turned->Vertices()[0] - Vector3(0, 0, 0)), 0.0f, 1e-5f); // on the hips: unmoved
-    EXPECT_GT(glm::length(turned->Vertices()[2] - Vector3(0, 1, 0)), 0.5f);         // on the spine: swung
+    EXPECT_GT(glm::length(turned->Vertices()[2] - Vector3(0, 1, 0)), 0.5f);          // on the spine: swung
 }
 
 TEST_F(ModelTest, BadFilesNameTheFileAndTheFault) {

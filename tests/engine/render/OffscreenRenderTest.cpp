@@ -88,9 +88,9 @@ TEST_F(OffscreenRenderTest, LitBoxOnAPlane) {
     });
     ASSERT_TRUE(picture);
     float lit = 0.5f * (0.2f + 0.70710678f);
-    ExpectColor(*picture, kSize / 2, kSize / 2, Color(lit, 0, 0, 1));     // the box's front face
-    ExpectColor(*picture, kSize / 2, kSize - 3, Color(0, lit, 0, 1));     // the plane in front of it
-    ExpectColor(*picture, kSize / 2, 3, Color(0, 0, 0, 1));               // nothing above: background
+    ExpectColor(*picture, kSize / 2, kSize / 2, Color(lit, 0, 0, 1)); // the box's front face
+    ExpectColor(*picture, kSize / 2, kSize - 3, Color(0, lit, 0, 1)); // the plane in front of it
+    ExpectColor(*picture, kSize / 2, 3, Color(0, 0, 0, 1));           // nothing above: background
 }
 
 TEST_F(OffscreenRenderTest, ShadowFallsOnlyFromRenderersThatCastShadows) {
@@ -183,8 +183,8 @@ TEST_F(OffscreenRenderTest, SkySpritesAndTextsDrawWithTheirColours) {
     ASSERT_TRUE(picture);
     ExpectColor(*picture, kSize / 2, kSize / 2, Color(0, 1, 0, 1)); // the tinted sprite
     Color top = picture->PixelAt(kSize / 2, 0), horizon = picture->PixelAt(5, kSize / 2);
-    EXPECT_GT(top.b - top.r, 0.3f);                                 // the zenith turns blue
-    EXPECT_NEAR(horizon.r, 1.0f, 0.1f);                             // the horizon stays white
+    EXPECT_GT(top.b - top.r, 0.3f);     // the zenith turns blue
+    EXPECT_NEAR(horizon.r, 1.0f, 0.1f); // the horizon stays white
     int red = 0;
     for (int y = kSize * 3 / 4; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {

@@ -150,7 +150,8 @@ TEST_F(RenderModuleTest, BakedPoseFollowsWeightsAndBones) {
     });
     auto bind = skin->BakeMesh();
     ASSERT_EQ(bind->VertexCount(), 6);
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(glm::length(bind->Vertices()[size_t(i)] - skin->SharedMesh()->Vertices()[size_t(i)]), 0.0f, 1e-5f);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(glm::length(bind->Vertices()[size_t(i)] - skin->SharedMesh()->Vertices()[size_t(i)]), 0.0f, 1e-5f);
 
     skin->SetBlendShapeWeight(0, 50.0f);
     auto lifted = skin->BakeMesh();

@@ -24,25 +24,20 @@ TEST_P(EaseTable, MatchesReferenceAtZeroHalfAndOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllEases, EaseTable,
-    testing::Values(EaseCase{Ease::Linear, 0, 0.5f, 1},
-                    EaseCase{Ease::InSine, 0, 0.2928932f, 1}, EaseCase{Ease::OutSine, 0, 0.7071068f, 1},
-                    EaseCase{Ease::InOutSine, 0, 0.5f, 1},
+    testing::Values(EaseCase{Ease::Linear, 0, 0.5f, 1}, EaseCase{Ease::InSine, 0, 0.2928932f, 1},
+                    EaseCase{Ease::OutSine, 0, 0.7071068f, 1}, EaseCase{Ease::InOutSine, 0, 0.5f, 1},
                     EaseCase{Ease::InQuad, 0, 0.25f, 1}, EaseCase{Ease::OutQuad, 0, 0.75f, 1},
-                    EaseCase{Ease::InOutQuad, 0, 0.5f, 1},
-                    EaseCase{Ease::InCubic, 0, 0.125f, 1}, EaseCase{Ease::OutCubic, 0, 0.875f, 1},
-                    EaseCase{Ease::InOutCubic, 0, 0.5f, 1},
+                    EaseCase{Ease::InOutQuad, 0, 0.5f, 1}, EaseCase{Ease::InCubic, 0, 0.125f, 1},
+                    EaseCase{Ease::OutCubic, 0, 0.875f, 1}, EaseCase{Ease::InOutCubic, 0, 0.5f, 1},
                     EaseCase{Ease::InQuart, 0, 0.0625f, 1}, EaseCase{Ease::OutQuart, 0, 0.9375f, 1},
-                    EaseCase{Ease::InOutQuart, 0, 0.5f, 1},
-                    EaseCase{Ease::InQuint, 0, 0.03125f, 1}, EaseCase{Ease::OutQuint, 0, 0.96875f, 1},
-                    EaseCase{Ease::InOutQuint, 0, 0.5f, 1},
+                    EaseCase{Ease::InOutQuart, 0, 0.5f, 1}, EaseCase{Ease::InQuint, 0, 0.03125f, 1},
+                    EaseCase{Ease::OutQuint, 0, 0.96875f, 1}, EaseCase{Ease::InOutQuint, 0, 0.5f, 1},
                     EaseCase{Ease::InExpo, 0, 0.03125f, 1}, EaseCase{Ease::OutExpo, 0, 0.96875f, 1},
-                    EaseCase{Ease::InOutExpo, 0, 0.5f, 1},
-                    EaseCase{Ease::InCirc, 0, 0.1339746f, 1}, EaseCase{Ease::OutCirc, 0, 0.8660254f, 1},
-                    EaseCase{Ease::InOutCirc, 0, 0.5f, 1},
+                    EaseCase{Ease::InOutExpo, 0, 0.5f, 1}, EaseCase{Ease::InCirc, 0, 0.1339746f, 1},
+                    EaseCase{Ease::OutCirc, 0, 0.8660254f, 1}, EaseCase{Ease::InOutCirc, 0, 0.5f, 1},
                     EaseCase{Ease::InElastic, 0, -0.0528837f, 1}, EaseCase{Ease::OutElastic, 0, 0.9783663f, 1},
-                    EaseCase{Ease::InOutElastic, 0, 0.5f, 1},
-                    EaseCase{Ease::InBack, 0, -0.0876975f, 1}, EaseCase{Ease::OutBack, 0, 1.0876975f, 1},
-                    EaseCase{Ease::InOutBack, 0, 0.5f, 1},
+                    EaseCase{Ease::InOutElastic, 0, 0.5f, 1}, EaseCase{Ease::InBack, 0, -0.0876975f, 1},
+                    EaseCase{Ease::OutBack, 0, 1.0876975f, 1}, EaseCase{Ease::InOutBack, 0, 0.5f, 1},
                     EaseCase{Ease::InBounce, 0, 0.234375f, 1}, EaseCase{Ease::OutBounce, 0, 0.765625f, 1},
                     EaseCase{Ease::InOutBounce, 0, 0.5f, 1},
                     // With the default parameter the Flash family makes 1.70158 flashes.
@@ -67,7 +62,8 @@ TEST(Ease, BackOvershootAndElasticPeriodAreParameters) {
     float u = 0.5f;
     EXPECT_NEAR(engine::EvaluateEase(Ease::InOutBack, 0.25f), 0.5f * u * u * ((s + 1) * u - s), 1e-6f);
     // An explicit period replaces the default.
-    EXPECT_NE(engine::EvaluateEase(Ease::OutElastic, 0.5f, 1.70158f, 0.5f), engine::EvaluateEase(Ease::OutElastic, 0.5f));
+    EXPECT_NE(engine::EvaluateEase(Ease::OutElastic, 0.5f, 1.70158f, 0.5f),
+              engine::EvaluateEase(Ease::OutElastic, 0.5f));
 }
 
 TEST(Ease, NamesRoundTrip) {

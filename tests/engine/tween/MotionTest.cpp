@@ -56,14 +56,13 @@ TEST_P(RotateTable, TurnsAboutYAsTheModeSays) {
     EXPECT_NEAR(std::min(std::fabs(y - end), 360.0f - std::fabs(y - end)), 0.0f, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rotations, RotateTable,
-    testing::Values(RotateCase{"FastTakesTheShortWayDown", 10, 350, RotateMode::Fast, 0},
-                    RotateCase{"FastTakesTheShortWayUp", 350, 30, RotateMode::Fast, 10},
-                    RotateCase{"FastFoldsTargetsBeyond360", 0, 450, RotateMode::Fast, 45},
-                    RotateCase{"Beyond360TurnsTheFullWay", 0, 540, RotateMode::FastBeyond360, 270},
-                    RotateCase{"Beyond360Negative", 90, -90, RotateMode::FastBeyond360, 0}),
-    [](const testing::TestParamInfo<RotateCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rotations, RotateTable,
+                         testing::Values(RotateCase{"FastTakesTheShortWayDown", 10, 350, RotateMode::Fast, 0},
+                                         RotateCase{"FastTakesTheShortWayUp", 350, 30, RotateMode::Fast, 10},
+                                         RotateCase{"FastFoldsTargetsBeyond360", 0, 450, RotateMode::Fast, 45},
+                                         RotateCase{"Beyond360TurnsTheFullWay", 0, 540, RotateMode::FastBeyond360, 270},
+                                         RotateCase{"Beyond360Negative", 90, -90, RotateMode::FastBeyond360, 0}),
+                         [](const testing::TestParamInfo<RotateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MotionTest, LocalRotateTurnsRelativeToTheParent) {
     GameObject* parent = GameObject::Create("parent");

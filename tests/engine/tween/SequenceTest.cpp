@@ -21,9 +21,9 @@ protected:
 
 TEST_F(SequenceTest, AppendJoinInsertAndIntervalPlaceItems) {
     Sequence s = Tweens::NewSequence();
-    s.Append(Linear(a, 0, 1, 1.0f))      // 0..1
-        .AppendInterval(0.5f)            // 1..1.5
-        .Join(Linear(b, 0, 1, 0.5f))     // joins the interval: 1..1.5
+    s.Append(Linear(a, 0, 1, 1.0f))             // 0..1
+        .AppendInterval(0.5f)                   // 1..1.5
+        .Join(Linear(b, 0, 1, 0.5f))            // joins the interval: 1..1.5
         .Insert(0.25f, Linear(c, 0, 1, 0.25f)); // 0.25..0.5
     EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
     Run(0.375f);

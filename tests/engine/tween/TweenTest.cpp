@@ -53,8 +53,8 @@ struct LoopCase {
     const char* name;
     int loops;
     LoopType type;
-    float at;        // seconds after start
-    float expected;  // value of a linear 0 -> 1 over 1 s
+    float at;       // seconds after start
+    float expected; // value of a linear 0 -> 1 over 1 s
     int completed;
 };
 
@@ -68,16 +68,15 @@ TEST_P(LoopTable, ValueAndLoopsCompleted) {
     EXPECT_EQ(t.CompletedLoops(), c.completed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, LoopTable,
-    testing::Values(LoopCase{"RestartSecondLoop", 3, LoopType::Restart, 1.25f, 0.25f, 1},
-                    LoopCase{"RestartEnd", 3, LoopType::Restart, 3.0f, 1.0f, 3},
-                    LoopCase{"YoyoBackwards", 2, LoopType::Yoyo, 1.25f, 0.75f, 1},
-                    LoopCase{"YoyoEndsAtStart", 2, LoopType::Yoyo, 2.0f, 0.0f, 2},
-                    LoopCase{"YoyoOddEndsAtEnd", 3, LoopType::Yoyo, 3.0f, 1.0f, 3},
-                    LoopCase{"EndlessYoyo", -1, LoopType::Yoyo, 5.5f, 0.5f, 5},
-                    LoopCase{"EndlessRestart", -1, LoopType::Restart, 7.75f, 0.75f, 7}),
-    [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loops, LoopTable,
+                         testing::Values(LoopCase{"RestartSecondLoop", 3, LoopType::Restart, 1.25f, 0.25f, 1},
+                                         LoopCase{"RestartEnd", 3, LoopType::Restart, 3.0f, 1.0f, 3},
+                                         LoopCase{"YoyoBackwards", 2, LoopType::Yoyo, 1.25f, 0.75f, 1},
+                                         LoopCase{"YoyoEndsAtStart", 2, LoopType::Yoyo, 2.0f, 0.0f, 2},
+                                         LoopCase{"YoyoOddEndsAtEnd", 3, LoopType::Yoyo, 3.0f, 1.0f, 3},
+                                         LoopCase{"EndlessYoyo", -1, LoopType::Yoyo, 5.5f, 0.5f, 5},
+                                         LoopCase{"EndlessRestart", -1, LoopType::Restart, 7.75f, 0.75f, 7}),
+                         [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, YoyoMirrorsTheEase) {
     Value(0, 1, 1.0f).SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo);
@@ -228,7 +227,8 @@ TEST_F(TweenTest, DelayedCallNeverFiresInsideItsCallAndCountsUnscaledTimeByDefau
     Time::SetTimeScale(0.0f);
     int unscaled = 0, scaled = 0;
     Tweens::DelayedCall(0.5f, [&] { ++unscaled; });
-    Tweens::DelayedCall(0.5f, [&] { ++scaled; }, false);
+    Tweens::DelayedCall(
+        0.5f, [&] { ++scaled; }, false);
     Run(0.5f - kDt);
     EXPECT_EQ(unscaled, 0);
     Step(1, kDt);

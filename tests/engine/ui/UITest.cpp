@@ -150,7 +150,7 @@ TEST_F(UITest, TextWrapsAndAligns) {
     text->text = "level 12";
     Vector2 extent;
     auto quads = text->Layout(Rect{{0, 0}, {1000, 100}}, &extent);
-    EXPECT_EQ(quads.size(), 7u); // the space has no quad
+    EXPECT_EQ(quads.size(), 7u);                                                               // the space has no quad
     EXPECT_NEAR(quads.front().rect.Center().x + quads.back().rect.Center().x, 1000.0f, 40.0f); // centred
     EXPECT_NEAR(extent.y, 40.0f, 1e-3f);
 

@@ -117,8 +117,8 @@ TEST_F(GameManagerTest, ReportsTheAnalyticsCallsInOrder) {
     Manager().StartGame();
     GameManager::Success(1.0f);
     // The report goes at once, the end only after the delay.
-    EXPECT_EQ(*calls, (std::vector<std::string>{"initialise", "main_menu_loaded", "gameplay_started",
-                                                "level_started 4", "level_completed"}));
+    EXPECT_EQ(*calls, (std::vector<std::string>{"initialise", "main_menu_loaded", "gameplay_started", "level_started 4",
+                                                "level_completed"}));
     Manager().NextLevel();
     StepThroughReload();
     // The reload killed the pending end: nothing advanced.

@@ -75,7 +75,8 @@ TEST_F(GateDressingTest, PictureAndCaptionWithAndWithoutPartText) {
 
 TEST_F(GateDressingTest, DoubleGateDressesBothSides) {
     DoubleGate* gate = MakeGate<DoubleGate>(true);
-    gate->SetInjectionOptions(InjectionOption(Parts::Arms, MutantAnimals::Shark), InjectionOption(Parts::Head, MutantAnimals::Crab));
+    gate->SetInjectionOptions(InjectionOption(Parts::Arms, MutantAnimals::Shark),
+                              InjectionOption(Parts::Head, MutantAnimals::Crab));
     EXPECT_EQ(gate->FirstGateOptions().partText->Text(), "ARMS");
     EXPECT_EQ(gate->SecondGateOptions().partText->Text(), "HEAD");
     EXPECT_EQ(gate->SecondGateOptions().injectionOption, InjectionOption(Parts::Head, MutantAnimals::Crab));

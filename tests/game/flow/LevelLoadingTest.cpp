@@ -42,13 +42,17 @@ TEST_F(LevelLoadingTest, StoredNumberIsClampedAndNeverRewritten) {
 TEST_F(LevelLoadingTest, ReadsEnumerationsByNameOrStoredNumber) {
     auto level = EmptyLevel(50);
     level["backgroundEnv"] = 2;
-    level["gateObjects"] = {{{"timeOnPath", 0.5}, {"whereOnPath", "Middle"}, {"gateType", 1},
+    level["gateObjects"] = {{{"timeOnPath", 0.5},
+                             {"whereOnPath", "Middle"},
+                             {"gateType", 1},
                              {"injectionOption", {{"part", "Legs"}, {"mutantAnimal", 2}}},
                              {"secondInjectionOption", {{"part", 0}, {"mutantAnimal", "Crab"}}}},
-                            {{"timeOnPath", 0.6}, {"whereOnPath", 0}, {"gateType", "Single"},
+                            {{"timeOnPath", 0.6},
+                             {"whereOnPath", 0},
+                             {"gateType", "Single"},
                              {"injectionOption", {{"part", "Head"}, {"mutantAnimal", "Eagle"}}}}};
-    level["obstacleObjects"] = {{{"timeOnPath", 0.2}, {"whereOnPath", "Right"}, {"obstacleChoice", 4},
-                                 {"rotation", {0, 90, 0}}}};
+    level["obstacleObjects"] = {
+        {{"timeOnPath", 0.2}, {"whereOnPath", "Right"}, {"obstacleChoice", 4}, {"rotation", {0, 90, 0}}}};
     WriteLevel(2, level);
     LevelInfo l = FileUtils::GetLevelInfo(2);
     EXPECT_EQ(l.backgroundEnv, BackgroundEnv::City);
@@ -84,11 +88,13 @@ TEST_F(LevelLoadingTest, BadLevelFilesFallBackToALevelThatLoads) {
         {"time beyond the road",
          withField("healPickupObjects", nlohmann::json::array({{{"timeOnPath", 1.5}, {"whereOnPath", "Left"}}})),
          "healPickupObjects[0].timeOnPath: must lie within 0..1"},
-        {"field missing", [this] {
+        {"field missing",
+         [this] {
              auto level = EmptyLevel(102);
              level.erase("obstacleObjects");
              WriteLevel(2, level);
-         }, "obstacleObjects: is missing"},
+         },
+         "obstacleObjects: is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,21 +128,27 @@ TEST_F(LevelLoadingTest, NothingLoadsGivesAnEmptyRoadAndAMissingGameInfoTwentyLe
 TEST_F(LevelLoadingTest, CheckListsEveryProblemOfAFile) {
     auto level = EmptyLevel(0);
     level["fogColor"] = {1.5, 0, 0, 1};
-    level["gateObjects"] = {{{"timeOnPath", -0.1}, {"whereOnPath", "Left"}, {"gateType", "Single"},
+    level["gateObjects"] = {{{"timeOnPath", -0.1},
+                             {"whereOnPath", "Left"},
+                             {"gateType", "Single"},
                              {"injectionOption", {{"part", "Tail"}, {"mutantAnimal", "Rhino"}}}},
-                            {{"timeOnPath", 2}, {"whereOnPath", "Left"}, {"gateType", "Double"},
+                            {{"timeOnPath", 2},
+                             {"whereOnPath", "Left"},
+                             {"gateType", "Double"},
                              {"injectionOption", {{"part", "Arms"}, {"mutantAnimal", "Rhino"}}}}};
     level.erase("skyboxMat");
     auto problems = LevelCheck::CheckLevel(level, "L.json");
     std::vector<std::string> lines;
     for (const auto& p : problems) lines.push_back(p.what());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "L.json: skyboxMat: is missing",
-                         "L.json: fogColor: components must lie within 0..1",
-                         "L.json: lengthOfThePath: must be above 0, is 0.000000",
-                         "L.json: gateObjects[0].injectionOption.part: unknown value \"Tail\" (expected one of Arms, Head, Legs)",
-                         "L.json: gateObjects[1].secondInjectionOption: is missing",
-                     }));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "L.json: skyboxMat: is missing",
+            "L.json: fogColor: components must lie within 0..1",
+            "L.json: lengthOfThePath: must be above 0, is 0.000000",
+            "L.json: gateObjects[0].injectionOption.part: unknown value \"Tail\" (expected one of Arms, Head, Legs)",
+            "L.json: gateObjects[1].secondInjectionOption: is missing",
+        }));
 }
 
 } // namespace

@@ -91,7 +91,9 @@ protected:
         return {{"timeOnPath", t}, {"whereOnPath", lane}, {"obstacleChoice", kind}, {"rotation", rotation}};
     }
     static json SingleGate(float t, const char* lane, const char* part, const char* animal) {
-        return {{"timeOnPath", t}, {"whereOnPath", lane}, {"gateType", "Single"},
+        return {{"timeOnPath", t},
+                {"whereOnPath", lane},
+                {"gateType", "Single"},
                 {"injectionOption", {{"part", part}, {"mutantAnimal", animal}}},
                 {"secondInjectionOption", {{"part", "Head"}, {"mutantAnimal", "Eagle"}}}};
     }
@@ -112,7 +114,8 @@ TEST_F(LevelObjectsSpawnerTest, EveryKindStandsAtItsLanesXWithTheRoadsHeightAndD
         dbl["gateType"] = "Double";
         level["gateObjects"].push_back(dbl);
         level["healPickupObjects"].push_back({{"timeOnPath", t + 0.02f}, {"whereOnPath", lane}});
-        for (const char* kind : kinds) level["obstacleObjects"].push_back(Obstacle(t += 0.05f, kind == kinds[0] ? lane : lane, kind));
+        for (const char* kind : kinds)
+            level["obstacleObjects"].push_back(Obstacle(t += 0.05f, kind == kinds[0] ? lane : lane, kind));
         t += 0.05f;
     }
     Load(level);
@@ -190,7 +193,8 @@ TEST_F(LevelObjectsSpawnerTest, AKindWithoutARowIsASetUpErrorNamingTheSetting) {
 
 TEST_F(LevelObjectsSpawnerTest, SideBladesShowTheTurnedSingleBladeMiddleBladesTheDouble) {
     json level = EmptyLevel(60);
-    for (const char* lane : {"Left", "Right", "Middle"}) level["obstacleObjects"].push_back(Obstacle(0.5f, lane, "Blade"));
+    for (const char* lane : {"Left", "Right", "Middle"})
+        level["obstacleObjects"].push_back(Obstacle(0.5f, lane, "Blade"));
     Load(level);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);

@@ -47,9 +47,9 @@ TEST_F(PublisherTest, TheDefaultClientAppendsALinePerReport) {
     Publisher::SetClient(std::make_unique<FileAnalyticsClient>(file));
     ReportAll();
     Publisher::ReportLevelStarted(13);
-    EXPECT_EQ(Events(file), (std::vector<std::string>{"initialise", "main_menu_loaded", "gameplay_started",
-                                                      "level_started 12", "level_failed", "level_completed",
-                                                      "level_started 13"}));
+    EXPECT_EQ(Events(file),
+              (std::vector<std::string>{"initialise", "main_menu_loaded", "gameplay_started", "level_started 12",
+                                        "level_failed", "level_completed", "level_started 13"}));
     // Each line starts with the time in milliseconds.
     std::ifstream in(file);
     std::string first;

@@ -31,8 +31,10 @@ TEST_F(CollisionMsgReceiverTest, RelaysTriggerAndCollisionEntriesToListenersInOr
     });
     std::vector<std::string> heard;
     receiver->onTriggerEnter.push_back([&](Collider& c) { heard.push_back("first trigger " + c.gameObject().Name()); });
-    receiver->onTriggerEnter.push_back([&](Collider& c) { heard.push_back("second trigger " + c.gameObject().Name()); });
-    receiver->onCollisionEnter.push_back([&](const Collision& c) { heard.push_back("collision " + c.gameObject->Name()); });
+    receiver->onTriggerEnter.push_back(
+        [&](Collider& c) { heard.push_back("second trigger " + c.gameObject().Name()); });
+    receiver->onCollisionEnter.push_back(
+        [&](const Collision& c) { heard.push_back("collision " + c.gameObject->Name()); });
     StepSeconds(2.0f, 0.02f);
     EXPECT_EQ(heard, (std::vector<std::string>{"first trigger Ball", "second trigger Ball", "collision Ball"}));
 }

@@ -14,7 +14,9 @@ namespace {
 
 class LerpManagerTest : public testing_support::EngineFixture {
 protected:
-    LerpManagerTest() { LoadScene([] {}); }
+    LerpManagerTest() {
+        LoadScene([] {});
+    }
 };
 
 TEST_F(LerpManagerTest, WaitForFramesZeroRunsBeforeReturningAndOneRunsNextFrame) {
@@ -70,11 +72,14 @@ TEST_P(LoopWaitTable, PacesElementsThenFinishes) {
     int frame = 0, finished = -1;
     std::vector<std::string> items;
     for (int i = 0; i < c.elements; ++i) items.push_back("e" + std::to_string(i));
-    LerpManager::LoopWait(items, 0.5f, [&](std::string e, int i) {
-        frames.push_back(frame);
-        indices.push_back(i);
-        EXPECT_EQ(e, "e" + std::to_string(i));
-    }, [&] { finished = frame; });
+    LerpManager::LoopWait(
+        items, 0.5f,
+        [&](std::string e, int i) {
+            frames.push_back(frame);
+            indices.push_back(i);
+            EXPECT_EQ(e, "e" + std::to_string(i));
+        },
+        [&] { finished = frame; });
     for (frame = 1; frame <= 64; ++frame) Step(1, dt);
     EXPECT_EQ(frames, c.elementFrames);
     EXPECT_EQ(finished, c.finishedFrame);
@@ -98,7 +103,8 @@ TEST_F(LerpManagerTest, CountFormFlagsOnlyTheLastIndex) {
 TEST_F(LerpManagerTest, PendingWaitsDieWithTheService) {
     int calls = 0;
     LerpManager::WaitForFrames(2, [&] { ++calls; });
-    LerpManager::LoopWait(2, 0.1f, [&](int, bool) { ++calls; }, [&] { ++calls; });
+    LerpManager::LoopWait(
+        2, 0.1f, [&](int, bool) { ++calls; }, [&] { ++calls; });
     EXPECT_EQ(calls, 1);
     Destroy(&LerpManager::Instance()->gameObject());
     Step(30);
@@ -109,14 +115,15 @@ TEST_F(LerpManagerTest, PresetCurvesAreIndexedByTheEnumAndAMissingOneIsNamed) {
     LerpManager* service = LerpManager::Instance();
     EXPECT_THROW(LerpManager::PresetToAnimationCurve(PresetAnimationCurves::Out1Bounce), std::out_of_range);
     service->animationCurves = {AnimationCurve::Linear(0, 0, 1, 1), AnimationCurve::Linear(0, 1, 1, 0)};
-    EXPECT_FLOAT_EQ(LerpManager::PresetToAnimationCurve(PresetAnimationCurves::InTop1Out0Bounce).Evaluate(0.25f), 0.75f);
+    EXPECT_FLOAT_EQ(LerpManager::PresetToAnimationCurve(PresetAnimationCurves::InTop1Out0Bounce).Evaluate(0.25f),
+                    0.75f);
     service->animationCurves.resize(1);
     try {
         LerpManager::PresetToAnimationCurve(PresetAnimationCurves::InTop1Out0Bounce);
         FAIL();
     } catch (const std::out_of_range& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "(singleton) LerpManager: LerpManager.animationCurves has no curve for preset InTop1Out0Bounce (it holds 1)");
+        EXPECT_EQ(std::string(e.what()), "(singleton) LerpManager: LerpManager.animationCurves has no curve for preset "
+                                         "InTop1Out0Bounce (it holds 1)");
     }
 }
 

@@ -60,12 +60,12 @@ TEST_F(RendererExtensionsTest, VisibleFromTheViewVolumeInAndOut) {
         Vector3 at;
         bool visible;
     } cases[] = {
-        {{0, 0, 0}, true},      // straight ahead
-        {{0, 0, -20}, false},   // behind the camera
-        {{40, 0, 0}, false},    // far to the right
-        {{3.6f, 0, 0}, true},   // the quad's edge crosses the right plane (half width 3.25 at 10 units, 9:16)
-        {{0, 0, 985}, true},    // just inside the far plane (990)
-        {{0, 0, 1200}, false},  // beyond it
+        {{0, 0, 0}, true},     // straight ahead
+        {{0, 0, -20}, false},  // behind the camera
+        {{40, 0, 0}, false},   // far to the right
+        {{3.6f, 0, 0}, true},  // the quad's edge crosses the right plane (half width 3.25 at 10 units, 9:16)
+        {{0, 0, 985}, true},   // just inside the far plane (990)
+        {{0, 0, 1200}, false}, // beyond it
     };
     for (const Case& c : cases) {
         skin->transform().SetPosition(c.at);

@@ -35,7 +35,9 @@ protected:
         Transform* t = ui->transform().FindDeep(name);
         return t ? &t->gameObject() : nullptr;
     }
-    Vector2 CentreOf(const std::string& name) const { return Find(name)->GetComponent<UINode>()->ScreenRect().Center(); }
+    Vector2 CentreOf(const std::string& name) const {
+        return Find(name)->GetComponent<UINode>()->ScreenRect().Center();
+    }
 
     UIManager* ui = nullptr;
 };

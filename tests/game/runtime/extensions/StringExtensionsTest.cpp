@@ -14,11 +14,17 @@ struct NamingCase {
 
 TEST(StringExtensions, ToLowercaseNamingConventionSplitsWords) {
     const NamingCase cases[] = {
-        {"PlayerHealthUI", "player health ui"}, {"HTMLParser", "html parser"}, {"Level2", "level 2"},
-        {"myVariableName", "my variable name"}, {"A B", "a   b"},            {"", ""},
-        {"lower", "lower"},                     {"ABC", "abc"},
+        {"PlayerHealthUI", "player health ui"},
+        {"HTMLParser", "html parser"},
+        {"Level2", "level 2"},
+        {"myVariableName", "my variable name"},
+        {"A B", "a   b"},
+        {"", ""},
+        {"lower", "lower"},
+        {"ABC", "abc"},
     };
-    for (const NamingCase& c : cases) EXPECT_EQ(StringExtensions::ToLowercaseNamingConvention(c.in, true), c.out) << c.in;
+    for (const NamingCase& c : cases)
+        EXPECT_EQ(StringExtensions::ToLowercaseNamingConvention(c.in, true), c.out) << c.in;
     EXPECT_EQ(StringExtensions::ToLowercaseNamingConvention("PlayerHealthUI", false), "PlayerHealthUI");
 }
 

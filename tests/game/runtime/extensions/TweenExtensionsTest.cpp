@@ -30,11 +30,14 @@ protected:
 };
 
 TEST_F(TweenExtensionsTest, SetEaseTakesALibraryEaseAPresetOrAnOwnCurve) {
-    LerpManager::Instance()->animationCurves = {AnimationCurve::Linear(0, 0, 1, 1), AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}})};
+    LerpManager::Instance()->animationCurves = {AnimationCurve::Linear(0, 0, 1, 1),
+                                                AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}})};
     float a = 0, b = 0, c = 0;
     TweenExtensions::SetEase(Tweens::To([&](float v) { a = v; }, 0.0f, 1.0f, 1.0f), EaseSelection(Ease::InQuad));
-    TweenExtensions::SetEase(Tweens::To([&](float v) { b = v; }, 0.0f, 1.0f, 1.0f), EaseSelection(PresetAnimationCurves::InTop1Out0Bounce));
-    TweenExtensions::SetEase(Tweens::To([&](float v) { c = v; }, 0.0f, 1.0f, 1.0f), EaseSelection(AnimationCurve::Linear(0, 1, 1, 0)));
+    TweenExtensions::SetEase(Tweens::To([&](float v) { b = v; }, 0.0f, 1.0f, 1.0f),
+                             EaseSelection(PresetAnimationCurves::InTop1Out0Bounce));
+    TweenExtensions::SetEase(Tweens::To([&](float v) { c = v; }, 0.0f, 1.0f, 1.0f),
+                             EaseSelection(AnimationCurve::Linear(0, 1, 1, 0)));
     Run(0.5f);
     EXPECT_FLOAT_EQ(a, 0.25f);
     EXPECT_FLOAT_EQ(b, 1.0f); // the second preset: up to 1 at half time
@@ -80,9 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
     Holds, LoopsWithDelayTable,
     testing::Values(
         // t forward 0..1, a hold of twice the delay 1..2, t backward 2..3, then no hold.
-        HoldCase{"NoDelayAtStart", false, {{0.5f, 0.5f}, {1.0f, 1.0f}, {1.75f, 1.0f}, {2.0f, 1.0f}, {2.5f, 0.5f}, {3.0f, 0.0f}}, 3.0f},
+        HoldCase{"NoDelayAtStart",
+                 false,
+                 {{0.5f, 0.5f}, {1.0f, 1.0f}, {1.75f, 1.0f}, {2.0f, 1.0f}, {2.5f, 0.5f}, {3.0f, 0.0f}},
+                 3.0f},
         // The first play waits one delay; the gap after the backward play is twice the delay too.
-        HoldCase{"DelayAtStart", true, {{0.5f, 0.0f}, {1.0f, 0.5f}, {1.5f, 1.0f}, {2.5f, 1.0f}, {3.0f, 0.5f}, {3.5f, 0.0f}}, 4.0f}),
+        HoldCase{"DelayAtStart",
+                 true,
+                 {{0.5f, 0.0f}, {1.0f, 0.5f}, {1.5f, 1.0f}, {2.5f, 1.0f}, {3.0f, 0.5f}, {3.5f, 0.0f}},
+                 4.0f}),
     [](const testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TweenExtensionsTest, SetLoopsWithDelayTakesTheTargetOfItsTween) {
@@ -106,10 +115,13 @@ TEST_P(CallbackAtTimeTable, FiresAtItsFractionOfTheDuration) {
     const AtTimeCase& c = GetParam();
     int calls = 0, frame = 0, firedAt = -1;
     Tween t = Value(1.0f, 1.0f).SetLoops(2); // 1 s a loop, 2 s in all
-    Tween same = TweenExtensions::CallbackAtTime(t, c.time, [&] {
-        ++calls;
-        firedAt = frame;
-    }, c.includeLoops, false);
+    Tween same = TweenExtensions::CallbackAtTime(
+        t, c.time,
+        [&] {
+            ++calls;
+            firedAt = frame;
+        },
+        c.includeLoops, false);
     EXPECT_EQ(same, t);
     EXPECT_EQ(calls, 0); // never inside the call
     for (frame = 1; frame <= 80; ++frame) Step(1, kDt);
@@ -117,23 +129,25 @@ TEST_P(CallbackAtTimeTable, FiresAtItsFractionOfTheDuration) {
     EXPECT_NEAR(firedAt, c.firesAtFrame, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fractions, CallbackAtTimeTable,
-    testing::Values(AtTimeCase{"AboveOneFiresAtTheEnd", 1.5f, true, 64}, AtTimeCase{"NegativeFiresAtOnce", -0.3f, true, 1},
-                    AtTimeCase{"HalfOfTwoLoopsIsTheFirstLoopsEnd", 0.5f, true, 32},
-                    AtTimeCase{"HalfOfOneLoop", 0.5f, false, 16}),
-    [](const testing::TestParamInfo<AtTimeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fractions, CallbackAtTimeTable,
+                         testing::Values(AtTimeCase{"AboveOneFiresAtTheEnd", 1.5f, true, 64},
+                                         AtTimeCase{"NegativeFiresAtOnce", -0.3f, true, 1},
+                                         AtTimeCase{"HalfOfTwoLoopsIsTheFirstLoopsEnd", 0.5f, true, 32},
+                                         AtTimeCase{"HalfOfOneLoop", 0.5f, false, 16}),
+                         [](const testing::TestParamInfo<AtTimeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TweenExtensionsTest, CallbackAtTimeIgnoresWhatHappensToItsTween) {
     int calls = 0;
     Tween t = Value(1.0f, 1.0f);
-    TweenExtensions::CallbackAtTime(t, 0.5f, [&] { ++calls; }, true, false);
+    TweenExtensions::CallbackAtTime(
+        t, 0.5f, [&] { ++calls; }, true, false);
     t.Kill();
     Run(0.5f);
     EXPECT_EQ(calls, 1);
     // Unscaled when asked: it fires with the game stopped.
     Time::SetTimeScale(0.0f);
-    TweenExtensions::CallbackAtTime(Value(1.0f, 1.0f).SetIgnoreTimeScale(), 0.25f, [&] { ++calls; }, true, true);
+    TweenExtensions::CallbackAtTime(
+        Value(1.0f, 1.0f).SetIgnoreTimeScale(), 0.25f, [&] { ++calls; }, true, true);
     Run(0.25f);
     EXPECT_EQ(calls, 2);
 }

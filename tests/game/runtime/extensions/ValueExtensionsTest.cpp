@@ -77,12 +77,14 @@ TEST_F(ValueExtensionsTest, RandomElementOrDefault) {
     EXPECT_EQ(Random::Value(), next);
 
     const std::array<int, 1> one{42};
-    for (bool shuffle : {false, true}) EXPECT_EQ(ArrayExtensions::GetRandomElementOrDefault(std::span<const int>(one), shuffle), 42);
+    for (bool shuffle : {false, true})
+        EXPECT_EQ(ArrayExtensions::GetRandomElementOrDefault(std::span<const int>(one), shuffle), 42);
 
     // Every element comes up; the caller's list is left as it was.
     std::vector<int> list{1, 2, 3, 4};
     std::vector<int> seen(5, 0);
-    for (int i = 0; i < 400; ++i) ++seen[static_cast<size_t>(ListExtensions::GetRandomElementOrDefault(list, i % 2 == 0))];
+    for (int i = 0; i < 400; ++i)
+        ++seen[static_cast<size_t>(ListExtensions::GetRandomElementOrDefault(list, i % 2 == 0))];
     for (int v = 1; v <= 4; ++v) EXPECT_GT(seen[static_cast<size_t>(v)], 50);
     EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 4}));
 }
