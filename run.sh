@@ -3,6 +3,8 @@
 #   ./run.sh play [ARGS...]   build (release) and play
 #   ./run.sh test             build (debug, warnings as errors) and run every test
 #   ./run.sh test-asan        the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./run.sh test-clang       the same built with clang (warnings as errors)
+#   ./run.sh format [--check] format the tree with clang-format, or only check it
 #   ./run.sh bench            build (release) and run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -21,9 +23,10 @@ play)
     cmake --build build/release -j "$JOBS" --target chimera
     exec ./build/release/apps/chimera/chimera "$@"
     ;;
-test | test-asan)
+test | test-asan | test-clang)
     preset=dev
     [ "$cmd" = test-asan ] && preset=asan
+    [ "$cmd" = test-clang ] && preset=clang
     configure "$preset"
     cmake --build "build/$preset" -j "$JOBS"
     ctest --test-dir "build/$preset" --output-on-failure -j "$JOBS"
@@ -33,8 +36,13 @@ bench)
     cmake --build build/release -j "$JOBS" --target chimera-bench
     exec ./build/release/bench/chimera-bench "$@"
     ;;
+format)
+    mode=(-i)
+    [ "${1:-}" = --check ] && mode=(--dry-run -Werror)
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format "${mode[@]}"
+    ;;
 *)
-    echo "usage: ./run.sh play|test|test-asan|bench [ARGS...]" >&2
+    echo "usage: ./run.sh play|test|test-asan|test-clang|format|bench [ARGS...]" >&2
     exit 2
     ;;
 esac

@@ -222,7 +222,7 @@ void TweenModule::Step(TweenNode& n, double dt) {
         n.lastRendered = n.position;
         if (n.onUpdate) Call(n.onUpdate);
     } else {
-        Render(n, n.position);
+        RenderNode(n, n.position);
     }
     if (n.killed || n.position < full) return;
     n.complete = true;
@@ -230,7 +230,7 @@ void TweenModule::Step(TweenNode& n, double dt) {
     if (!n.killed && n.autoKill) MarkKilled(n);
 }
 
-void TweenModule::Render(TweenNode& n, double t) {
+void TweenModule::RenderNode(TweenNode& n, double t) {
     double previous = n.lastRendered;
     bool applied = true;
     if (n.kind == TweenNode::Kind::Tweener) applied = RenderTweener(n, t, !n.nested);
@@ -255,7 +255,7 @@ bool TweenModule::RenderTweener(TweenNode& n, double t, bool checked) {
 
 void TweenModule::RenderNested(TweenNode& c, double t) {
     if (c.kind != TweenNode::Kind::Tweener) {
-        Render(c, t);
+        RenderNode(c, t);
         return;
     }
     // Render and RenderTweener in one, for the tweens sequences are made of.
@@ -390,7 +390,7 @@ void TweenModule::Kill(TweenNode& n, bool complete) {
             ++_advancing;
             n.delayLeft = 0.0;
             n.position = full;
-            Render(n, full);
+            RenderNode(n, full);
             n.complete = true;
             if (!n.killed && n.onComplete) Call(n.onComplete);
             --_advancing;

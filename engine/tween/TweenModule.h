@@ -74,7 +74,8 @@ public:
 private:
     std::uint32_t NewNode(TweenNode::Kind kind);
     void Step(TweenNode& node, double dt);
-    void Render(TweenNode& node, double t);
+    /// Applies a node (tweener or sequence) at its time `t`.
+    void RenderNode(TweenNode& node, double t);
     /// Applies a tweener at time `t`; `checked`: its liveness was just checked.
     bool RenderTweener(TweenNode& node, double t, bool checked);
     void RenderSequence(TweenNode& node, double t);
