@@ -3,29 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/DataError.h"
+#include "engine/core/DataReader.h"
 #include "engine/core/Resources.h"
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_truetype.h>
-#pragma GCC diagnostic pop
-
 namespace engine {
-
-namespace {
-constexpr int kAtlasSize = 1024;
-
-const stbtt_fontinfo* Info(const std::vector<std::uint8_t>& bytes) {
-    return reinterpret_cast<const stbtt_fontinfo*>(bytes.data());
-}
-} // namespace
 
 std::vector<std::uint32_t> DecodeUtf8(const std::string& text) {
     std::vector<std::uint32_t> out;
@@ -50,74 +35,62 @@ std::vector<std::uint32_t> DecodeUtf8(const std::string& text) {
     return out;
 }
 
-std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file, float bakeSize) {
+std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw DataError(file.string(), "", "the font is missing");
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) throw DataError(file.string(), "", "is not valid JSON");
+    DataReader data(json, file.string());
     auto font = std::make_shared<Font>();
     font->_source = file.string();
-    font->_ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    font->_info.resize(sizeof(stbtt_fontinfo));
-    auto* info = reinterpret_cast<stbtt_fontinfo*>(font->_info.data());
-    int offset = font->_ttf.size() >= 4 ? stbtt_GetFontOffsetForIndex(font->_ttf.data(), 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(info, font->_ttf.data(), offset))
-        throw DataError(file.string(), "", "is not a TrueType font");
-    font->_bakeSize = bakeSize;
-    font->_padding = std::max(2.0f, std::round(bakeSize / 8.0f));
-    font->_scale = stbtt_ScaleForPixelHeight(info, bakeSize);
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
-    font->_ascent = static_cast<float>(ascent) * font->_scale;
-    font->_descent = static_cast<float>(descent) * font->_scale;
-    font->_lineGap = static_cast<float>(gap) * font->_scale;
+    font->_bakeSize = data.Get<float>("bakeSize");
+    font->_padding = data.Get<float>("padding");
+    font->_ascent = data.Get<float>("ascent");
+    font->_descent = data.Get<float>("descent");
+    font->_lineGap = data.Get<float>("lineGap");
+    if (font->_bakeSize <= 0.0f || font->_padding <= 0.0f) data.Fail("bakeSize", "must be positive");
+    std::string atlasName = data.Get<std::string>("atlas");
+    if (atlasName.empty() || atlasName.find('/') != std::string::npos || atlasName.find('\\') != std::string::npos)
+        data.Fail("atlas", "must name a file beside the font");
+    font->_atlas = Image::LoadPng(file.parent_path() / atlasName);
+    const float width = static_cast<float>(font->_atlas->Width()), height = static_cast<float>(font->_atlas->Height());
 
-    // Bake Latin-1 into one atlas with a shelf packer; alpha holds the distance (128 on the edge).
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
-    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
-    int x = 1, y = 1, shelf = 0;
-    int pad = static_cast<int>(font->_padding);
-    float distScale = 128.0f / font->_padding;
-    auto bake = [&](std::uint32_t cp) {
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf =
-            stbtt_GetCodepointSDF(info, font->_scale, static_cast<int>(cp), pad, 128, distScale, &w, &h, &xoff, &yoff);
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(info, static_cast<int>(cp), &advance, &bearing);
-        Glyph g;
-        g.advance = static_cast<float>(advance) * font->_scale;
-        if (sdf) {
-            if (x + w + 1 > kAtlasSize) {
-                x = 1;
-                y += shelf + 1;
-                shelf = 0;
-            }
-            if (y + h + 1 <= kAtlasSize) {
-                for (int r = 0; r < h; ++r)
-                    for (int c = 0; c < w; ++c)
-                        rgba[(static_cast<size_t>(y + r) * kAtlasSize + static_cast<size_t>(x + c)) * 4 + 3] =
-                            sdf[r * w + c];
-                g.uv = Vector4(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
-                               static_cast<float>(y + h)) /
-                       static_cast<float>(kAtlasSize);
-                g.size = Vector2(static_cast<float>(w), static_cast<float>(h));
-                g.offset = Vector2(static_cast<float>(xoff), -static_cast<float>(yoff + h));
-                x += w + 1;
-                shelf = std::max(shelf, h);
-            }
-            stbtt_FreeSDF(sdf, nullptr);
-        }
-        font->_glyphs[cp] = g;
-        font->_has[cp] = true;
+    auto list = [&](const char* field) {
+        if (!json.contains(field) || !json[field].is_array()) data.Fail(field, "must be an array");
+        return json[field].size();
     };
-    for (std::uint32_t cp = 32; cp < 127; ++cp) bake(cp);
-    for (std::uint32_t cp = 160; cp < 256; ++cp) bake(cp);
-    font->_atlas = std::make_shared<Image>(kAtlasSize, kAtlasSize, std::move(rgba), file.string() + " (atlas)");
-    font->_kerning.resize(kKernCount * kKernCount);
-    for (std::uint32_t a = 0; a < kKernCount; ++a)
-        for (std::uint32_t b = 0; b < kKernCount; ++b)
-            font->_kerning[a * kKernCount + b] =
-                static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(a + kKernFirst),
-                                                                 static_cast<int>(b + kKernFirst))) *
-                font->_scale;
+    auto element = [&](const char* field, size_t i) {
+        return DataReader(json[field][i], file.string(), std::string(field) + "[" + std::to_string(i) + "]");
+    };
+    for (size_t i = 0, n = list("glyphs"); i < n; ++i) {
+        DataReader entry = element("glyphs", i);
+        auto cp = entry.Get<int>("cp");
+        if (cp < 0 || cp >= static_cast<int>(kGlyphCount)) entry.Fail("cp", "must be a Latin-1 code point");
+        Glyph g;
+        g.advance = entry.Get<float>("advance");
+        if (entry.Has("rect")) {
+            Vector4 r = entry.Get<Vector4>("rect"); // x, y (from the top), width, height in atlas pixels
+            if (r.x < 0 || r.y < 0 || r.z <= 0 || r.w <= 0 || r.x + r.z > width || r.y + r.w > height)
+                entry.Fail("rect", "must lie inside the atlas");
+            g.uv = Vector4(r.x / width, r.y / height, (r.x + r.z) / width, (r.y + r.w) / height);
+            g.size = Vector2(r.z, r.w);
+            g.offset = entry.Get<Vector2>("offset");
+        }
+        font->_glyphs[static_cast<size_t>(cp)] = g;
+        font->_has[static_cast<size_t>(cp)] = true;
+    }
+    if (!font->_has['?']) data.Fail("glyphs", "must hold '?', the stand-in for missing glyphs");
+
+    for (size_t i = 0, n = list("kerning"); i < n; ++i) {
+        DataReader entry = element("kerning", i);
+        Vector3 pair = entry.As<Vector3>(); // first, second, extra advance
+        if (pair.x < 0 || pair.y < 0 || pair.x >= kGlyphCount || pair.y >= kGlyphCount)
+            entry.Fail("", "must pair two Latin-1 code points");
+        auto a = static_cast<std::uint32_t>(pair.x), b = static_cast<std::uint32_t>(pair.y);
+        if (a - kKernFirst < kKernCount && b - kKernFirst < kKernCount)
+            font->_kerning[(a - kKernFirst) * kKernCount + (b - kKernFirst)] = pair.z;
+        else font->_wideKerning[a << 8 | b] = pair.z;
+    }
     return font;
 }
 
@@ -125,7 +98,7 @@ std::shared_ptr<const Font> Font::Default() {
     static std::mutex lock;
     static std::shared_ptr<const Font> font;
     std::lock_guard<std::mutex> guard(lock);
-    if (!font) font = Load(Resources::Root().parent_path() / "Fonts" / "Lato-Black.ttf");
+    if (!font) font = Load(Resources::Root().parent_path() / "Fonts" / "Lato-Black.font.json");
     return font;
 }
 
@@ -137,8 +110,8 @@ const Font::Glyph& Font::Find(std::uint32_t codepoint) const {
 float Font::Kerning(std::uint32_t a, std::uint32_t b) const {
     if (a - kKernFirst < kKernCount && b - kKernFirst < kKernCount)
         return _kerning[(a - kKernFirst) * kKernCount + (b - kKernFirst)];
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(Info(_info), static_cast<int>(a), static_cast<int>(b))) *
-           _scale;
+    auto found = a < kGlyphCount && b < kGlyphCount ? _wideKerning.find(a << 8 | b) : _wideKerning.end();
+    return found == _wideKerning.end() ? 0.0f : found->second;
 }
 
 std::vector<GlyphQuad> Font::Layout(const std::string& text, float lineHeight, const Rect& area,

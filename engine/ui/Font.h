@@ -1,10 +1,12 @@
 #pragma once
-// A TrueType font baked into a signed-distance-field atlas (Latin-1), so text stays crisp at any
-// size and can carry an outline and an underlay. Metrics are in pixels at the bake size.
+// A font baked into a signed-distance-field atlas (Latin-1), so text stays crisp at any size and can
+// carry an outline and an underlay. Metrics are in pixels at the bake size. The atlas and metrics are
+// baked from the TrueType file by tools/font-atlas and shipped, so no frame rasterises glyphs.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Image.h"
@@ -30,9 +32,10 @@ public:
         float advance = 0.0f;
     };
 
-    /// Bakes a TTF file; a DataError names the file when it is missing or not a font.
-    static std::shared_ptr<const Font> Load(const std::filesystem::path& file, float bakeSize = 48.0f);
-    /// The game's bundled font (Fonts/Lato-Black.ttf beside the resources), baked once.
+    /// Reads a baked font (NAME.font.json and the atlas NAME.font.png beside it); a DataError names the
+    /// file and the field when either is missing or malformed.
+    static std::shared_ptr<const Font> Load(const std::filesystem::path& file);
+    /// The game's bundled font (Fonts/Lato-Black.font.json beside the resources), read once.
     static std::shared_ptr<const Font> Default();
 
     /// The glyph of a code point, or the glyph of '?' when the font lacks it.
@@ -55,16 +58,14 @@ public:
     const std::string& Source() const { return _source; }
 
 private:
-    // Latin-1 glyphs by code point (size 0 where the font has none), and printable ASCII kerning
-    // pairs precomputed, since layout asks for both on every glyph.
+    // Latin-1 glyphs by code point (size 0 where the font has none); printable ASCII kerning in a
+    // table, since layout asks for it on every glyph, and the rarer Latin-1 pairs in a map.
     static constexpr std::uint32_t kGlyphCount = 256;
     static constexpr std::uint32_t kKernFirst = 32, kKernCount = 95;
     std::vector<Glyph> _glyphs = std::vector<Glyph>(kGlyphCount);
     std::vector<bool> _has = std::vector<bool>(kGlyphCount, false);
-    std::vector<float> _kerning;
-    std::vector<std::uint8_t> _ttf;
-    std::vector<std::uint8_t> _info; // stbtt_fontinfo, kept opaque here
-    float _scale = 1.0f;
+    std::vector<float> _kerning = std::vector<float>(kKernCount * kKernCount, 0.0f);
+    std::unordered_map<std::uint32_t, float> _wideKerning; // (first << 8 | second)
     float _bakeSize = 48.0f;
     float _ascent = 0.0f, _descent = 0.0f, _lineGap = 0.0f;
     float _padding = 6.0f;

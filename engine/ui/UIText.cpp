@@ -19,8 +19,21 @@ Color TextMaterial::GetColor(const std::string& name) const {
 
 const Font& UIText::GetFont() const { return font ? *font : *Font::Default(); }
 
-std::vector<GlyphQuad> UIText::Layout(const Rect& area, Vector2* extent) const {
-    return GetFont().Layout(text, fontSize, area, alignment, wrap, extent);
+const std::vector<GlyphQuad>& UIText::Layout(const Rect& area, Vector2* extent) const {
+    const Font& f = GetFont();
+    CachedLayout& c = _layout;
+    if (c.font != &f || c.fontSize != fontSize || c.alignment != alignment || c.wrap != wrap ||
+        c.area.min != area.min || c.area.size != area.size || c.text != text) {
+        c.quads = f.Layout(text, fontSize, area, alignment, wrap, &c.extent);
+        c.text = text;
+        c.fontSize = fontSize;
+        c.alignment = alignment;
+        c.wrap = wrap;
+        c.font = &f;
+        c.area = area;
+    }
+    if (extent) *extent = c.extent;
+    return c.quads;
 }
 
 } // namespace engine

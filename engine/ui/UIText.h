@@ -44,8 +44,22 @@ public:
 
     /// The font in use.
     const Font& GetFont() const;
-    /// Lays the text out in `area` (local canvas units); also gives the text's size.
-    std::vector<GlyphQuad> Layout(const Rect& area, Vector2* extent = nullptr) const;
+    /// Lays the text out in `area` (local canvas units); also gives the text's size. The layout is kept
+    /// until the string, size, alignment, wrap, font or area changes, so a steady text costs a compare.
+    const std::vector<GlyphQuad>& Layout(const Rect& area, Vector2* extent = nullptr) const;
+
+private:
+    struct CachedLayout {
+        std::string text;
+        float fontSize = -1.0f;
+        TextAlignment alignment = TextAlignment::Center;
+        bool wrap = false;
+        const Font* font = nullptr;
+        Rect area;
+        std::vector<GlyphQuad> quads;
+        Vector2 extent{0.0f};
+    };
+    mutable CachedLayout _layout;
 };
 
 } // namespace engine

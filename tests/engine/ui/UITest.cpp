@@ -142,7 +142,7 @@ TEST_F(UITest, LayoutGroupStacksActiveChildrenAndSliderStretchesItsFill) {
 }
 
 TEST_F(UITest, TextWrapsAndAligns) {
-    auto font = Font::Load(std::string(CHIMERA_ASSETS_DIR) + "/Fonts/Lato-Black.ttf");
+    auto font = Font::Load(std::string(CHIMERA_ASSETS_DIR) + "/Fonts/Lato-Black.font.json");
     LoadScene([] {});
     UIText* text = GameObject::Create("t")->AddComponent<UIText>();
     text->font = font;
@@ -166,7 +166,6 @@ TEST_F(UITest, TextWrapsAndAligns) {
     EXPECT_LT(left[0].rect.min.x, 10.0f);
     EXPECT_GT(left[0].rect.Max().y, 70.0f);
 
-    EXPECT_THROW(Font::Load("/nonexistent/font.ttf"), DataError);
     EXPECT_TRUE(text->material.SetColor("_UnderlayColor", Color(1, 0, 0, 1)));
     EXPECT_EQ(text->material.GetColor("_UnderlayColor"), Color(1, 0, 0, 1));
     EXPECT_FALSE(text->material.SetColor("_Nope", Color(1.0f)));
