@@ -1,0 +1,75 @@
+// Heap allocations per frame in a level's steady state, with the null renderer: the menu of level 1 and
+// level 20, and level 20 in play. The goal is none; the counter says how far off a frame is.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "content/GameScene.h"
+#include "engine/core/Core.h"
+#include "engine/platform/Frame.h"
+#include "engine/render/Render.h"
+#include "engine/tween/TweenModule.h"
+#include "game/flow/GameManager.h"
+#include "game/publisher/Publisher.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+std::atomic<bool> counting{false};
+
+void* Allocate(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+// Every allocation of the benchmark program passes here; only those inside a counted frame are counted.
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+std::unique_ptr<Engine> LevelEngine(int level, bool play) {
+    EngineOptions o;
+    o.store = std::make_unique<MemoryStoreBackend>();
+    auto e = std::make_unique<Engine>(std::move(o));
+    Publisher::SetClient(std::make_unique<AnalyticsClient>());
+    e->AddModule<TweenModule>();
+    e->AddModule<RenderModule>();
+    Store::SetInt("next_levelSc", level);
+    SceneManager::Register("Game", content::BuildGameScene);
+    e->screenWidth = 450;
+    e->screenHeight = 800;
+    e->LoadSceneNow(0);
+    for (int i = 0; i < 120; ++i) Frame::Run(*e, 1.0f / 60.0f); // past the fade-in
+    if (play && GameManager::instance) GameManager::instance->StartGame();
+    for (int i = 0; i < 60; ++i) Frame::Run(*e, 1.0f / 60.0f); // into the steady state
+    return e;
+}
+
+void BM_AllocationsPerFrame(benchmark::State& state) {
+    auto e = LevelEngine(static_cast<int>(state.range(0)), state.range(1) != 0);
+    long frames = 0;
+    allocations = 0;
+    for (auto _ : state) {
+        counting = true;
+        Frame::Run(*e, 1.0f / 60.0f);
+        counting = false;
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocations.load()) / static_cast<double>(frames);
+}
+// Arguments: level, then 0 for the menu and 1 for play.
+BENCHMARK(BM_AllocationsPerFrame)->Args({1, 0})->Args({20, 0})->Args({20, 1})->Unit(benchmark::kMicrosecond);
+
+} // namespace
