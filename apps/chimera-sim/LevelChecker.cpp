@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "engine/core/Core.h"
-#include "game/flow/InjectionOption.h"
-#include "game/flow/LevelCheck.h"
+#include "game/levels/InjectionOption.h"
+#include "game/levels/LevelCheck.h"
 #include "game/run/Gate.h"
 
 using engine::DataError;

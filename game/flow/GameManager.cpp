@@ -10,9 +10,9 @@
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/GameInfo.h"
 #include "game/flow/LevelObjectsSpawner.h"
 #include "game/flow/RoadCreator.h"
+#include "game/levels/GameInfo.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/utils/FileUtils.h"
 

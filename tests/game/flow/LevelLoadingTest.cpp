@@ -4,7 +4,7 @@
 
 #include "engine/core/Core.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelCheck.h"
+#include "game/levels/LevelCheck.h"
 #include "game/runtime/utils/FileUtils.h"
 #include "tests/game/flow/FlowFixture.h"
 

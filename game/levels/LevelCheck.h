@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/DataError.h"
-#include "game/flow/GameInfo.h"
-#include "game/flow/LevelInfo.h"
+#include "game/levels/GameInfo.h"
+#include "game/levels/LevelInfo.h"
 
 class LevelCheck {
 public:

@@ -1,4 +1,4 @@
-#include "game/flow/LevelCheck.h"
+#include "game/levels/LevelCheck.h"
 
 #include <cmath>
 #include <functional>
