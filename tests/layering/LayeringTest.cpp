@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,12 +30,33 @@ const std::vector<std::vector<std::string>> kLayers = {
     {"apps/chimera", "apps/chimera-sim"},
 };
 
-// Headers that only the engine's backends may include.
-const std::regex kBackendHeader(R"(^(SDL2?/|SDL[_.]|GLES\d*/|GL/|EGL/|KHR/|btBullet|Bullet(Collision|Dynamics)/|)"
-                                R"(LinearMath/|bullet/|emscripten))");
-
+// Headers that only the engine's backends may include, by how their paths begin.
+const char* const kBackendHeaders[] = {
+    "SDL",         "GLES",      "GL/", "EGL/", "KHR/", "btBullet", "bullet/", "BulletCollision/", "BulletDynamics/",
+    "LinearMath/", "emscripten"};
 // Headers of the window and the browser, which only the platform module may know.
-const std::regex kPlatformHeader(R"(^(SDL2?/|SDL[_.]|emscripten))");
+const char* const kPlatformHeaders[] = {"SDL", "emscripten"};
+
+template <size_t N> bool BeginsWithAny(const std::string& header, const char* const (&prefixes)[N]) {
+    for (const char* p : prefixes)
+        if (header.rfind(p, 0) == 0) return true;
+    return false;
+}
+
+// The header of an include line ("game/run/Gate.h") and its delimiter ('"' or '<'); false for any other line.
+bool ParseInclude(const std::string& line, char& delimiter, std::string& header) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return false;
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return false;
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '"' && line[i] != '<')) return false;
+    delimiter = line[i];
+    size_t end = line.find(delimiter == '"' ? '"' : '>', i + 1);
+    if (end == std::string::npos) return false;
+    header = line.substr(i + 1, end - i - 1);
+    return true;
+}
 
 // "engine/core", "game/runtime", "content", "apps/chimera-sim", "tools/gate-sprites" of a path
 // relative to the top of the tree; "" outside the scanned folders.
@@ -62,7 +82,6 @@ bool Under(const std::string& module, const char* top) { return module.rfind(top
 // One line per broken rule: "file: includes X: why".
 std::vector<std::string> Violations(const fs::path& root) {
     std::vector<std::string> out;
-    const std::regex include(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
     for (const char* top : {"engine", "game", "content", "apps", "tools"}) {
         if (!fs::exists(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
@@ -77,17 +96,16 @@ std::vector<std::string> Violations(const fs::path& root) {
                 continue;
             }
             std::ifstream in(entry.path());
-            std::string line;
-            std::smatch m;
+            std::string line, header;
+            char delimiter = 0;
             while (std::getline(in, line)) {
-                if (!std::regex_search(line, m, include)) continue;
-                std::string header = m[2];
+                if (!ParseInclude(line, delimiter, header)) continue;
                 auto fail = [&](const std::string& why) { out.push_back(file + ": includes " + header + ": " + why); };
-                if (m[1] == "<") {
-                    if ((Under(from, "game/") || from == "content") && std::regex_search(header, kBackendHeader))
+                if (delimiter == '<') {
+                    if ((Under(from, "game/") || from == "content") && BeginsWithAny(header, kBackendHeaders))
                         fail("a backend's header outside the engine");
                     else if (Under(from, "engine/") && from != "engine/platform" &&
-                             std::regex_search(header, kPlatformHeader))
+                             BeginsWithAny(header, kPlatformHeaders))
                         fail("a platform header outside engine/platform");
                     continue;
                 }
