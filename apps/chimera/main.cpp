@@ -31,7 +31,8 @@ const char* const kUsage =
     "  --seconds S         stop after S seconds\n"
     "  --screenshot FILE   write the last frame as a PNG and stop (frame 60 by default, the menu after its fade)\n"
     "  --size WxH          the picture's size in pixels (450x800 by default)\n"
-    "  --end success|fail  press PLAY once the menu shows and end the attempt at once\n"
+    "  --end success|fail  press PLAY once the menu shows and end the attempt at once (a success without\n"
+    "                      --level advances the stored progress)\n"
     "  --debug-keys        development: the S key wins the attempt (saving the progress), F fails it\n"
     "  --help              this text\n";
 
