@@ -15,11 +15,12 @@ function(chimera_library name)
   target_link_libraries(${name} PUBLIC chimera_options ${ARG_DEPS})
 endfunction()
 
-# chimera_test(name SOURCES ... [DEPS ...]): one GoogleTest executable, its tests registered with ctest.
+# chimera_test(name SOURCES ... [DEPS ...]): one GoogleTest executable, its tests registered with ctest,
+# each run with a data folder of its own (tests/support/TestMain.cpp).
 function(chimera_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE chimera_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE chimera_options ${ARG_DEPS} chimera_test_main GTest::gmock GTest::gtest)
   target_compile_definitions(${name} PRIVATE CHIMERA_ASSETS_DIR="${CHIMERA_ASSETS_DIR}"
                                              CHIMERA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -1,7 +1,7 @@
 #pragma once
 // Applies the level's fog and sky at the start of each level attempt, until the level environment
 // (its backdrops and their tint) lands: fog on unless the backdrop is None, the fog colour, the sky
-// material by name, the ground in the environment colour.
+// material by name, the ground in the environment colour when there is a backdrop.
 #include "engine/core/Component.h"
 #include "engine/render/Renderer.h"
 

@@ -3,7 +3,7 @@
 // the stage (main camera behind the start, the sun, the ground, the level's fog and sky), a gate's
 // frame, each obstacle's shape, the heal pickup. Each call adds children under the given node.
 #include "engine/core/Transform.h"
-#include "game/flow/LevelInfo.h"
+#include "game/levels/LevelInfo.h"
 
 namespace content {
 

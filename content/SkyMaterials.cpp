@@ -29,4 +29,10 @@ std::shared_ptr<engine::Material> SkyMaterials::Load(const std::string& name) {
     return m;
 }
 
+std::vector<std::string> SkyMaterials::Names() {
+    std::vector<std::string> names;
+    for (const Sky& s : kSkies) names.emplace_back(s.name);
+    return names;
+}
+
 } // namespace content

@@ -3,6 +3,7 @@
 // as gradients of zenith, horizon and ground colours.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Material.h"
 
@@ -12,6 +13,8 @@ class SkyMaterials {
 public:
     /// A fresh sky material of that name; an unknown name logs a line and gives the clear day.
     static std::shared_ptr<engine::Material> Load(const std::string& name);
+    /// The name of every sky there is.
+    static std::vector<std::string> Names();
 };
 
 } // namespace content

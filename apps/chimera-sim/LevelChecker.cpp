@@ -1,18 +1,36 @@
 #include "apps/chimera-sim/LevelChecker.h"
 
+#include <algorithm>
 #include <exception>
 
+#include "apps/chimera-sim/PlacementCheck.h"
+#include "content/GameScene.h"
+#include "content/SkyMaterials.h"
 #include "engine/core/Core.h"
-#include "game/flow/InjectionOption.h"
-#include "game/flow/LevelCheck.h"
+#include "game/levels/InjectionOption.h"
+#include "game/levels/LevelCheck.h"
+#include "game/publisher/Publisher.h"
 #include "game/run/Gate.h"
 
 using engine::DataError;
 
-std::vector<std::string> LevelChecker::Check(const std::filesystem::path& root, int& levelsChecked) {
-    std::vector<std::string> problems;
-    auto add = [&](const std::vector<DataError>& found) {
-        for (const DataError& e : found) problems.push_back(e.what());
+namespace {
+
+// The sky the level names must be one the game has; the game would show another and say so.
+void CheckSky(const LevelInfo& level, const std::string& file, std::vector<DataError>& out) {
+    auto names = content::SkyMaterials::Names();
+    if (std::find(names.begin(), names.end(), level.skyboxMat) != names.end()) return;
+    std::string known;
+    for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
+    out.emplace_back(file, "skyboxMat", "unknown sky \"" + level.skyboxMat + "\" (expected one of " + known + ")");
+}
+
+} // namespace
+
+LevelChecker::Findings LevelChecker::Check(const std::filesystem::path& root) {
+    Findings findings;
+    auto add = [](std::vector<std::string>& to, const std::vector<DataError>& found) {
+        for (const DataError& e : found) to.push_back(e.what());
     };
 
     engine::EngineOptions options;
@@ -20,47 +38,58 @@ std::vector<std::string> LevelChecker::Check(const std::filesystem::path& root, 
     options.resourcesRoot = root;
     engine::Engine engine(std::move(options));
     engine::LogCapture quiet;
+    // The layouts are built in the game scene, which reports to the analytics: nothing of it is kept.
+    Publisher::SetClient(std::make_unique<AnalyticsClient>());
+    int gameScene = content::RegisterGameScene();
 
     int maxLevel = 0;
     try {
         nlohmann::json info = engine::Resources::LoadJson("Game Info");
         auto found = LevelCheck::CheckGameInfo(info, engine::Resources::FileOf("Game Info", ".json").string());
-        add(found);
+        add(findings.problems, found);
         if (found.empty()) maxLevel = info["maxLevel"].get<int>();
     } catch (const DataError& e) {
-        problems.push_back(e.what());
+        findings.problems.push_back(e.what());
     }
 
-    levelsChecked = 0;
     for (int n = 1; n <= maxLevel; ++n) {
+        ++findings.levelsChecked;
         std::string path = "Levels/" + std::to_string(n);
+        std::string file = engine::Resources::FileOf(path, ".json").string();
         try {
-            add(LevelCheck::CheckLevel(engine::Resources::LoadJson(path),
-                                       engine::Resources::FileOf(path, ".json").string()));
+            auto found = LevelCheck::CheckLevel(engine::Resources::LoadJson(path), file);
+            add(findings.problems, found);
+            if (!found.empty()) continue; // its layout would be another level's
+            LevelInfo level = engine::Resources::Load<LevelInfo>(path);
+            add(findings.warnings, LevelCheck::Warnings(level, file));
+            std::vector<DataError> placement;
+            CheckSky(level, file, placement);
+            auto laidOut = PlacementCheck::Check(gameScene, n, level, file);
+            placement.insert(placement.end(), laidOut.begin(), laidOut.end());
+            add(findings.problems, placement);
         } catch (const DataError& e) {
-            problems.push_back(e.what());
+            findings.problems.push_back(e.what());
         }
-        ++levelsChecked;
     }
 
     // The pictures that dressing loads: the animal sheet, and one per animal and part.
     try {
         auto sheet = engine::Resources::LoadAllSprites(Gate::headIconsPath);
         if (sheet.size() < 4)
-            problems.push_back(
+            findings.problems.push_back(
                 engine::Resources::FileOf(std::string(Gate::headIconsPath) + ".sprites", ".json").string() +
                 ": sprites: must hold the four animals Rhino, Eagle, Shark, Crab, holds " +
                 std::to_string(sheet.size()));
     } catch (const std::exception& e) {
-        problems.push_back(e.what());
+        findings.problems.push_back(e.what());
     }
     for (const auto& [animalName, animal] : engine::EnumNames<MutantAnimals>::values)
         for (const auto& [partName, part] : engine::EnumNames<Parts>::values) {
             try {
                 engine::Resources::LoadSprite(Gate::SpritePath(InjectionOption(part, animal)));
             } catch (const std::exception& e) {
-                problems.push_back(e.what());
+                findings.problems.push_back(e.what());
             }
         }
-    return problems;
+    return findings;
 }

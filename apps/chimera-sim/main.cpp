@@ -1,5 +1,6 @@
 // chimera-sim: the headless tools.
-//   chimera-sim check [--resources DIR]               validates every data asset; exit 1 on a problem
+//   chimera-sim check [--resources DIR]               validates every data asset and level layout; exit 1
+//                                                     on a problem, warnings alone pass
 //   chimera-sim layout --level N [--resources DIR]    prints the placed objects of level asset N
 #include <cstdio>
 #include <cstdlib>
@@ -42,14 +43,17 @@ int main(int argc, char** argv) {
     }
 
     if (command == "check") {
-        int levels = 0;
-        auto problems = LevelChecker::Check(resources, levels);
-        for (const std::string& p : problems) std::cout << p << "\n";
-        if (!problems.empty()) {
-            std::cout << problems.size() << " problem(s) in " << resources.string() << "\n";
+        LevelChecker::Findings found = LevelChecker::Check(resources);
+        for (const std::string& w : found.warnings) std::cout << "warning: " << w << "\n";
+        for (const std::string& p : found.problems) std::cout << p << "\n";
+        if (!found.problems.empty()) {
+            std::cout << found.problems.size() << " problem(s) in " << resources.string() << "\n";
             return 1;
         }
-        std::cout << "ok: Game Info, " << levels << " levels and the gate sprites in " << resources.string() << "\n";
+        std::cout << "ok: Game Info, " << found.levelsChecked << " levels and the gate sprites in "
+                  << resources.string();
+        if (!found.warnings.empty()) std::cout << ", " << found.warnings.size() << " warning(s)";
+        std::cout << "\n";
         return 0;
     }
     if (command == "layout") {

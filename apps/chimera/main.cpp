@@ -1,10 +1,6 @@
 // chimera: the game. Opens a window on the level the store says comes next (falling back to
-// offscreen rendering with no display), or renders offscreen on request:
-//   chimera [--level N] [--frames K] [--seconds S] [--offscreen] [--screenshot out.png] [--size WxH]
-//           [--end success|fail]
-// --level N plays level N without touching the stored progress. With --screenshot, frame K
-// (default 1) is written as a PNG and the program ends. --end presses play once the menu shows and
-// ends the attempt at once, so the end screens can be looked at.
+// offscreen rendering with no display), or renders offscreen on request; `chimera --help` lists
+// the options (kUsage below).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +14,27 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
+#include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
+#include "game/runtime/utils/FileUtils.h"
 #include "game/ui/DebugEndKeys.h"
 #include "game/ui/UIManager.h"
 
 namespace {
+
+const char* const kUsage =
+    "usage: chimera [options]\n"
+    "  Plays the level your progress has reached, in a window (offscreen when there is no display).\n"
+    "  --level N           look at level N: its label shows N, and the progress and the analytics stay untouched\n"
+    "  --offscreen         render without a window (exact 1/60 s frames)\n"
+    "  --frames K          stop after frame K (offscreen and without a display: 300 by default)\n"
+    "  --seconds S         stop after S seconds\n"
+    "  --screenshot FILE   write the last frame as a PNG and stop (frame 60 by default, the menu after its fade)\n"
+    "  --size WxH          the picture's size in pixels (450x800 by default)\n"
+    "  --end success|fail  press PLAY once the menu shows and end the attempt at once (a success without\n"
+    "                      --level advances the stored progress)\n"
+    "  --debug-keys        development: the S key wins the attempt (saving the progress), F fails it\n"
+    "  --help              this text\n";
 
 struct Arguments {
     int level = -1; // -1: the stored progress
@@ -33,13 +45,17 @@ struct Arguments {
     int width = 450;
     int height = 800;
     std::string end; // "", "success" or "fail"
+    bool debugKeys = false;
+    bool help = false;
 };
 
 bool Parse(int argc, char** argv, Arguments& a) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == "--offscreen") a.offscreen = true;
+        if (arg == "--help" || arg == "-h") a.help = true;
+        else if (arg == "--offscreen") a.offscreen = true;
+        else if (arg == "--debug-keys") a.debugKeys = true;
         else if (arg == "--level" && hasValue) a.level = std::atoi(argv[++i]);
         else if (arg == "--frames" && hasValue) a.frames = std::atol(argv[++i]);
         else if (arg == "--seconds" && hasValue) a.seconds = std::atof(argv[++i]);
@@ -49,7 +65,7 @@ bool Parse(int argc, char** argv, Arguments& a) {
             a.end = argv[++i];
         else if (arg == "--size" && hasValue && std::sscanf(argv[++i], "%dx%d", &a.width, &a.height) == 2) continue;
         else {
-            std::fprintf(stderr, "chimera: unknown or incomplete argument \"%s\"\n", arg.c_str());
+            std::fprintf(stderr, "chimera: unknown or incomplete argument \"%s\"\n%s", arg.c_str(), kUsage);
             return false;
         }
     }
@@ -60,8 +76,10 @@ bool Parse(int argc, char** argv, Arguments& a) {
     return true;
 }
 
-// Past the menu's fade-in at 60 frames a second.
+// Past the menu's fade-in (0.6 s) at 60 frames a second.
 constexpr std::uint64_t kEndAtFrame = 50;
+// The frame a screenshot shows unless --frames says: the menu, fully faded in.
+constexpr long kScreenshotFrame = 60;
 
 } // namespace
 
@@ -69,6 +87,11 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     Arguments args;
     if (!Parse(argc, argv, args)) return 2;
+    if (args.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    DebugEndKeys::enabled = args.debugKeys;
 
     engine::EngineOptions engineOptions;
     if (args.level > 0) {
@@ -80,7 +103,10 @@ int main(int argc, char** argv) {
     engine.AddModule<engine::TweenModule>();
     engine.AddModule<engine::ParticlesModule>();
     engine.AddModule<engine::RenderModule>();
-    if (args.level > 0) engine::Store::SetInt("next_levelSc", args.level);
+    if (args.level > 0) {
+        engine::Store::SetInt("next_levelSc", args.level);
+        engine::Store::SetInt("next_level", args.level); // the label shows the level looked at
+    }
     content::RegisterGameScene();
 
     engine::PlatformOptions options;
@@ -102,7 +128,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A window runs until closed; without one, a few seconds of frames, or up to the screenshot.
-    if (args.frames < 0 && !args.screenshot.empty()) args.frames = 1;
+    if (args.frames < 0 && !args.screenshot.empty()) args.frames = kScreenshotFrame;
     if (args.frames < 0 && args.seconds < 0.0 && platform->Name() != "desktop") args.frames = 300;
 
     engine.screenWidth = args.width;
@@ -134,5 +160,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!args.screenshot.empty()) std::printf("chimera: wrote frame %ld to %s\n", args.frames, args.screenshot.c_str());
+    else if (options.kind == engine::PlatformOptions::Kind::Window && platform->Name() != "desktop")
+        std::printf("chimera: no window could open, so level %d ran %ld frame(s) %s and nothing was shown (the "
+                    "progress is as it was); play where a display is, or keep a frame with --screenshot FILE\n",
+                    VornTemplate::Utils::FileUtils::CurrentLevelNumber(GameManager::maxLevel), frames,
+                    platform->Name().c_str());
     return 0;
 }

@@ -26,7 +26,7 @@ SdlPlatform::SdlPlatform(Mode mode, const PlatformOptions& options) : _mode(mode
     const char* driver = SDL_GetCurrentVideoDriver();
     if (mode == Mode::Desktop && driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw PlatformError("no display", true);
+        throw PlatformError(std::string("SDL has only its ") + driver + " video driver", true);
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

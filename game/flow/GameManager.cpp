@@ -4,15 +4,16 @@
 #include <string>
 
 #include "engine/core/DataError.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/GameInfo.h"
 #include "game/flow/LevelObjectsSpawner.h"
 #include "game/flow/RoadCreator.h"
+#include "game/levels/GameInfo.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/utils/FileUtils.h"
 
@@ -58,11 +59,18 @@ void GameManager::Awake() {
     maxLevel = LoadGameInfo().maxLevel;
     engine::Application::SetTargetFrameRate(targetFps);
     currentLevelInfo = VornTemplate::Utils::FileUtils::GetCurrentLevelInfo(maxLevel);
-    if (!roadCreator) throw engine::DataError(gameObject().Name(), "GameManager.roadCreator", "is not set");
-    if (!levelObjectsSpawner)
-        throw engine::DataError(gameObject().Name(), "GameManager.levelObjectsSpawner", "is not set");
-    actualPath = roadCreator->CreatePath();
-    levelObjectsSpawner->SpawnLevelObjects();
+    // A set-up error of the road or the placement stops that step alone: it is logged and the
+    // attempt goes on with what was built, the analytics started.
+    engine::Engine& engine = engine::Engine::Current();
+    engine.Guard(gameObject(), [&] {
+        if (!roadCreator) throw engine::DataError(gameObject().Name(), "GameManager.roadCreator", "is not set");
+        actualPath = roadCreator->CreatePath();
+    });
+    engine.Guard(gameObject(), [&] {
+        if (!levelObjectsSpawner)
+            throw engine::DataError(gameObject().Name(), "GameManager.levelObjectsSpawner", "is not set");
+        levelObjectsSpawner->SpawnLevelObjects();
+    });
     Publisher::InitialiseAnalytics();
 }
 

@@ -10,7 +10,7 @@
 #include "engine/core/SceneEvent.h"
 #include "engine/core/Weak.h"
 #include "engine/path/BezierPath.h"
-#include "game/flow/LevelInfo.h"
+#include "game/levels/LevelInfo.h"
 
 class RoadCreator;
 class LevelObjectsSpawner;

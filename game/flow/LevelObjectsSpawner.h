@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Transform.h"
-#include "game/flow/LevelInfo.h"
+#include "game/levels/LevelInfo.h"
 
 class LevelObjectsSpawner : public engine::Component {
 public:

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/WorldLabel.h"
 #include "engine/core/WorldSprite.h"
-#include "game/flow/InjectionOption.h"
+#include "game/levels/InjectionOption.h"
 
 class Gate : public engine::Component {
 public:

@@ -1,35 +1,76 @@
-// The chimera command offscreen: frame K of level N written as a PNG that shows the sky above and
-// the road below; bad arguments are refused.
+// The chimera command: frame K of level N written offscreen as a PNG that shows the sky above and the
+// road below, the label of a looked-at level, the end panels, its help, what it says with no
+// display; bad arguments are refused, and a crash fails the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "engine/core/Image.h"
 
 namespace {
 
-int RunChimera(const std::string& arguments) {
-    std::string command = std::string("\"") + CHIMERA_EXECUTABLE + "\" " + arguments + " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+struct Outcome {
+    int code = -1;   // the exit code, -1 when it did not exit
+    int signal = 0;  // the signal that ended it, 0 when it exited
+    std::string out; // stdout and stderr
+};
+
+Outcome RunChimera(const std::string& arguments, const std::string& environment = "") {
+    std::string command = environment + " \"" + CHIMERA_EXECUTABLE + "\" " + arguments + " 2>&1";
+    Outcome run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+    int status = ::pclose(pipe);
+    // The shell reports a child killed by a signal as 128 + the signal.
+    if (WIFEXITED(status) && WEXITSTATUS(status) > 128) run.signal = WEXITSTATUS(status) - 128;
+    else if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+    else if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
+    return run;
+}
+
+struct Shot {
+    std::shared_ptr<const engine::Image> picture; // empty when the run failed (the failure is recorded)
+    bool noRendering = false;                     // no frame can be drawn on this machine: skip
+    std::string out;
+};
+
+// Runs chimera with `arguments` and --screenshot, and reads the picture. A crash or an error fails
+// the test; only a machine where no frame can be drawn at all (the program says so) skips it.
+Shot Screenshot(const std::string& arguments, const std::string& environment = "") {
+    static int serial = 0;
+    auto file = std::filesystem::temp_directory_path() /
+                ("chimera-shot-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".png");
+    Outcome run = RunChimera(arguments + " --screenshot \"" + file.string() + "\"", environment);
+    Shot shot;
+    shot.out = run.out;
+    if (run.signal != 0) ADD_FAILURE() << "chimera crashed with signal " << run.signal << ":\n" << run.out;
+    else if (run.out.find("no frame can be drawn here") != std::string::npos) shot.noRendering = true;
+    else if (run.code != 0) ADD_FAILURE() << "chimera exited with " << run.code << ":\n" << run.out;
+    else shot.picture = engine::Image::LoadPng(file);
+    std::filesystem::remove(file);
+    return shot;
 }
 
 TEST(ChimeraCommand, OffscreenScreenshotOfALevel) {
-    auto file = std::filesystem::temp_directory_path() / ("chimera-shot-" + std::to_string(::getpid()) + ".png");
     // Two seconds in: the screen has faded in to the menu.
-    int code = RunChimera("--offscreen --level 4 --frames 120 --size 90x160 --screenshot \"" + file.string() + "\"");
-    if (code != 0 && !std::filesystem::exists(file))
-        GTEST_SKIP() << "no offscreen rendering here (exit " << code << ")";
-    ASSERT_EQ(code, 0);
-    auto picture = engine::Image::LoadPng(file);
-    std::filesystem::remove(file);
-    ASSERT_EQ(picture->Width(), 90);
-    ASSERT_EQ(picture->Height(), 160);
-    engine::Color road = picture->PixelAt(45, 110); // between the title and the start button
+    Shot shot = Screenshot("--offscreen --level 4 --frames 120 --size 90x160");
+    if (shot.noRendering) GTEST_SKIP() << "no offscreen rendering here";
+    ASSERT_NE(shot.picture, nullptr);
+    const engine::Image& picture = *shot.picture;
+    ASSERT_EQ(picture.Width(), 90);
+    ASSERT_EQ(picture.Height(), 160);
+    engine::Color road = picture.PixelAt(45, 110); // between the title and the start button
     EXPECT_LT(road.r, 0.5f) << "the dark road at the bottom";
     EXPECT_GE(road.b, road.r) << "blue-grey, not coloured";
     // Far off, beside the road, the ground has faded into the level's fog colour.
@@ -37,7 +78,7 @@ TEST(ChimeraCommand, OffscreenScreenshotOfALevel) {
     auto fog = nlohmann::json::parse(level)["fogColor"];
     int matching = 0;
     for (int y = 36; y < 50; ++y) {
-        engine::Color c = picture->PixelAt(2, y);
+        engine::Color c = picture.PixelAt(2, y);
         matching += std::abs(c.r - fog[0].get<float>()) < 0.03f && std::abs(c.g - fog[1].get<float>()) < 0.03f &&
                     std::abs(c.b - fog[2].get<float>()) < 0.03f;
     }
@@ -45,31 +86,54 @@ TEST(ChimeraCommand, OffscreenScreenshotOfALevel) {
 }
 
 // Near-white pixels in rows [top, bottom) of a picture, the white of the interface's type.
-int WhiteIn(const engine::Image& picture, int top, int bottom) {
-    int white = 0;
+std::vector<bool> WhiteMask(const engine::Image& picture, int top, int bottom) {
+    std::vector<bool> white;
     for (int y = top; y < bottom; ++y)
         for (int x = 0; x < picture.Width(); ++x) {
             engine::Color c = picture.PixelAt(x, y);
-            white += c.r > 0.92f && c.g > 0.92f && c.b > 0.92f;
+            white.push_back(c.r > 0.92f && c.g > 0.92f && c.b > 0.92f);
         }
     return white;
 }
+int WhiteIn(const engine::Image& picture, int top, int bottom) {
+    auto mask = WhiteMask(picture, top, bottom);
+    return static_cast<int>(std::count(mask.begin(), mask.end(), true));
+}
+
+// The canvas scales 1080x1920 to 450x800 (by 5/12): the level label's box, 520 units below the top
+// and 140.8 high, spans rows 187 to 246.
+constexpr int kLabelTop = 187, kLabelBottom = 246;
 
 TEST(ChimeraCommand, TheMenusLevelLabelIsDrawnWhereTheLabelIs) {
-    auto file = std::filesystem::temp_directory_path() / ("chimera-menu-" + std::to_string(::getpid()) + ".png");
-    int code = RunChimera("--offscreen --level 1 --frames 60 --size 450x800 --screenshot \"" + file.string() + "\"");
-    if (code != 0 && !std::filesystem::exists(file))
-        GTEST_SKIP() << "no offscreen rendering here (exit " << code << ")";
-    ASSERT_EQ(code, 0);
-    auto picture = engine::Image::LoadPng(file);
-    std::filesystem::remove(file);
-    // The canvas scales 1080x1920 to 450x800 (by 5/12): the label's box, 520 units below the top and
-    // 140.8 high, spans rows 187 to 246; the band of the same height above it holds the gold title
-    // over the sky, and no white.
-    int label = WhiteIn(*picture, 187, 246);
-    int above = WhiteIn(*picture, 128, 187);
+    Shot shot = Screenshot("--offscreen --level 1 --frames 60 --size 450x800");
+    if (shot.noRendering) GTEST_SKIP() << "no offscreen rendering here";
+    ASSERT_NE(shot.picture, nullptr);
+    // The band of the label's height above it holds the gold title over the sky, and no white.
+    int label = WhiteIn(*shot.picture, kLabelTop, kLabelBottom);
+    int above = WhiteIn(*shot.picture, 128, kLabelTop);
     EXPECT_GT(label, 150) << "the glyphs of \"level 1\"";
     EXPECT_LT(above, label / 10);
+}
+
+TEST(ChimeraCommand, ALookedAtLevelShowsItsNumberAndAScreenshotTheMenuAfterItsFade) {
+    // No --frames: the picture is the menu once faded in, not the fade's first, all-dark frame.
+    Shot looked = Screenshot("--offscreen --level 7 --size 450x800");
+    if (looked.noRendering) GTEST_SKIP() << "no offscreen rendering here";
+    ASSERT_NE(looked.picture, nullptr);
+    EXPECT_GT(WhiteIn(*looked.picture, kLabelTop, kLabelBottom), 150) << "the label, faded in";
+
+    // The same label as a player's whose progress has reached level 7 (whose label reads the store).
+    auto data = std::filesystem::temp_directory_path() / ("chimera-progress-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data / "chimera");
+    std::ofstream(data / "chimera" / "store.json") << R"({"next_level": 7, "next_levelSc": 7})";
+    Shot played = Screenshot("--offscreen --size 450x800", "XDG_DATA_HOME=\"" + data.string() + "\"");
+    std::ifstream stored(data / "chimera" / "store.json");
+    auto store = nlohmann::json::parse(stored);
+    std::filesystem::remove_all(data);
+    ASSERT_NE(played.picture, nullptr);
+    EXPECT_EQ(WhiteMask(*looked.picture, kLabelTop, kLabelBottom), WhiteMask(*played.picture, kLabelTop, kLabelBottom))
+        << "\"level 7\" both times";
+    EXPECT_EQ(store["next_level"], 7);
 }
 
 TEST(ChimeraCommand, EndingAnAttemptShowsItsPanel) {
@@ -78,25 +142,42 @@ TEST(ChimeraCommand, EndingAnAttemptShowsItsPanel) {
         engine::Color card;
     } cases[] = {{"success", {0.22f, 0.58f, 1.0f, 1.0f}}, {"fail", {1.0f, 0.48f, 0.2f, 1.0f}}};
     for (auto c : cases) {
-        auto file = std::filesystem::temp_directory_path() / ("chimera-end-" + std::to_string(::getpid()) + ".png");
-        int code = RunChimera(std::string("--offscreen --level 1 --frames 90 --size 450x800 --end ") + c.end +
-                              " --screenshot \"" + file.string() + "\"");
-        if (code != 0 && !std::filesystem::exists(file)) GTEST_SKIP() << "no offscreen rendering here";
-        ASSERT_EQ(code, 0);
-        auto picture = engine::Image::LoadPng(file);
-        std::filesystem::remove(file);
+        Shot shot = Screenshot(std::string("--offscreen --level 1 --frames 90 --size 450x800 --end ") + c.end);
+        if (shot.noRendering) GTEST_SKIP() << "no offscreen rendering here";
+        ASSERT_NE(shot.picture, nullptr);
         // The title card's colour, beside its title (the card spans x 38..412 and rows 205..380).
-        engine::Color at = picture->PixelAt(60, 360);
+        engine::Color at = shot.picture->PixelAt(60, 360);
         EXPECT_NEAR(at.r, c.card.r, 0.03f) << c.end;
         EXPECT_NEAR(at.g, c.card.g, 0.03f) << c.end;
         EXPECT_NEAR(at.b, c.card.b, 0.03f) << c.end;
     }
 }
 
+TEST(ChimeraCommand, HelpListsEveryOption) {
+    Outcome help = RunChimera("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* option : {"--level N", "--offscreen", "--frames K", "--seconds S", "--screenshot FILE",
+                               "--size WxH", "--end success|fail", "--debug-keys", "--help"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option << " in\n" << help.out;
+    // A wrong argument is named, with the same list.
+    Outcome wrong = RunChimera("--bogus");
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_NE(wrong.out.find("unknown or incomplete argument \"--bogus\""), std::string::npos) << wrong.out;
+    EXPECT_NE(wrong.out.find(help.out), std::string::npos) << wrong.out;
+}
+
+TEST(ChimeraCommand, WithoutADisplayItSaysWhatItDid) {
+    Outcome run = RunChimera("--frames 5 --size 90x160", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    ASSERT_EQ(run.signal, 0) << run.out;
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("no window could open, so level 1 ran 5 frame(s)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("nothing was shown"), std::string::npos) << run.out;
+}
+
 TEST(ChimeraCommand, RefusesBadArguments) {
-    EXPECT_EQ(RunChimera("--level 0 --offscreen"), 2);
-    EXPECT_EQ(RunChimera("--bogus"), 2);
-    EXPECT_EQ(RunChimera("--end maybe --offscreen"), 2);
+    EXPECT_EQ(RunChimera("--level 0 --offscreen").code, 2);
+    EXPECT_EQ(RunChimera("--bogus").code, 2);
+    EXPECT_EQ(RunChimera("--end maybe --offscreen").code, 2);
 }
 
 } // namespace

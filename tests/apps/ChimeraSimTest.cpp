@@ -61,15 +61,25 @@ TEST(ChimeraSimTest, CheckRejectsBrokenCopies) {
     std::vector<Case> cases = {
         {"missing level", [](const fs::path& root) { fs::remove(root / "Levels/7.json"); },
          "Levels/7.json: the data asset \"Levels/7\" is missing"},
-        {"time beyond the road", editLevel(3, [](nlohmann::json& j) { j["gateObjects"][1]["timeOnPath"] = 1.2; }),
-         "Levels/3.json: gateObjects[1].timeOnPath: must lie within 0..1"},
-        {"unknown obstacle",
-         editLevel(4, [](nlohmann::json& j) { j["obstacleObjects"][0]["obstacleChoice"] = "Laser"; }),
-         "Levels/4.json: obstacleObjects[0].obstacleChoice: unknown value \"Laser\""},
-        {"no length", editLevel(9, [](nlohmann::json& j) { j.erase("lengthOfThePath"); }),
-         "Levels/9.json: lengthOfThePath: is missing"},
-        {"array not an array", editLevel(2, [](nlohmann::json& j) { j["healPickupObjects"] = 5; }),
-         "Levels/2.json: healPickupObjects: must be an array"},
+        {"unknown sky", editLevel(5, [](nlohmann::json& j) { j["skyboxMat"] = "Skies/Moon"; }),
+         "Levels/5.json: skyboxMat: unknown sky \"Skies/Moon\" (expected one of Skies/ClearDay, Skies/DesertNoon, "
+         "Skies/CityDusk)"},
+        {"double gate in a side lane",
+         editLevel(6, [](nlohmann::json& j) { j["gateObjects"][2]["whereOnPath"] = "Right"; }),
+         "Levels/6.json: gateObjects[2].whereOnPath: a double gate stands in the Middle lane"},
+        {"Human on a gate",
+         editLevel(2, [](nlohmann::json& j) { j["gateObjects"][0]["injectionOption"]["mutantAnimal"] = "Human"; }),
+         "Levels/2.json: gateObjects[0].injectionOption.mutantAnimal: Human is the plain body"},
+        {"a road the scene's path folds back on", editLevel(1, [](nlohmann::json& j) { j["lengthOfThePath"] = 9.5; }),
+         "Levels/1.json: lengthOfThePath: must be at least 10.000, the shortest road the game scene's path holds "
+         "without folding back, is 9.500"},
+        {"a right-lane blade turned away from the road",
+         editLevel(8,
+                   [](nlohmann::json& j) {
+                       j["obstacleObjects"][6]["rotation"] = {0, 0, 0};
+                   }),
+         "Levels/8.json: obstacleObjects[6].rotation: the Blade in the Right lane spans x 1.600..2.500 and never "
+         "reaches its lane at x 0.800"},
         {"no levels", [](const fs::path& root) { std::ofstream(root / "Game Info.json") << R"({"maxLevel": 0})"; },
          "Game Info.json: maxLevel: must be at least 1"},
         {"missing sprite", [](const fs::path& root) { fs::remove(root / "GateSprites/Crab_Head.png"); },
@@ -85,6 +95,25 @@ TEST(ChimeraSimTest, CheckRejectsBrokenCopies) {
         EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
     }
     fs::remove_all(copy);
+}
+
+TEST(ChimeraSimTest, CheckWarnsOfTimesThatWrapAndPasses) {
+    fs::path copy = fs::temp_directory_path() / ("chimera-sim-warn-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::copy(kShipped, copy, fs::copy_options::recursive);
+    fs::path file = copy / "Levels/3.json";
+    nlohmann::json j = ReadJson(file);
+    j["gateObjects"][1]["timeOnPath"] = 1.2;
+    std::ofstream(file) << j.dump(2);
+    SimRun r = Sim("check --resources " + copy.string());
+    fs::remove_all(copy);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("warning: " + file.string() +
+                         ": gateObjects[1].timeOnPath: lies outside 0..1, is 1.200000; it wraps to 0.200000"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("20 levels and the gate sprites in " + copy.string() + ", 1 warning(s)"), std::string::npos)
+        << r.out;
 }
 
 TEST(ChimeraSimTest, LayoutPrintsEveryLevelInPlacementOrder) {

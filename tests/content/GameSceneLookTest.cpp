@@ -68,6 +68,30 @@ TEST_F(GameSceneLookTest, ALevelWithoutBackdropHasNoFogButItsSky) {
     EXPECT_EQ(RenderSettings::Skybox()->Name(), GameManager::currentLevelInfo.skyboxMat);
 }
 
+TEST_F(GameSceneLookTest, TheGroundTakesTheBackdropsColourAndKeepsItsOwnWithout) {
+    for (const char* backdrop : {"Pyramids", "City", "None"}) {
+        SCOPED_TRACE(backdrop);
+        int level = -1;
+        for (int n = 1; n <= 20 && level < 0; ++n)
+            if (Resources::LoadJson("Levels/" + std::to_string(n)).value("backgroundEnv", "") == backdrop) level = n;
+        ASSERT_GT(level, 0);
+        Play(level);
+        GameObject* ground = nullptr;
+        for (Transform* root : engine->scene->Roots())
+            if (root->gameObject().Name() == "Ground") ground = &root->gameObject();
+        ASSERT_NE(ground, nullptr);
+        Color shown = ground->GetComponent<Renderer>()->GetMaterial().GetColor();
+        if (std::string(backdrop) != "None") {
+            EXPECT_EQ(shown, GameManager::currentLevelInfo.envMatColor);
+        } else {
+            // Not a blank white plane: the ground's own green.
+            EXPECT_LT(shown.r, 0.8f);
+            EXPECT_GT(shown.g, shown.r);
+            EXPECT_GT(shown.g, shown.b);
+        }
+    }
+}
+
 TEST(SkyMaterials, UnknownNamesFallBackToTheClearDayAndSaySo) {
     LogCapture log;
     auto sky = content::SkyMaterials::Load("Skies/Nowhere");

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/core/Core.h"
-#include "game/flow/GameInfo.h"
+#include "game/levels/GameInfo.h"
 #include "game/runtime/utils/FileUtils.h"
 #include "tests/support/EngineFixture.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Store.h"
-#include "game/flow/LevelCheck.h"
+#include "game/levels/LevelCheck.h"
 
 namespace VornTemplate::Utils {
 

@@ -3,7 +3,7 @@
 // to 1..maxLevel) and any level by number.
 #include <cstdint>
 
-#include "game/flow/LevelInfo.h"
+#include "game/levels/LevelInfo.h"
 
 namespace VornTemplate::Utils {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Core.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelCheck.h"
+#include "game/levels/LevelCheck.h"
 #include "game/runtime/utils/FileUtils.h"
 #include "tests/game/flow/FlowFixture.h"
 
@@ -85,9 +85,6 @@ TEST_F(LevelLoadingTest, BadLevelFilesFallBackToALevelThatLoads) {
         {"unknown name", withField("backgroundEnv", "Moon"), "backgroundEnv: unknown value \"Moon\""},
         {"unknown number", withField("backgroundEnv", 7), "backgroundEnv: unknown value 7"},
         {"negative length", withField("lengthOfThePath", -5), "lengthOfThePath: must be above 0"},
-        {"time beyond the road",
-         withField("healPickupObjects", nlohmann::json::array({{{"timeOnPath", 1.5}, {"whereOnPath", "Left"}}})),
-         "healPickupObjects[0].timeOnPath: must lie within 0..1"},
         {"field missing",
          [this] {
              auto level = EmptyLevel(102);
@@ -108,6 +105,29 @@ TEST_F(LevelLoadingTest, BadLevelFilesFallBackToALevelThatLoads) {
         EXPECT_NE(log.Lines()[0].find(c.field), std::string::npos) << log.Lines()[0];
         EXPECT_EQ(Store::GetInt("next_levelSc", 0), 2);
     }
+}
+
+TEST_F(LevelLoadingTest, TimesBeyondTheRoadLoadAsWrittenAndTheCheckWarns) {
+    auto level = EmptyLevel(102);
+    level["healPickupObjects"] = {{{"timeOnPath", 1.25}, {"whereOnPath", "Left"}},
+                                  {{"timeOnPath", -0.25}, {"whereOnPath", "Right"}},
+                                  {{"timeOnPath", 1.0}, {"whereOnPath", "Middle"}}};
+    WriteLevel(2, level);
+    Store::SetInt("next_levelSc", 2);
+    LevelInfo loaded = FileUtils::GetCurrentLevelInfo(3);
+    EXPECT_EQ(loaded.lengthOfThePath, 102.0f);
+    ASSERT_EQ(loaded.healPickupObjects.size(), 3u);
+    EXPECT_EQ(loaded.healPickupObjects[0].timeOnPath, 1.25f);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(LevelCheck::CheckLevel(level, "L.json").empty());
+    std::vector<std::string> warnings;
+    for (const auto& w : LevelCheck::Warnings(loaded, "L.json")) warnings.push_back(w.what());
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "L.json: healPickupObjects[0].timeOnPath: lies outside 0..1, is 1.250000; it wraps to 0.250000 as "
+                  "the road's path does",
+                  "L.json: healPickupObjects[1].timeOnPath: lies outside 0..1, is -0.250000; it wraps to 0.750000 as "
+                  "the road's path does"}));
 }
 
 TEST_F(LevelLoadingTest, NothingLoadsGivesAnEmptyRoadAndAMissingGameInfoTwentyLevels) {

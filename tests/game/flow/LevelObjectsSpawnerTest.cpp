@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"
@@ -186,9 +188,45 @@ TEST_F(LevelObjectsSpawnerTest, TheFirstOfTwoRowsForAKindIsUsed) {
 
 TEST_F(LevelObjectsSpawnerTest, AKindWithoutARowIsASetUpErrorNamingTheSetting) {
     json level = EmptyLevel(60);
+    level["obstacleObjects"].push_back(Obstacle(0.3f, "Left", "Saw"));
     level["obstacleObjects"].push_back(Obstacle(0.5f, "Left", "Axe"));
+    level["obstacleObjects"].push_back(Obstacle(0.7f, "Right", "Saw"));
+    level["healPickupObjects"].push_back({{"timeOnPath", 0.9}, {"whereOnPath", "Left"}});
     Load(level, {{ObstacleChoice::Saw, Named("saw"), 0.7f}});
     EXPECT_TRUE(log.Contains("LevelObjectsSpawner.obstacleInfos: has no row for Axe")) << log.Lines().size();
+    // The error stops that obstacle alone: the rest of the level is placed and the analytics start.
+    EXPECT_EQ(spawner->obstaclesParent->ChildCount(), 2);
+    EXPECT_EQ(spawner->healPickupsParent->ChildCount(), 1);
+    EXPECT_NE(std::find(calls->begin(), calls->end(), "initialise"), calls->end());
+    Step();
+    EXPECT_NE(std::find(calls->begin(), calls->end(), "main_menu_loaded"), calls->end());
+}
+
+TEST_F(LevelObjectsSpawnerTest, AnUnsetRoadStopsTheRoadAndThePlacementButNotTheAnalytics) {
+    json level = EmptyLevel(60);
+    level["obstacleObjects"].push_back(Obstacle(0.3f, "Left", "Saw"));
+    Load(level);
+    log.Clear();
+    calls->clear();
+    GameManager::instance->roadCreator->actualPath = nullptr;
+    GameManager::instance->Awake();
+    EXPECT_TRUE(log.Contains("RoadCreator.actualPath: is not set"));
+    EXPECT_EQ(*calls, std::vector<std::string>{"initialise"});
+}
+
+TEST_F(LevelObjectsSpawnerTest, TimesBeyondTheRoadWrapAsThePathDoes) {
+    json level = EmptyLevel(60);
+    level["healPickupObjects"] = {{{"timeOnPath", 1.25}, {"whereOnPath", "Left"}},
+                                  {{"timeOnPath", -0.25}, {"whereOnPath", "Left"}}};
+    Load(level);
+    ASSERT_EQ(spawner->healPickupsParent->ChildCount(), 2);
+    float wrapped[] = {0.25f, 0.75f};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Vector3 at = spawner->healPickupsParent->GetChild(i)->Position();
+        EXPECT_NEAR(at.z, path->GetPointAtTime(wrapped[i]).z, 1e-4f);
+        EXPECT_NEAR(at.y, path->GetPointAtTime(wrapped[i]).y + 1.0f, 1e-4f);
+    }
 }
 
 TEST_F(LevelObjectsSpawnerTest, SideBladesShowTheTurnedSingleBladeMiddleBladesTheDouble) {
@@ -247,3 +285,52 @@ TEST_F(LevelObjectsSpawnerTest, TheGameScenesRoadEndsAtTheLevelsLengthUnderBothS
 }
 
 } // namespace
+
+namespace {
+
+// The smallest step along local x between the vertices the engine samples on `path`, once point 3
+// is moved to x = length as the road is stretched: below 0 the road folds back.
+float SmallestStep(BezierPath& path, float length) {
+    Vector3 end = path.GetPoint(3);
+    path.MovePoint(3, {length, end.y, end.z});
+    const VertexPath& v = path.Vertices();
+    float smallest = 1e9f;
+    for (int i = 1; i < v.VertexCount(); ++i) smallest = std::min(smallest, v.Point(i).x - v.Point(i - 1).x);
+    return smallest;
+}
+
+} // namespace
+
+TEST_F(LevelObjectsSpawnerTest, TheShortestRoadIsWhereThePathStopsRunningForward) {
+    struct Case {
+        const char* what;
+        std::vector<Vector3> points;
+        float shortest;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"the game scene's road", {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}}, 10.0f},
+        {"uneven controls", {{0, 0, 0}, {4, 0, 0}, {20, 0, 0}, {29, 0, 0}}, 7.0f},
+        {"a bent road", {{0, 0, 0}, {10, 0, 3}, {20, 2, -3}, {30, 2, 0}}, 10.0f},
+        {"a control behind its anchor", {{0, 0, 0}, {-1, 0, 0}, {20, 0, 0}, {30, 0, 0}}, inf},
+    };
+    LoadScene([] {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* holder = GameObject::Create("path");
+        auto* p = holder->AddComponent<BezierPath>();
+        p->SetPoints(c.points);
+        auto expectShortest = [&](float got) {
+            if (std::isinf(c.shortest)) EXPECT_TRUE(std::isinf(got)) << got;
+            else EXPECT_NEAR(got, c.shortest, 1e-4f);
+        };
+        expectShortest(RoadCreator::ShortestLength(*p));
+        // The same after the stretch: the answer holds for the path the game has already moved.
+        p->MovePoint(3, {55.0f, c.points[3].y, c.points[3].z});
+        expectShortest(RoadCreator::ShortestLength(*p));
+        if (std::isinf(c.shortest)) continue;
+        p->vertexSpacing = 0.02f;
+        EXPECT_GE(SmallestStep(*p, c.shortest + 0.05f), 0.0f);
+        EXPECT_LT(SmallestStep(*p, c.shortest - 0.5f), 0.0f) << "folds back below it";
+    }
+}

@@ -2,6 +2,7 @@
 // ever reaching the game.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -41,6 +42,31 @@ protected:
     engine::LogCapture log;
     fs::path dir;
 };
+
+TEST_F(PublisherTest, EveryTestWritesIntoADataFolderOfItsOwn) {
+    // The test main gives each test a fresh folder under the temporary directory, never the player's.
+    static fs::path earlier;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(xdg, nullptr);
+    fs::path folder = xdg;
+    EXPECT_EQ(folder.string().rfind(fs::temp_directory_path().string(), 0), 0u) << folder;
+    ASSERT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(FileAnalyticsClient::DefaultPath(), folder / "chimera" / "analytics.log");
+    if (!earlier.empty()) {
+        EXPECT_NE(folder, earlier);
+        EXPECT_FALSE(fs::exists(earlier)) << "an earlier test's folder is removed after it";
+    }
+    earlier = folder;
+    std::ofstream(folder / "left-behind") << "x";
+}
+
+// Run after the one above in one program, it finds nothing that test left.
+TEST_F(PublisherTest, ALaterTestFindsNothingOfAnEarlierOne) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(xdg, nullptr);
+    EXPECT_TRUE(fs::is_empty(xdg));
+}
 
 TEST_F(PublisherTest, TheDefaultClientAppendsALinePerReport) {
     fs::path file = dir / "sub" / "analytics.log";

@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UI.h"
 #include "game/flow/GameManager.h"
+#include "game/publisher/Publisher.h"
 #include "game/ui/DebugEndKeys.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/EngineFixture.h"
@@ -18,6 +19,7 @@ namespace {
 class UIManagerTest : public testing_support::EngineFixture {
 protected:
     UIManagerTest() {
+        Publisher::SetClient(std::make_unique<AnalyticsClient>());
         Screen::SetSize(1080, 1920);
         engine->AddModule<TweenModule>();
         engine->AddModule<ParticlesModule>();
@@ -38,6 +40,8 @@ protected:
     Vector2 CentreOf(const std::string& name) const {
         return Find(name)->GetComponent<UINode>()->ScreenRect().Center();
     }
+
+    ~UIManagerTest() override { DebugEndKeys::enabled = false; }
 
     UIManager* ui = nullptr;
 };
@@ -80,6 +84,31 @@ TEST_F(UIManagerTest, AnAttemptGoesFromMenuToGameToTheEndPanel) {
         EXPECT_EQ(UIManager::Instance->levelText->text, "level " + std::to_string(before));
     }
     EXPECT_EQ(Store::GetInt("next_level", 1), 2); // one success, one failure
+}
+
+TEST_F(UIManagerTest, TheDebugKeysEndAnAttemptOnlyWhenEnabled) {
+    struct Case {
+        bool enabled;
+        const char* key;
+        GameManager::GameStatus after;
+    } cases[] = {{false, "s", GameManager::GameStatus::Play},
+                 {false, "f", GameManager::GameStatus::Play},
+                 {true, "s", GameManager::GameStatus::Success},
+                 {true, "f", GameManager::GameStatus::Fail}};
+    for (auto c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.enabled ? " enabled" : " disabled"));
+        DebugEndKeys::enabled = c.enabled;
+        engine->LoadSceneNow(SceneManager::ActiveSceneIndex());
+        ui = UIManager::Instance.Get();
+        StepSeconds(0.8f);
+        Tap(CentreOf("StartButton"));
+        int progress = Store::GetInt("next_levelSc", 1);
+        engine->input.KeyDown(c.key);
+        Step(3);
+        EXPECT_EQ(GameManager::gameStatus, c.after);
+        bool won = c.after == GameManager::GameStatus::Success;
+        EXPECT_EQ(Store::GetInt("next_levelSc", 1), won ? progress + 1 : progress);
+    }
 }
 
 TEST_F(UIManagerTest, OpenCloseSwitchesTheFirstOfAName) {

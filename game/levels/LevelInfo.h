@@ -10,7 +10,7 @@
 
 #include "engine/core/DataReader.h"
 #include "engine/core/Math.h"
-#include "game/flow/InjectionOption.h"
+#include "game/levels/InjectionOption.h"
 
 enum class WhereOnPath : std::int32_t { Left = 0, Right = 1, Middle = 2 };
 enum class BackgroundEnv : std::int32_t { None = 0, Pyramids = 1, City = 2 };

@@ -1,7 +1,9 @@
-#include "game/flow/LevelCheck.h"
+#include "game/levels/LevelCheck.h"
 
 #include <cmath>
 #include <functional>
+
+#include "engine/path/VertexPath.h"
 
 using engine::DataError;
 using engine::DataReader;
@@ -14,9 +16,33 @@ std::string Field(const std::string& prefix, const std::string& name) {
     return prefix.empty() ? name : prefix + "." + name;
 }
 
+// A time beyond 0..1 wraps as the road's path does, so only a time that is no number is wrong.
 void Time(Problems& out, const std::string& file, const std::string& prefix, float t) {
-    if (!std::isfinite(t) || t < 0.0f || t > 1.0f)
-        out.emplace_back(file, Field(prefix, "timeOnPath"), "must lie within 0..1, is " + std::to_string(t));
+    if (!std::isfinite(t)) out.emplace_back(file, Field(prefix, "timeOnPath"), "must be a finite number");
+}
+
+void TimeWraps(Problems& out, const std::string& file, const std::string& prefix, float t) {
+    if (std::isfinite(t) && (t < 0.0f || t > 1.0f))
+        out.emplace_back(file, Field(prefix, "timeOnPath"),
+                         "lies outside 0..1, is " + std::to_string(t) + "; it wraps to " +
+                             std::to_string(engine::VertexPath::WrapTime(t)) + " as the road's path does");
+}
+
+// What the game places as written but no designer means: a double gate spans the road from its
+// middle (in a side lane its sides land off the road), and Human is the plain body, no gate's serum.
+void Design(Problems& out, const std::string& file, const std::string& at, const GateObject& g) {
+    bool isDouble = g.gateType == GateType::Double;
+    if (isDouble && g.whereOnPath != WhereOnPath::Middle)
+        out.emplace_back(file, Field(at, "whereOnPath"),
+                         "a double gate stands in the Middle lane (its sides over the side lanes), is " +
+                             std::string(engine::EnumName(g.whereOnPath)));
+    auto human = [&](const InjectionOption& o, const char* field) {
+        if (o.mutantAnimal() == MutantAnimals::Human)
+            out.emplace_back(file, Field(at, std::string(field) + ".mutantAnimal"),
+                             "Human is the plain body, not a gate's serum (expected Rhino, Eagle, Shark or Crab)");
+    };
+    human(g.injectionOption, "injectionOption");
+    if (isDouble) human(g.secondInjectionOption, "secondInjectionOption");
 }
 
 void Colour(Problems& out, const std::string& file, const std::string& field, engine::Color c) {
@@ -101,12 +127,26 @@ std::vector<DataError> LevelCheck::CheckLevel(const nlohmann::json& level, const
     Scalar<engine::Color>(out, r, "envMatColor", [&](const engine::Color& c) { Colour(out, file, "envMatColor", c); });
     for (const char* name : {"enemyMutantSpeedMultiplier", "enemyMutantPowerMultiplier", "lengthOfThePath"})
         Scalar<float>(out, r, name, [&](const float& v) { Positive(out, file, name, v); });
-    Array<GateObject>(out, r, "gateObjects",
-                      [&](const GateObject& g, const std::string& at) { Item(out, file, at, g); });
+    Array<GateObject>(out, r, "gateObjects", [&](const GateObject& g, const std::string& at) {
+        Item(out, file, at, g);
+        Design(out, file, at, g);
+    });
     Array<LevelObject>(out, r, "healPickupObjects",
                        [&](const LevelObject& o, const std::string& at) { Item(out, file, at, o); });
     Array<ObstacleObject>(out, r, "obstacleObjects",
                           [&](const ObstacleObject& o, const std::string& at) { Item(out, file, at, o); });
+    return out;
+}
+
+std::vector<DataError> LevelCheck::Warnings(const LevelInfo& level, const std::string& file) {
+    Problems out;
+    auto each = [&](const auto& list, const std::string& name) {
+        for (size_t i = 0; i < list.size(); ++i)
+            TimeWraps(out, file, name + "[" + std::to_string(i) + "]", list[i].timeOnPath);
+    };
+    each(level.gateObjects, "gateObjects");
+    each(level.healPickupObjects, "healPickupObjects");
+    each(level.obstacleObjects, "obstacleObjects");
     return out;
 }
 

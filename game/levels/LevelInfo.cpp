@@ -1,4 +1,4 @@
-#include "game/flow/LevelInfo.h"
+#include "game/levels/LevelInfo.h"
 
 void Read(const engine::DataReader& r, LevelObject& out) {
     out.timeOnPath = r.Get<float>("timeOnPath");
