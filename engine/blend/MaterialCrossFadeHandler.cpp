@@ -32,6 +32,14 @@ std::shared_ptr<const Image> MaterialCrossFadeHandler::BlendImages(const Image* 
     };
     std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     std::uint8_t* out = pixels.data();
+    if (from && to && from->Width() == to->Width() && from->Height() == to->Height()) {
+        // The usual case, two skins of one size: a straight run over the bytes.
+        const std::uint8_t* a = from->Pixels().data();
+        const std::uint8_t* b = to->Pixels().data();
+        for (size_t i = 0; i < pixels.size(); ++i)
+            out[i] = static_cast<std::uint8_t>((a[i] * (256 - w) + b[i] * w + 128) >> 8);
+        return std::make_shared<const Image>(width, height, std::move(pixels), "cross-fade");
+    }
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x, out += 4) {
             const std::uint8_t* a = texel(from, x, y);
