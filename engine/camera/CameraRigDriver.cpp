@@ -69,7 +69,8 @@ void CameraRigDriver::ChooseActive() {
 void CameraRigDriver::UpdateCameras(float deltaTime, Which which, std::uint64_t stamp) {
     CameraRigModule* rig = CameraRigModule::Find();
     for (VirtualCamera* c : {_active.Get(), BlendingFrom()}) {
-        if (!c) continue;
+        // A camera switched off mid-blend holds its last view.
+        if (!c || !c->IsActiveAndEnabled()) continue;
         if (which != Which::All && rig) {
             bool physics = rig->ClockOf(*c) == CameraRigModule::TargetClock::PhysicsStep;
             if (physics != (which == Which::PhysicsTargets)) continue;
@@ -92,9 +93,10 @@ void CameraRigDriver::Write() {
     if (!active) return;
     CameraState to = active->State();
     if (_blending) {
-        CameraState from = _from ? _from->State() : _fromState;
+        // Kept up to date, so a camera destroyed mid-blend leaves its last view to blend from.
+        if (VirtualCamera* from = _from.Get(); from && from->IsActiveAndEnabled()) _fromState = from->State();
         float t = EvaluateEase(_blendEase, BlendFraction());
-        _output = CameraState::Lerp(from, to, t);
+        _output = CameraState::Lerp(_fromState, to, t);
     } else {
         _output = to;
     }

@@ -147,6 +147,31 @@ TEST_F(CameraRigDriverTest, TheHighestPriorityDrivesAndAChangeBlendsOverTheDefau
     EXPECT_EQ(driver->BlendingFrom(), nullptr); // from a still view, not from A
 }
 
+TEST_F(CameraRigDriverTest, ACameraDestroyedMidBlendLeavesItsLastViewToBlendFrom) {
+    VirtualCamera *a = nullptr, *b = nullptr;
+    Build([&] {
+        GameObject* target = GameObject::Create("Target");
+        target->AddComponent<Mover>()->when = Mover::When::Update;
+        a = MakeCamera("A", {0, 0, 0}, 10);
+        Follow(a, &target->transform(), {0, 0, 0}, {0, 0, 0});
+        b = MakeCamera("B", {10, 0, 0}, 5);
+    });
+    driver->updateMethod = Method::LateUpdate;
+    driver->defaultBlend = {Ease::Linear, 1.0f};
+    Step(1, 0.25f); // A follows the target to x = 1
+    b->priority = 20;
+    Step(1, 0.25f); // A at x = 2, a quarter of the way to B
+    EXPECT_NEAR(CameraPosition().x, 2.0f + 0.25f * 8.0f, 1e-4f);
+    engine->scene->Destroy(&a->gameObject());
+    Step(1, 0.25f); // A still updates in this frame, at x = 3; then it is gone
+    EXPECT_NEAR(CameraPosition().x, 3.0f + 0.5f * 7.0f, 1e-4f);
+    Step(1, 0.25f); // from A's last view, x = 3
+    EXPECT_NEAR(CameraPosition().x, 3.0f + 0.75f * 7.0f, 1e-4f);
+    Step(1, 0.25f);
+    EXPECT_NEAR(CameraPosition().x, 10.0f, 1e-4f);
+    EXPECT_FALSE(driver->IsBlending());
+}
+
 TEST_F(CameraRigDriverTest, ABlendTimeOfZeroCutsAndEqualPrioritiesGoToTheOneEnabledLast) {
     VirtualCamera *a = nullptr, *b = nullptr;
     Build([&] {
