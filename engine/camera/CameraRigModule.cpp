@@ -44,7 +44,8 @@ CameraRigModule::Tracked* CameraRigModule::Track(Transform* target, bool create)
     if (!target) return nullptr;
     if (const Tracked* found = Find(target)) return const_cast<Tracked*>(found);
     if (!create) return nullptr;
-    _tracked.push_back({&target->gameObject(), target->Position(), target->Rotation(), false, TargetClock::Frame});
+    _tracked.push_back(
+        {&target->gameObject(), target->Position(), target->Rotation(), false, false, TargetClock::Frame});
     return &_tracked.back();
 }
 
@@ -74,7 +75,11 @@ void CameraRigModule::PhysicsStep(float fixedDeltaTime) {
         const Transform& node = t.target->transform();
         Vector3 p = node.Position();
         Quaternion q = node.Rotation();
-        if (p != t.position || q != t.rotation) t.movedInPhysicsStep = true;
+        // Seen moving in a physics step: from this step on, unless it also moves per frame.
+        if (p != t.position || q != t.rotation) {
+            t.movedInPhysicsStep = true;
+            if (!t.movedPerFrame) t.clock = TargetClock::PhysicsStep;
+        }
         t.position = p;
         t.rotation = q;
     }
@@ -93,7 +98,8 @@ void CameraRigModule::LateAdvance(float deltaTime) {
         const Transform& node = t.target->transform();
         Vector3 p = node.Position();
         Quaternion q = node.Rotation();
-        if (p != t.position || q != t.rotation) t.clock = TargetClock::Frame;
+        t.movedPerFrame = p != t.position || q != t.rotation;
+        if (t.movedPerFrame) t.clock = TargetClock::Frame;
         else if (t.movedInPhysicsStep) t.clock = TargetClock::PhysicsStep;
         t.movedInPhysicsStep = false;
         t.position = p;

@@ -54,7 +54,8 @@ private:
         Weak<GameObject> target;
         Vector3 position{0.0f};
         Quaternion rotation = IdentityRotation();
-        bool movedInPhysicsStep = false;
+        bool movedInPhysicsStep = false; // since the last frame's end
+        bool movedPerFrame = false;      // between the last physics step and the frame's end
         TargetClock clock = TargetClock::Frame;
     };
     Tracked* Track(Transform* target, bool create);

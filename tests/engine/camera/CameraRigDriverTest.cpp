@@ -13,8 +13,8 @@ using Method = CameraRigDriver::UpdateMethod;
 class CameraRigDriverTest : public RigFixture {
 protected:
     // A camera following a target that `when` moves; its noise clock counts the seconds it was
-    // updated over. Returns that clock and the frames' physics-step seconds, after the first two frames
-    // (the first has seen no movement to judge by) and at the end of 30 frames of 1/60 s.
+    // updated over. Returns that clock and the frames' physics-step seconds, after the first frame (which
+    // has seen no movement to judge by) and at the end of 30 frames of 1/60 s.
     struct Seconds {
         double noiseFrom, noiseTo, physicsFrom, physicsTo, frameFrom, frameTo;
     };
@@ -28,7 +28,7 @@ protected:
             noise = camera->gameObject().AddComponent<NoiseChannel>();
         });
         driver->updateMethod = method;
-        Step(2);
+        Step(1);
         Seconds s{noise->NoiseTime(), 0, engine->time.fixedTime, 0, engine->time.time, 0};
         Step(28);
         s.noiseTo = noise->NoiseTime();
