@@ -39,8 +39,9 @@ public:
     /// Whether the blend has reached its end.
     bool Finished() const { return _finished; }
 
-    /// The objects blended from and into (nullptr once destroyed).
+    /// The object blended from: the converter's own.
     GameObject* From() const { return &gameObject(); }
+    /// The object blended into (nullptr once destroyed: the blend then stops where it stands).
     GameObject* To() const { return _to.Get(); }
     /// The skinned meshes of each side, as gathered when the blend began, destroyed ones left out.
     std::vector<SkinnedMeshRenderer*> FromRenderers() const { return Live(_fromRenderers); }
@@ -49,7 +50,9 @@ public:
     /// Puts back the old look (every handler reverts) and drops the handlers.
     void End();
 
+    /// Moves the blend on by this frame's game time and shows it.
     void Update() override;
+    /// A converter that goes gives the old look back.
     void OnDestroy() override { End(); }
 
 private:

@@ -54,6 +54,7 @@ public:
     void PhysicsStep(float fixedDeltaTime);
     void LateStep(float deltaTime);
 
+    /// Signs in with the rig (its first view is then a cut) and out again.
     void OnEnable() override;
     void OnDisable() override;
 

@@ -27,7 +27,9 @@ public:
     /// The current engine's rig module, or nullptr.
     static CameraRigModule* Find();
 
+    /// After each physics step: notes which targets moved, then runs the drivers' physics-step work.
     void PhysicsStep(float fixedDeltaTime) override;
+    /// After LateUpdate: notes which targets moved per frame, then runs the drivers' frame work.
     void LateAdvance(float deltaTime) override;
 
     /// The enabled virtual cameras, in the order they were enabled.
@@ -42,8 +44,10 @@ public:
     std::uint64_t StepStamp() const { return _stamp; }
     /// A fresh number for an update outside the rig's steps (a manual update).
     std::uint64_t NextStamp() { return ++_stamp; }
+    /// A number above every one handed out before: the order virtual cameras were enabled in.
     std::uint64_t NextEnableOrder() { return ++_enableOrders; }
 
+    /// Enabled virtual cameras and drivers sign in and out here (their OnEnable and OnDisable).
     void Add(VirtualCamera* camera);
     void Remove(VirtualCamera* camera);
     void Add(CameraRigDriver* driver);

@@ -49,6 +49,7 @@ public:
     /// Increases with each enabling: among equal priorities the highest wins.
     std::uint64_t EnableOrder() const { return _enableOrder; }
 
+    /// Signs in with the rig (a camera enabled last wins among equal priorities) and out again.
     void OnEnable() override;
     void OnDisable() override;
 
