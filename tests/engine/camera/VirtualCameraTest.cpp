@@ -89,6 +89,27 @@ TEST_F(VirtualCameraTest, LooksAtItsTargetAndKeepsItsNodesTurnWithoutOne) {
     ExpectNear(CameraPosition(), {10, 0, 0});
 }
 
+TEST_F(VirtualCameraTest, LookAtDampingLeavesOnePercentOfTheTurnAfterItsTime) {
+    GameObject* target = nullptr;
+    Build([&] {
+        target = GameObject::Create("Target");
+        target->transform().SetPosition({10, 0, 10});
+        VirtualCamera* camera = MakeCamera("Cam", {0, 0, 0}, 10);
+        camera->transform().SetEulerAngles({0, 180, 0});
+        camera->lookAtDamping = 0.5f;
+        camera->SetLookAt(&target->transform());
+    });
+    driver->updateMethod = CameraRigDriver::UpdateMethod::LateUpdate;
+    Step(); // a camera coming live is aimed at once
+    ExpectNear(main->transform().Forward(), glm::normalize(Vector3(1, 0, 1)));
+    // The target jumps 90 degrees round; 0.9 degrees are left to turn after 0.5 s.
+    target->transform().SetPosition({-10, 0, 10});
+    StepSeconds(0.5f);
+    float left = glm::degrees(
+        std::acos(std::clamp(glm::dot(main->transform().Forward(), glm::normalize(Vector3(-1, 0, 1))), -1.0f, 1.0f)));
+    EXPECT_NEAR(left, 0.9f, 0.02f);
+}
+
 TEST_F(VirtualCameraTest, NoiseShakesTheViewButNeverTheNodeAndRepeatsFromItsSeed) {
     auto profile = std::make_shared<NoiseProfile>();
     profile->position = {{{2, 3, 1}, {0.5f, 0.5f, 0.5f}}};
