@@ -4,6 +4,9 @@
 #   ./run.sh test             build (debug, warnings as errors) and run every test
 #   ./run.sh test-asan        the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./run.sh bench            build (release) and run the benchmarks
+#   ./run.sh web              build the browser version into build/web/ (Emscripten, WebGL2)
+#   ./run.sh serve            serve build/web/ on 127.0.0.1 (PORT, default 8080)
+#   ./run.sh test-web         build the browser version and test it in headless Chromium
 set -euo pipefail
 cd "$(dirname "$0")"
 JOBS="${JOBS:-2}"
@@ -14,7 +17,10 @@ configure() { # preset
 
 cmd="${1:-}"
 shift || true
-bash scripts/deps.sh
+case "$cmd" in
+web | serve | test-web) bash scripts/deps.sh web ;;
+*) bash scripts/deps.sh ;;
+esac
 case "$cmd" in
 play)
     configure release
@@ -33,8 +39,18 @@ bench)
     cmake --build build/release -j "$JOBS" --target chimera-bench
     exec ./build/release/bench/chimera-bench "$@"
     ;;
+web)
+    exec bash scripts/web-build.sh "$JOBS"
+    ;;
+serve)
+    exec bash scripts/web-serve.sh
+    ;;
+test-web)
+    bash scripts/web-build.sh "$JOBS"
+    exec bash scripts/web-test.sh
+    ;;
 *)
-    echo "usage: ./run.sh play|test|test-asan|bench [ARGS...]" >&2
+    echo "usage: ./run.sh play|test|test-asan|bench|web|serve|test-web [ARGS...]" >&2
     exit 2
     ;;
 esac
