@@ -29,11 +29,13 @@ add_deb_src() {
     echo "deps: apt-get source needs a deb-src entry; as root, run: scripts/deps.sh web"
     exit 1
   fi
+  # The main archive only: the security archive's mirrors may not carry its sources.
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$list"
+    awk -v RS= -v ORS='\n\n' '!/security/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' \
+      /etc/apt/sources.list.d/debian.sources >"$list"
   elif [ -f /etc/apt/sources.list ]; then
     list=/etc/apt/sources.list.d/chimera-deb-src.list
-    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list >"$list"
+    sed -n '/security/d; s/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list >"$list"
   fi
   echo "deps: added $list for apt-get source"
   return 0

@@ -191,3 +191,45 @@ test("a data file that fails to download says which, and Retry starts the game",
   await assertDrawn(page, "after Retry");
   await context.close();
 });
+
+test("a turn to landscape keeps a portrait picture, and a hidden page runs no frames", async () => {
+  const { context, page, problems } = await phone();
+  await page.goto(address);
+  await waitFor(page, "the menu", async () => (await frames(page)) > 10);
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(300);
+  const wide = await looks(page);
+  const box = await page.locator("#canvas").boundingBox();
+  assert.ok(Math.abs(box.height - 390) < 1 && Math.abs(box.width - 390 * 9 / 16) < 1, JSON.stringify(box));
+  assert.deepEqual([wide.width, wide.height], [Math.round(box.width * 2), 780], "the buffer follows the canvas");
+  await assertDrawn(page, "in landscape");
+
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const before = await frames(page);
+  await page.waitForTimeout(400);
+  assert.equal(await frames(page), before, "frames ran while the page was hidden");
+  await setHidden(false);
+  await waitFor(page, "frames after the page shows again", async () => (await frames(page)) > before + 5, 5000);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("a browser without WebGL2 is told so instead of a blank page", async () => {
+  const { context, page } = await phone();
+  await page.addInitScript(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : original.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(address);
+  await page.locator("#nowebgl").waitFor({ state: "visible" });
+  assert.match(await page.locator("#nowebgl").textContent(), /WebGL 2/);
+  assert.ok(await page.locator("#loading").isHidden());
+  await context.close();
+});
