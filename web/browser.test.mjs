@@ -164,15 +164,28 @@ test("a phone plays an attempt to its end, and the progress survives a reload", 
   await context.close();
 });
 
-test("an unreadable stored value is set aside, not overwritten", async () => {
+test("unreadable stored values are set aside under free names, never overwritten", async () => {
   const { context, page, problems } = await phone();
   await page.goto(address + "index.html");
-  await page.evaluate(() => { localStorage.clear(); localStorage.setItem("chimera:next_level", "lots"); });
+  await page.evaluate(() => {
+    localStorage.clear();
+    localStorage.setItem("chimera:next_level", "lots");
+    localStorage.setItem("chimera-unreadable:next_level", "kept from before");
+    localStorage.setItem("chimera:next_levelSc", "99999999999");
+    localStorage.setItem("chimera:half", "1.5");
+  });
   await page.reload();
   await waitFor(page, "the menu", async () => (await frames(page)) > 10);
   const stored = await page.evaluate(() => ({ ...localStorage }));
-  assert.equal(stored["chimera-unreadable:next_level"], "lots", JSON.stringify(stored));
-  assert.equal(stored["chimera:next_level"], undefined, JSON.stringify(stored));
+  const expected = {
+    "chimera-unreadable:next_level": "kept from before",
+    "chimera-unreadable:next_level.1": "lots",
+    "chimera-unreadable:next_levelSc": "99999999999",
+    "chimera-unreadable:half": "1.5",
+  };
+  for (const [key, value] of Object.entries(expected)) assert.equal(stored[key], value, `${key}: ${JSON.stringify(stored)}`);
+  for (const key of ["chimera:next_level", "chimera:next_levelSc", "chimera:half"])
+    assert.equal(stored[key], undefined, `${key} was not moved: ${JSON.stringify(stored)}`);
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -17,31 +17,19 @@ namespace {
 
 enum PointerKind { kDown, kMove, kUp };
 
-// Only the first finger down is the pointer, until it lifts; the others are ignored.
-long g_activeTouch = -1;
-
-EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* e, void* user) {
     auto* platform = static_cast<WebPlatform*>(user);
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && g_activeTouch < 0) {
-            g_activeTouch = t.identifier;
-            platform->OnPointer(kDown, t.targetX, t.targetY);
-        } else if (t.identifier == g_activeTouch) {
-            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                platform->OnPointer(kMove, t.targetX, t.targetY);
-            } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-                platform->OnPointer(kUp, t.targetX, t.targetY);
-                g_activeTouch = -1;
-            }
-        }
+        int kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? kDown : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove : kUp;
+        platform->OnTouch(kind, t.identifier, t.targetX, t.targetY);
     }
     // Handled: no scrolling, no zoom, and no mouse events copied from the touch (they would press twice).
     return EM_TRUE;
 }
 
-EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+EM_BOOL MouseCallback(int type, const EmscriptenMouseEvent* e, void* user) {
     auto* platform = static_cast<WebPlatform*>(user);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) platform->OnPointer(kMove, e->targetX, e->targetY);
     else if (e->button == 0)
@@ -49,7 +37,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     return EM_FALSE;
 }
 
-EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
+EM_BOOL KeyCallback(int, const EmscriptenKeyboardEvent* e, void*) {
     if (e->repeat || !Engine::HasCurrent()) return EM_FALSE;
     std::string name = e->key;
     for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -57,7 +45,7 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
     return EM_FALSE;
 }
 
-EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
     static_cast<WebPlatform*>(user)->OnVisibility(e->hidden);
     return EM_FALSE;
 }
@@ -82,15 +70,15 @@ WebPlatform::WebPlatform(const PlatformOptions& options, std::string selector)
     emscripten_webgl_make_context_current(_context);
 
     const char* c = _selector.c_str();
-    emscripten_set_touchstart_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(c, this, EM_TRUE, OnTouch);
-    emscripten_set_mousedown_callback(c, this, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(c, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(c, this, EM_TRUE, OnMouse);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibilityChange);
+    emscripten_set_touchstart_callback(c, this, EM_TRUE, TouchCallback);
+    emscripten_set_touchmove_callback(c, this, EM_TRUE, TouchCallback);
+    emscripten_set_touchend_callback(c, this, EM_TRUE, TouchCallback);
+    emscripten_set_touchcancel_callback(c, this, EM_TRUE, TouchCallback);
+    emscripten_set_mousedown_callback(c, this, EM_TRUE, MouseCallback);
+    emscripten_set_mousemove_callback(c, this, EM_TRUE, MouseCallback);
+    emscripten_set_mouseup_callback(c, this, EM_TRUE, MouseCallback);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, KeyCallback);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, VisibilityCallback);
     EmscriptenVisibilityChangeEvent visibility;
     _hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden;
 }
@@ -140,6 +128,17 @@ void WebPlatform::OnPointer(int kind, double cssX, double cssY) {
     if (kind == kDown) _engine->input.PointerDown(p);
     else if (kind == kUp) _engine->input.PointerUp(p);
     else _engine->input.PointerMove(p);
+}
+
+void WebPlatform::OnTouch(int kind, long id, double cssX, double cssY) {
+    // Only the first finger down is the pointer, until it lifts; the others are ignored.
+    if (kind == kDown && _activeTouch < 0) {
+        _activeTouch = id;
+        OnPointer(kDown, cssX, cssY);
+    } else if (id == _activeTouch && kind != kDown) {
+        OnPointer(kind, cssX, cssY);
+        if (kind == kUp) _activeTouch = -1;
+    }
 }
 
 void WebPlatform::OnVisibility(bool hidden) {

@@ -32,8 +32,10 @@ public:
     /// Frames run so far.
     long Frames() const { return _frames; }
 
-    /// Pointer and page events, from the browser's callbacks.
+    /// Pointer and page events, from the browser's callbacks; positions in CSS pixels from the
+    /// canvas's top-left, kind 0 down, 1 move, 2 up.
     void OnPointer(int kind, double cssX, double cssY);
+    void OnTouch(int kind, long id, double cssX, double cssY);
     void OnVisibility(bool hidden);
 
 private:
@@ -49,6 +51,7 @@ private:
     RenderModule* _render = nullptr;
     double _last = -1.0; // ms; negative: the next frame starts the clock again
     bool _hidden = false;
+    long _activeTouch = -1; // the finger that is the pointer; -1: none
     long _frames = 0;
     double _elapsed = 0.0;
     double _cssWidth = 1.0, _cssHeight = 1.0;

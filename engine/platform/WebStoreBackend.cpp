@@ -47,7 +47,11 @@ EM_JS(int, chimera_storage_set, (const char* key, const char* value), {
 EM_JS(void, chimera_storage_remove, (const char* key), { localStorage.removeItem(UTF8ToString(key)); });
 // clang-format on
 
-bool Has(const std::string& key) { return !Take(chimera_storage_get(key.c_str())).empty(); }
+bool Has(const std::string& key) {
+    char* value = chimera_storage_get(key.c_str());
+    std::free(value);
+    return value != nullptr;
+}
 
 } // namespace
 
