@@ -20,7 +20,8 @@ fetch() {
     local pkg="$1" dir
     dir=$(find "$SRC" -maxdepth 1 -type d -name "$pkg-*" | head -n 1)
     if [ -z "$dir" ]; then
-        (cd "$SRC" && apt-get source -qq "$pkg" >/dev/null 2>&1) || {
+        (cd "$SRC" && apt-get source -qq "$pkg" >"$SRC/$pkg.log" 2>&1) || {
+            grep -v '^W: Download is performed unsandboxed' "$SRC/$pkg.log" >&2
             echo "web-deps: apt-get source $pkg failed (is a deb-src entry configured? scripts/deps.sh web adds one)" >&2
             exit 1
         }
