@@ -78,10 +78,18 @@ async function phone() {
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
   });
   const page = await context.newPage();
-  const problems = [];
-  page.on("console", (m) => { if (m.type() === "error") problems.push(`console error: ${m.text()}`); });
+  return watch(context, page);
+}
+
+// Console errors and uncaught exceptions as `problems`, the console's other lines as `lines`.
+function watch(context, page) {
+  const problems = [], lines = [];
+  page.on("console", (m) => {
+    if (m.type() === "error") problems.push(`console error: ${m.text()}`);
+    else lines.push(m.text());
+  });
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-  return { context, page, problems };
+  return { context, page, problems, lines };
 }
 
 // The game's own hooks, once its runtime is up.
@@ -129,7 +137,7 @@ async function tap(page, fx, fy) {
 }
 
 test("a phone plays an attempt to its end, and the progress survives a reload", async () => {
-  const { context, page, problems } = await phone();
+  const { context, page, problems, lines } = await phone();
   await page.goto(address);
   await waitFor(page, "the menu", async () => (await frames(page)) > 60 && (await status(page)) === Status.Menu);
   const firstFrameMs = await page.evaluate(() => window.chimeraFirstFrameMs);
@@ -153,6 +161,8 @@ test("a phone plays an attempt to its end, and the progress survives a reload", 
   await waitFor(page, "the success screen", async () => (await status(page)) === Status.Success, 5000);
   await page.waitForTimeout(500);
   await assertDrawn(page, "on the end screen");
+  for (const report of ["analytics: level_started 1", "analytics: level_completed"])
+    assert.ok(lines.includes(report), `no "${report}" in the console: ${JSON.stringify(lines)}`);
 
   await page.reload();
   await waitFor(page, "the menu after a reload", async () => (await frames(page)) > 10);
@@ -228,6 +238,19 @@ test("a turn to landscape keeps a portrait picture, and a hidden page runs no fr
   assert.equal(await frames(page), before, "frames ran while the page was hidden");
   await setHidden(false);
   await waitFor(page, "frames after the page shows again", async () => (await frames(page)) > before + 5, 5000);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("a desktop browser's mouse presses PLAY", async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const { page, problems } = watch(context, await context.newPage());
+  await page.goto(address);
+  await waitFor(page, "the menu", async () => (await frames(page)) > 60 && (await status(page)) === Status.Menu);
+  const box = await page.locator("#canvas").boundingBox();
+  assert.ok(Math.abs(box.width - 720 * 9 / 16) < 1, `a portrait column on a wide screen: ${JSON.stringify(box)}`);
+  await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.8);
+  await waitFor(page, "play after clicking PLAY", async () => (await status(page)) === Status.Play, 5000);
   assert.deepEqual(problems, []);
   await context.close();
 });
