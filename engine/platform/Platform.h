@@ -20,7 +20,7 @@ public:
     virtual ~Platform() = default;
     /// Runs frames until the frame function returns false or the engine asks to quit.
     /// Returns the number of frames run. In the browser it returns 0 at once and the page runs the
-    /// frames, so the engine, the platform and the frame function must outlive the call.
+    /// frames, so the engine and the platform must outlive the call.
     virtual long Run(Engine& engine, const FrameFunction& frame) = 0;
     /// Inside a frame function, after the frame: the picture drawn so far (rows from the top);
     /// nullptr for a backend that draws nothing.

@@ -24,14 +24,11 @@ public:
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
-    /// Hands the frames to the browser and returns 0 at once; `engine`, this platform and `frame`
-    /// must live as long as the page.
+    /// Hands the frames to the browser (keeping a copy of `frame`) and returns 0 at once; `engine`
+    /// and this platform must live as long as the page.
     long Run(Engine& engine, const FrameFunction& frame) override;
     std::shared_ptr<Image> CaptureFrame() override;
     std::string Name() const override { return "web"; }
-    /// Frames run so far.
-    long Frames() const { return _frames; }
-
     /// Pointer and page events, from the browser's callbacks; positions in CSS pixels from the
     /// canvas's top-left, kind 0 down, 1 move, 2 up.
     void OnPointer(int kind, double cssX, double cssY);
