@@ -1,5 +1,5 @@
 # Conveniences over ./run.sh, which does the work (and needs nothing but bash to start).
-.PHONY: play test test-asan bench clean
+.PHONY: play test test-asan bench web serve test-web clean
 play:
 	./run.sh play $(ARGS)
 test:
@@ -8,5 +8,11 @@ test-asan:
 	./run.sh test-asan
 bench:
 	./run.sh bench $(ARGS)
+web:
+	./run.sh web
+serve:
+	./run.sh serve
+test-web:
+	./run.sh test-web
 clean:
 	rm -rf build

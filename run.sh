@@ -6,6 +6,9 @@
 #   ./run.sh test-clang       the same built with clang (warnings as errors)
 #   ./run.sh format [--check] format the tree with clang-format, or only check it
 #   ./run.sh bench            build (release) and run the benchmarks
+#   ./run.sh web              build the browser version into build/web/ (Emscripten, WebGL2)
+#   ./run.sh serve            serve build/web/ on 127.0.0.1 (PORT, default 8080)
+#   ./run.sh test-web         build the browser version and test it in headless Chromium
 set -euo pipefail
 cd "$(dirname "$0")"
 JOBS="${JOBS:-2}"
@@ -16,7 +19,10 @@ configure() { # preset
 
 cmd="${1:-}"
 shift || true
-bash scripts/deps.sh
+case "$cmd" in
+web | serve | test-web) bash scripts/deps.sh web ;;
+*) bash scripts/deps.sh ;;
+esac
 case "$cmd" in
 play)
     configure release
@@ -41,8 +47,18 @@ format)
     [ "${1:-}" = --check ] && mode=(--dry-run -Werror)
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format "${mode[@]}"
     ;;
+web)
+    exec bash scripts/web-build.sh "$JOBS"
+    ;;
+serve)
+    exec bash scripts/web-serve.sh
+    ;;
+test-web)
+    bash scripts/web-build.sh "$JOBS"
+    exec bash scripts/web-test.sh
+    ;;
 *)
-    echo "usage: ./run.sh play|test|test-asan|test-clang|format|bench [ARGS...]" >&2
+    echo "usage: ./run.sh play|test|test-asan|test-clang|format|bench|web|serve|test-web [ARGS...]" >&2
     exit 2
     ;;
 esac

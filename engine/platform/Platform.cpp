@@ -1,7 +1,11 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/platform/HeadlessPlatform.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebPlatform.h"
+#else
 #include "engine/platform/SdlPlatform.h"
+#endif
 
 namespace engine {
 
@@ -19,6 +23,10 @@ std::unique_ptr<Platform> Headless(const PlatformOptions& o) {
 std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options, std::string& note) {
     note.clear();
     if (options.kind == PlatformOptions::Kind::Headless) return Headless(options);
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the only screen; without WebGL2 the caller says so on the page.
+    return std::make_unique<WebPlatform>(options);
+#else
     if (options.kind == PlatformOptions::Kind::Window) {
         try {
             return std::make_unique<SdlPlatform>(SdlPlatform::Mode::Desktop, options);
@@ -34,6 +42,7 @@ std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options, std::st
                 "): running headless";
         return Headless(options);
     }
+#endif
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 // Only this folder knows which backend runs.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace engine {
@@ -18,13 +19,21 @@ class Platform {
 public:
     virtual ~Platform() = default;
     /// Runs frames until the frame function returns false or the engine asks to quit.
-    /// Returns the number of frames run.
+    /// Returns the number of frames run. In the browser it returns 0 at once and the page runs the
+    /// frames, so the engine and the platform must outlive the call.
     virtual long Run(Engine& engine, const FrameFunction& frame) = 0;
     /// Inside a frame function, after the frame: the picture drawn so far (rows from the top);
     /// nullptr for a backend that draws nothing.
     virtual std::shared_ptr<Image> CaptureFrame() { return nullptr; }
-    /// Which backend this is ("headless", "desktop", "offscreen"), for messages.
+    /// Which backend this is ("headless", "desktop", "offscreen", "web"), for messages.
     virtual std::string Name() const = 0;
+};
+
+/// A backend could not give what was asked; `noDisplay` when the reason is that there is no display.
+class PlatformError : public std::runtime_error {
+public:
+    PlatformError(const std::string& what, bool noDisplay) : std::runtime_error(what), noDisplay(noDisplay) {}
+    bool noDisplay;
 };
 
 /// How the program wants to run; CreatePlatform picks the backend.
@@ -44,8 +53,8 @@ struct PlatformOptions {
     double maxSeconds = -1.0;
 };
 
-/// The backend for `options`. A window with no display falls back to offscreen rendering and says
-/// so in `note`; offscreen without a GL context falls back to headless, likewise.
+/// The backend for `options` (in the browser a window is the page's canvas). A window with no display falls back to
+/// offscreen rendering and says so in `note`; offscreen without a GL context falls back to headless, likewise.
 std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options, std::string& note);
 
 } // namespace engine

@@ -4,7 +4,6 @@
 // the target frame rate, no drawing while hidden or minimised) and offscreen (SDL's "offscreen"
 // video driver through Mesa/EGL: the same renderer, real frames, no display, exact frame steps).
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "engine/platform/Platform.h"
@@ -15,13 +14,6 @@ namespace engine {
 
 class Engine;
 class RenderModule;
-
-/// SDL could not give what was asked; `noDisplay` when the reason is that there is no display.
-class PlatformError : public std::runtime_error {
-public:
-    PlatformError(const std::string& what, bool noDisplay) : std::runtime_error(what), noDisplay(noDisplay) {}
-    bool noDisplay;
-};
 
 class SdlPlatform : public Platform {
 public:

@@ -1,0 +1,179 @@
+#include "engine/platform/WebPlatform.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/FramePacing.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderModule.h"
+
+namespace engine {
+
+namespace {
+
+enum PointerKind { kDown, kMove, kUp };
+
+EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* e, void* user) {
+    auto* platform = static_cast<WebPlatform*>(user);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        int kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? kDown : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove : kUp;
+        platform->OnTouch(kind, t.identifier, t.targetX, t.targetY);
+    }
+    // Handled: no scrolling, no zoom, and no mouse events copied from the touch (they would press twice).
+    return EM_TRUE;
+}
+
+EM_BOOL MouseCallback(int type, const EmscriptenMouseEvent* e, void* user) {
+    auto* platform = static_cast<WebPlatform*>(user);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) platform->OnPointer(kMove, e->targetX, e->targetY);
+    else if (e->button == 0)
+        platform->OnPointer(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kDown : kUp, e->targetX, e->targetY);
+    return EM_FALSE;
+}
+
+EM_BOOL KeyCallback(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (e->repeat || !Engine::HasCurrent()) return EM_FALSE;
+    std::string name = e->key;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    Engine::Current().input.KeyDown(std::move(name));
+    return EM_FALSE;
+}
+
+EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    static_cast<WebPlatform*>(user)->OnVisibility(e->hidden);
+    return EM_FALSE;
+}
+
+} // namespace
+
+WebPlatform::WebPlatform(const PlatformOptions& options, std::string selector)
+    : _options(options), _selector(std::move(selector)) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    _context = emscripten_webgl_create_context(_selector.c_str(), &attributes);
+    if (_context <= 0)
+        throw PlatformError("this browser gives no WebGL2 context on " + _selector + " (error " +
+                                std::to_string(_context) + ")",
+                            false);
+    emscripten_webgl_make_context_current(_context);
+
+    const char* c = _selector.c_str();
+    emscripten_set_touchstart_callback(c, this, EM_TRUE, TouchCallback);
+    emscripten_set_touchmove_callback(c, this, EM_TRUE, TouchCallback);
+    emscripten_set_touchend_callback(c, this, EM_TRUE, TouchCallback);
+    emscripten_set_touchcancel_callback(c, this, EM_TRUE, TouchCallback);
+    emscripten_set_mousedown_callback(c, this, EM_TRUE, MouseCallback);
+    emscripten_set_mousemove_callback(c, this, EM_TRUE, MouseCallback);
+    emscripten_set_mouseup_callback(c, this, EM_TRUE, MouseCallback);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, KeyCallback);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, VisibilityCallback);
+    EmscriptenVisibilityChangeEvent visibility;
+    _hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden;
+}
+
+WebPlatform::~WebPlatform() {
+    emscripten_cancel_main_loop();
+    const char* c = _selector.c_str();
+    emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(c, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(c, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    if (_render) _render->SetBackend(nullptr);
+    emscripten_webgl_destroy_context(_context);
+}
+
+void WebPlatform::UpdateScreenSize() {
+    double cssW = 0.0, cssH = 0.0;
+    emscripten_get_element_css_size(_selector.c_str(), &cssW, &cssH);
+    if (cssW < 1.0 || cssH < 1.0) {
+        cssW = _options.width;
+        cssH = _options.height;
+    }
+    _cssWidth = cssW;
+    _cssHeight = cssH;
+    double ratio = emscripten_get_device_pixel_ratio();
+    int w = static_cast<int>(std::lround(cssW * ratio));
+    int h = static_cast<int>(std::lround(cssH * ratio));
+    int currentW = 0, currentH = 0;
+    emscripten_get_canvas_element_size(_selector.c_str(), &currentW, &currentH);
+    if (w != currentW || h != currentH) emscripten_set_canvas_element_size(_selector.c_str(), w, h);
+    _engine->screenWidth = w;
+    _engine->screenHeight = h;
+}
+
+void WebPlatform::OnPointer(int kind, double cssX, double cssY) {
+    if (!_engine) return;
+    // Page positions are CSS pixels from the canvas's top-left; the screen is drawing-buffer pixels
+    // from the bottom-left.
+    float x = static_cast<float>(cssX * _engine->screenWidth / _cssWidth);
+    float y = static_cast<float>(_engine->screenHeight - cssY * _engine->screenHeight / _cssHeight);
+    Vector2 p(x, y);
+    if (kind == kDown) _engine->input.PointerDown(p);
+    else if (kind == kUp) _engine->input.PointerUp(p);
+    else _engine->input.PointerMove(p);
+}
+
+void WebPlatform::OnTouch(int kind, long id, double cssX, double cssY) {
+    // Only the first finger down is the pointer, until it lifts; the others are ignored.
+    if (kind == kDown && _activeTouch < 0) {
+        _activeTouch = id;
+        OnPointer(kDown, cssX, cssY);
+    } else if (id == _activeTouch && kind != kDown) {
+        OnPointer(kind, cssX, cssY);
+        if (kind == kUp) _activeTouch = -1;
+    }
+}
+
+void WebPlatform::OnVisibility(bool hidden) {
+    _hidden = hidden;
+    // Time away is no game time: the first frame back starts the clock again.
+    if (!hidden) _last = -1.0;
+}
+
+long WebPlatform::Run(Engine& engine, const FrameFunction& frame) {
+    _engine = &engine;
+    _frame = frame;
+    _render = engine.GetModule<RenderModule>();
+    if (!_render) _render = &engine.AddModule<RenderModule>();
+    emscripten_webgl_make_context_current(_context);
+    _render->SetBackend(std::make_unique<GlRenderer>());
+    UpdateScreenSize();
+    emscripten_set_main_loop_arg(&WebPlatform::Tick, this, 0, EM_FALSE);
+    return 0;
+}
+
+void WebPlatform::Tick(void* self) { static_cast<WebPlatform*>(self)->RunFrame(); }
+
+void WebPlatform::RunFrame() {
+    if (_hidden) return;
+    double now = emscripten_get_now();
+    float dt = _last < 0.0 ? _options.step : static_cast<float>((now - _last) / 1000.0);
+    _last = now;
+    UpdateScreenSize();
+    _elapsed += dt;
+    ++_frames;
+    bool more = _frame(dt);
+    if (!more || _engine->quitRequested || LoopLimitReached(_options.maxFrames, _options.maxSeconds, _frames, _elapsed))
+        emscripten_cancel_main_loop();
+}
+
+std::shared_ptr<Image> WebPlatform::CaptureFrame() { return _render ? _render->Backend().ReadPixels() : nullptr; }
+
+} // namespace engine
