@@ -52,6 +52,7 @@ void Engine::LoadSceneNow(int index) {
     for (auto& m : _modules) m->SceneUnloading();
     scene->DestroyAllButKept();
     for (auto& m : _modules) m->SceneStarting();
+    ++scenes.loads;
     scenes.activeIndex = index;
     scenes.pendingIndex = -1;
     scene->BeginConstruction();

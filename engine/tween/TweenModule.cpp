@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -110,7 +111,8 @@ std::uint32_t TweenModule::CreateSequence() { return NewNode(TweenNode::Kind::Se
 TweenNode* TweenModule::Node(std::uint32_t slot, std::uint64_t id) const {
     if (id == 0 || slot >= _slots.size()) return nullptr;
     TweenNode* n = _slots[slot].get();
-    return n->id == id && !n->killed ? n : nullptr;
+    // A tween whose target is gone is dead already, even inside a sequence that plays on.
+    return n->id == id && !n->killed && n->Alive() ? n : nullptr;
 }
 
 // ---- timeline building ----
@@ -125,7 +127,9 @@ void TweenModule::ResetSetup(TweenNode& n) {
 }
 
 void TweenModule::Nest(TweenNode& seq, TweenNode& child, double at) {
+    CHIMERA_ASSERT(!child.nested && &child != &seq, "a tween nested twice or in itself");
     child.nested = true;
+    child.parent = &seq;
     // The item's delay becomes part of its place on the timeline.
     double start = at + child.delay;
     child.delay = child.delayLeft = child.position = 0.0;
@@ -140,18 +144,30 @@ void TweenModule::Nest(TweenNode& seq, TweenNode& child, double at) {
     _dirty = true;
 }
 
+bool TweenModule::Refused(const char* operation, const TweenNode& seq, const TweenNode& child) const {
+    // Either would leave a timeline that never plays: a sequence inside itself, or one tween driven
+    // by two sequences.
+    std::string why;
+    for (const TweenNode* s = &seq; s && why.empty(); s = s->parent)
+        if (s == &child) why = "would contain itself";
+    if (why.empty() && child.nested) why = "is already in sequence #" + std::to_string(child.parent->id);
+    if (why.empty()) return false;
+    Log::Write(std::string("Sequence.") + operation + " refused: tween #" + std::to_string(child.id) + " " + why);
+    return true;
+}
+
 void TweenModule::Append(TweenNode& seq, TweenNode& child) {
-    if (&seq == &child || child.nested) return;
+    if (Refused("Append", seq, child)) return;
     Nest(seq, child, seq.duration);
 }
 
 void TweenModule::Join(TweenNode& seq, TweenNode& child) {
-    if (&seq == &child || child.nested) return;
+    if (Refused("Join", seq, child)) return;
     Nest(seq, child, seq.lastAddedStart);
 }
 
 void TweenModule::Insert(TweenNode& seq, double at, TweenNode& child) {
-    if (&seq == &child || child.nested) return;
+    if (Refused("Insert", seq, child)) return;
     Nest(seq, child, std::max(0.0, at));
 }
 
@@ -190,6 +206,7 @@ void TweenModule::Refresh(TweenNode& n) {
 // ---- advancing ----
 
 void TweenModule::Advance(float deltaTime, float unscaledDeltaTime) {
+    CHIMERA_ASSERT(_advancing == 0, "tweens advanced from inside their own advance");
     ++_advancing;
     // Tweens made during this pass (in callbacks) wait for the next frame.
     std::size_t count = _running.size();
@@ -255,7 +272,8 @@ bool TweenModule::RenderTweener(TweenNode& n, double t, bool checked) {
 
 void TweenModule::RenderNested(TweenNode& c, double t) {
     if (c.kind != TweenNode::Kind::Tweener) {
-        Render(c, t);
+        if (c.Alive()) Render(c, t);
+        else MarkKilled(c);
         return;
     }
     // Render and RenderTweener in one, for the tweens sequences are made of.
@@ -265,7 +283,10 @@ void TweenModule::RenderNested(TweenNode& c, double t) {
         c.setUp = true;
         if (c.motion) c.motion->Setup(c.relative);
     }
-    if (!c.Alive()) return;
+    if (!c.Alive()) {
+        MarkKilled(c); // its target is gone: it dies quietly, the sequence plays on
+        return;
+    }
     ApplyAt(c, t);
     if (c.killed) return;
     if (c.onUpdate) {
@@ -440,6 +461,7 @@ int TweenModule::ActiveCount() const {
 }
 
 void TweenModule::Release(TweenNode& n) {
+    CHIMERA_ASSERT(n.killed, "releasing the slot of a live tween");
     for (auto& item : n.items)
         if (item.child) Release(*item.child);
     std::uint32_t slot = n.slot;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/EngineModule.h"
 #include "engine/tween/TweenNode.h"
 
@@ -33,11 +34,16 @@ public:
     std::uint32_t CreateTweener(std::unique_ptr<TweenPlugin> plugin, float duration);
     /// A new running, empty sequence (its ease Linear).
     std::uint32_t CreateSequence();
-    /// The live node in `slot` with `id`, or nullptr once killed or released.
+    /// The live node in `slot` with `id`, or nullptr once killed or released, or once its target
+    /// (or what it moves) is destroyed.
     TweenNode* Node(std::uint32_t slot, std::uint64_t id) const;
-    TweenNode& At(std::uint32_t slot) const { return *_slots[slot]; }
+    TweenNode& At(std::uint32_t slot) const {
+        CHIMERA_ASSERT(slot < _slots.size(), "no tween in that slot");
+        return *_slots[slot];
+    }
 
-    /// Timeline building; `child` must be a live tween that is not in a sequence yet.
+    /// Timeline building; `child` must be a live tween that is not in a sequence yet. A child that
+    /// is already in one, or that holds `sequence`, is refused with a logged error naming it.
     void Append(TweenNode& sequence, TweenNode& child);
     void Join(TweenNode& sequence, TweenNode& child);
     void Insert(TweenNode& sequence, double at, TweenNode& child);
@@ -84,6 +90,8 @@ private:
     void Rewind(TweenNode& sequence);
     void FastForward(TweenNode& sequence);
     void Nest(TweenNode& sequence, TweenNode& child, double at);
+    /// Whether nesting `child` in `sequence` must be refused (a cycle, or a second sequence); logs why.
+    bool Refused(const char* operation, const TweenNode& sequence, const TweenNode& child) const;
     void ResetSetup(TweenNode& node);
     void MarkKilled(TweenNode& node);
     void Release(TweenNode& node);
