@@ -239,7 +239,7 @@ void TweenModule::Step(TweenNode& n, double dt) {
         n.lastRendered = n.position;
         if (n.onUpdate) Call(n.onUpdate);
     } else {
-        Render(n, n.position);
+        RenderNode(n, n.position);
     }
     if (n.killed || n.position < full) return;
     n.complete = true;
@@ -247,7 +247,7 @@ void TweenModule::Step(TweenNode& n, double dt) {
     if (!n.killed && n.autoKill) MarkKilled(n);
 }
 
-void TweenModule::Render(TweenNode& n, double t) {
+void TweenModule::RenderNode(TweenNode& n, double t) {
     double previous = n.lastRendered;
     bool applied = true;
     if (n.kind == TweenNode::Kind::Tweener) applied = RenderTweener(n, t, !n.nested);
@@ -272,7 +272,7 @@ bool TweenModule::RenderTweener(TweenNode& n, double t, bool checked) {
 
 void TweenModule::RenderNested(TweenNode& c, double t) {
     if (c.kind != TweenNode::Kind::Tweener) {
-        if (c.Alive()) Render(c, t);
+        if (c.Alive()) RenderNode(c, t);
         else MarkKilled(c);
         return;
     }
@@ -411,7 +411,7 @@ void TweenModule::Kill(TweenNode& n, bool complete) {
             ++_advancing;
             n.delayLeft = 0.0;
             n.position = full;
-            Render(n, full);
+            RenderNode(n, full);
             n.complete = true;
             if (!n.killed && n.onComplete) Call(n.onComplete);
             --_advancing;

@@ -80,7 +80,8 @@ public:
 private:
     std::uint32_t NewNode(TweenNode::Kind kind);
     void Step(TweenNode& node, double dt);
-    void Render(TweenNode& node, double t);
+    /// Applies a tween or sequence at time `t` of its loops and calls its update callback.
+    void RenderNode(TweenNode& node, double t);
     /// Applies a tweener at time `t`; `checked`: its liveness was just checked.
     bool RenderTweener(TweenNode& node, double t, bool checked);
     void RenderSequence(TweenNode& node, double t);
