@@ -74,13 +74,14 @@ public:
         }
     }
 
-    /// The object whose step or frame routine runs now, or nullptr: services that act later for
-    /// their caller (waits) tie that work to it.
-    const GameObject* RunningObject() const { return _runningObject; }
+    /// The object whose step, frame routine or tween callback runs now (a scene object, or what a
+    /// tween belongs to), or nullptr: services that act later for their caller (waits) tie that
+    /// work to it.
+    const Object* RunningObject() const { return _runningObject; }
     /// Marks `object` as the running one for the life of the scope (scopes nest).
     class RunningScope {
     public:
-        RunningScope(Engine& engine, const GameObject* object)
+        RunningScope(Engine& engine, const Object* object)
             : _engine(engine), _outer(std::exchange(engine._runningObject, object)) {}
         ~RunningScope() { _engine._runningObject = _outer; }
         RunningScope(const RunningScope&) = delete;
@@ -88,7 +89,7 @@ public:
 
     private:
         Engine& _engine;
-        const GameObject* _outer;
+        const Object* _outer;
     };
     void LogFailure(const GameObject& object, const char* what);
     void StopRoutinesOf(const Component* c) { routines.StopAllOf(c); }
@@ -111,7 +112,7 @@ public:
 private:
     std::vector<std::unique_ptr<EngineModule>> _modules;
     Engine* _previous = nullptr;
-    const GameObject* _runningObject = nullptr;
+    const Object* _runningObject = nullptr;
 };
 
 } // namespace engine

@@ -237,13 +237,13 @@ void TweenModule::Step(TweenNode& n, double dt) {
         // The common case, kept flat: a running tween on its own.
         ApplyAt(n, n.position);
         n.lastRendered = n.position;
-        if (n.onUpdate) Call(n.onUpdate);
+        if (n.onUpdate) Call(n.onUpdate, n);
     } else {
         RenderNode(n, n.position);
     }
     if (n.killed || n.position < full) return;
     n.complete = true;
-    if (n.onComplete) Call(n.onComplete);
+    if (n.onComplete) Call(n.onComplete, n);
     if (!n.killed && n.autoKill) MarkKilled(n);
 }
 
@@ -254,10 +254,10 @@ void TweenModule::RenderNode(TweenNode& n, double t) {
     else RenderSequence(n, t);
     n.lastRendered = t;
     if (n.killed || !applied) return;
-    if (n.onUpdate) Call(n.onUpdate);
+    if (n.onUpdate) Call(n.onUpdate, n);
     if (n.killed || !n.nested || !n.onComplete) return;
     double full = FullDuration(n);
-    if (t >= full && previous < full) Call(n.onComplete);
+    if (t >= full && previous < full) Call(n.onComplete, n);
 }
 
 bool TweenModule::RenderTweener(TweenNode& n, double t, bool checked) {
@@ -290,12 +290,12 @@ void TweenModule::RenderNested(TweenNode& c, double t) {
     ApplyAt(c, t);
     if (c.killed) return;
     if (c.onUpdate) {
-        Call(c.onUpdate);
+        Call(c.onUpdate, c);
         if (c.killed) return;
     }
     if (c.onComplete) {
         double full = FullDuration(c);
-        if (t >= full && previous < full) Call(c.onComplete);
+        if (t >= full && previous < full) Call(c.onComplete, c);
     }
 }
 
@@ -344,7 +344,7 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             SequenceItem& item = seq.items[i];
             if (item.start > to) break;
             if (!item.child) {
-                if (from < item.start) Call(item.callback);
+                if (from < item.start) Call(item.callback, seq);
             } else if (item.end >= from && !item.child->killed) {
                 RenderNested(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
             }
@@ -356,7 +356,7 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             SequenceItem& item = seq.items[i];
             if (item.start > from) continue;
             if (!item.child) {
-                if (to <= item.start && item.start < from) Call(item.callback);
+                if (to <= item.start && item.start < from) Call(item.callback, seq);
             } else if (item.end >= to && !item.child->killed) {
                 RenderNested(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
             }
@@ -413,7 +413,7 @@ void TweenModule::Kill(TweenNode& n, bool complete) {
             n.position = full;
             RenderNode(n, full);
             n.complete = true;
-            if (!n.killed && n.onComplete) Call(n.onComplete);
+            if (!n.killed && n.onComplete) Call(n.onComplete, n);
             --_advancing;
         }
     }
@@ -488,8 +488,15 @@ void TweenModule::Sweep() {
     for (TweenNode* n : dead) Release(*n);
 }
 
-void TweenModule::Call(const std::function<void()>& callback) {
+void TweenModule::Call(const std::function<void()>& callback, const TweenNode& from) {
     if (!callback) return;
+    // The callback runs as a step of the object its tween (or the nearest sequence around it)
+    // belongs to, so that work it asks for later ends with that object.
+    const Object* owner = nullptr;
+    for (const TweenNode* n = &from; n && !owner; n = n->parent)
+        if (n->HasTarget() && !n->TargetDead()) owner = n->targetKey;
+    Engine& engine = Engine::Current();
+    Engine::RunningScope running(engine, owner ? owner : engine.RunningObject());
     // Copied first: the callback may replace itself or kill its tween.
     auto run = callback;
     try {

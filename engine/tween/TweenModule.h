@@ -97,7 +97,8 @@ private:
     void MarkKilled(TweenNode& node);
     void Release(TweenNode& node);
     void Sweep();
-    void Call(const std::function<void()>& callback);
+    /// Runs a callback of `from`, logging what it throws.
+    void Call(const std::function<void()>& callback, const TweenNode& from);
     /// The timeline time of a sequence at `fraction` (0..1) of loop `loop`, through its ease.
     double PlayheadAt(const TweenNode& sequence, int loop, double fraction) const;
 

@@ -7,7 +7,7 @@ LerpManager* LerpManager::Require(const char* operation, bool hasAction) {
 
 LerpManager::Asker LerpManager::Asker::Now() {
     engine::Engine& engine = engine::Engine::Current();
-    const engine::GameObject* running = engine.RunningObject();
+    const engine::Object* running = engine.RunningObject();
     return Asker{running, running != nullptr, engine.scenes.loads};
 }
 

@@ -39,7 +39,8 @@ public:
     static const engine::AnimationCurve& PresetToAnimationCurve(PresetAnimationCurves curve);
 
 private:
-    /// Who asked for a wait: the object whose step was running, else the scene load of the time.
+    /// Who asked for a wait: the object whose step (or tween callback) was running, else the scene
+    /// load of the time.
     struct Asker {
         /// The asker of a call made now.
         static Asker Now();
@@ -50,7 +51,7 @@ private:
             engine::Engine::RunningScope running(engine::Engine::Current(), object.Get());
             action();
         }
-        engine::Weak<const engine::GameObject> object;
+        engine::Weak<const engine::Object> object;
         bool fromObject = false;
         std::uint64_t load = 0;
     };

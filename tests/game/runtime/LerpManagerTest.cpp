@@ -139,6 +139,18 @@ TEST_F(LerpManagerTest, AWaitEndsWithTheObjectThatAskedForIt) {
     EXPECT_NE(LerpManager::Instance(), nullptr); // the service itself lives on
 }
 
+TEST_F(LerpManagerTest, AWaitAskedByATweenCallbackEndsWithTheTweensObject) {
+    int calls = 0;
+    GameObject* mover = GameObject::Create("mover");
+    Tweens::To([](float) {}, 0.0f, 1.0f, 0.0f).SetTarget(*mover).OnComplete([&] {
+        LerpManager::WaitForFrames(3, [&] { ++calls; });
+    });
+    Step(); // completes, asks
+    Destroy(mover);
+    Step(10);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(LerpManagerTest, AWaitDoesNotRunInTheNextScene) {
     std::vector<std::string> calls;
     SceneManager::Register("One", [&] {
