@@ -29,6 +29,7 @@ TEST_F(AssertTest, FailureNamesTheConditionAndTheReason) {
 TEST_F(AssertTest, MisusesOfTheEngineAssert) {
     EXPECT_DEATH(engine->scene->EndConstruction(), "EndConstruction without a matching BeginConstruction");
     EXPECT_DEATH(GameObject::Create("x")->SetLayer(32), "a layer index outside 0..31");
+    EXPECT_DEATH(Layers::Define(-1, "Nowhere"), "a layer index outside 0..31");
     EXPECT_DEATH(*Weak<GameObject>(), "dereferencing an empty or destroyed weak handle");
 }
 
