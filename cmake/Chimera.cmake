@@ -7,6 +7,9 @@ if(CHIMERA_WERROR)
 endif()
 target_include_directories(chimera_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(chimera_options INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+if(CHIMERA_ASSERTS)
+  target_compile_definitions(chimera_options INTERFACE CHIMERA_ASSERTS=1)
+endif()
 
 # chimera_library(name SOURCES ... [DEPS ...]): a static library of one module.
 function(chimera_library name)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
 
@@ -22,7 +23,10 @@ public:
     ~Component() override;
 
     /// The object this component is attached to, and its scene node.
-    GameObject& gameObject() const { return *_gameObject; }
+    GameObject& gameObject() const {
+        CHIMERA_ASSERT(_gameObject != nullptr, "a component used before it is attached to an object");
+        return *_gameObject;
+    }
     Transform& transform() const;
 
     /// The enabled flag; a disabled component gets no Start, Update, FixedUpdate or LateUpdate.
@@ -34,7 +38,7 @@ public:
     /// Component lookups on this component's object (see GameObject).
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
     /// Starts a frame routine owned by this component; it runs at once up to its first wait.
     /// The routine dies when this component's object is destroyed or deactivated.
@@ -82,5 +86,7 @@ template <class T> T* Component::GetComponent() const { return _gameObject->GetC
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
+    return _gameObject->GetComponentInParent<T>(includeInactive);
+}
 } // namespace engine

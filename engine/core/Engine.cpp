@@ -40,6 +40,8 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
+const Object* Engine::ObjectOf(const GameObject& object) { return &object; }
+
 void Engine::LogFailure(const GameObject& object, const char* what) { Log::Write(object.Name() + ": " + what); }
 
 void Engine::LoadSceneNow(int index) {
@@ -52,6 +54,7 @@ void Engine::LoadSceneNow(int index) {
     for (auto& m : _modules) m->SceneUnloading();
     scene->DestroyAllButKept();
     for (auto& m : _modules) m->SceneStarting();
+    ++scenes.loads;
     scenes.activeIndex = index;
     scenes.pendingIndex = -1;
     scene->BeginConstruction();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -65,13 +66,34 @@ public:
 
     /// Runs one step of a component, logging what it throws, so the frame goes on.
     template <class Step> void Guard(const GameObject& object, Step&& step) {
+        RunningScope running(*this, ObjectOf(object));
         try {
             step();
         } catch (const std::exception& e) {
             LogFailure(object, e.what());
         }
     }
+
+    /// The object whose step, frame routine or tween callback runs now (a scene object, or what a
+    /// tween belongs to), or nullptr: services that act later for their caller (waits) tie that
+    /// work to it.
+    const Object* RunningObject() const { return _runningObject; }
+    /// Marks `object` as the running one for the life of the scope (scopes nest).
+    class RunningScope {
+    public:
+        RunningScope(Engine& engine, const Object* object)
+            : _engine(engine), _outer(std::exchange(engine._runningObject, object)) {}
+        ~RunningScope() { _engine._runningObject = _outer; }
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+
+    private:
+        Engine& _engine;
+        const Object* _outer;
+    };
     void LogFailure(const GameObject& object, const char* what);
+    /// The object as the engine's base type (GameObject is only declared here).
+    static const Object* ObjectOf(const GameObject& object);
     void StopRoutinesOf(const Component* c) { routines.StopAllOf(c); }
 
     TimeState time;
@@ -92,6 +114,7 @@ public:
 private:
     std::vector<std::unique_ptr<EngineModule>> _modules;
     Engine* _previous = nullptr;
+    const Object* _runningObject = nullptr;
 };
 
 } // namespace engine

@@ -43,7 +43,10 @@ void GameObject::ApplyActivity(bool active) {
         if (c->_destroyPending) continue;
         if (active) {
             if (!c->_awoken) {
-                if (_scene.Constructing()) continue; // woken when the construction closes
+                if (_scene.Constructing()) { // woken when the construction closes
+                    _scene.QueueAwake(c);
+                    continue;
+                }
                 c->_awoken = true;
                 engine.Guard(*this, [&] { c->Awake(); });
             }

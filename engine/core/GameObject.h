@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Weak.h"
 
@@ -34,7 +35,10 @@ public:
 
     /// The layer index 0..31 (names in Layers).
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        CHIMERA_ASSERT(layer >= 0 && layer < 32, "a layer index outside 0..31");
+        _layer = layer;
+    }
 
     Transform& transform() { return _transform; }
     const Transform& transform() const { return _transform; }
@@ -49,8 +53,9 @@ public:
     /// Lookups on this object and its descendants in hierarchy order (depth first, parents first).
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    /// Lookups on this object and its ancestors, nearest first.
-    template <class T> T* GetComponentInParent() const;
+    /// Lookups on this object and its ancestors, nearest first; objects inactive in the hierarchy
+    /// are skipped unless `includeInactive`.
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
@@ -132,9 +137,12 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
     return out;
 }
 
-template <class T> T* GameObject::GetComponentInParent() const {
-    for (const Transform* t = &_transform; t; t = t->Parent())
-        if (T* found = t->gameObject().GetComponent<T>()) return found;
+template <class T> T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const Transform* t = &_transform; t; t = t->Parent()) {
+        const GameObject& go = t->gameObject();
+        if (!includeInactive && !go.ActiveInHierarchy()) continue;
+        if (T* found = go.GetComponent<T>()) return found;
+    }
     return nullptr;
 }
 

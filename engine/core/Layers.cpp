@@ -1,5 +1,6 @@
 #include "engine/core/Layers.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ std::string Layers::LayerToName(int layer) {
 }
 
 void Layers::Define(int layer, std::string name) {
+    CHIMERA_ASSERT(layer >= 0 && layer < Count, "a layer index outside 0..31");
     if (layer < 0 || layer >= Count) return;
     Engine::Current().layers.names[static_cast<size_t>(layer)] = std::move(name);
 }

@@ -77,7 +77,10 @@ void RoutineScheduler::Run(Entry& e) {
         return;
     }
     ++_running;
-    e.handle.resume();
+    {
+        Engine::RunningScope running(Engine::Current(), &owner->gameObject());
+        e.handle.resume();
+    }
     --_running;
     if (auto err = e.handle.promise().error) {
         try {

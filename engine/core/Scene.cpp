@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@ Scene::~Scene() {
 }
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    CHIMERA_ASSERT(!parent || &parent->gameObject().GetScene() == this, "a parent from another scene");
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
     _objects.push_back(std::move(object));
@@ -36,11 +38,16 @@ void Scene::RemoveRoot(Transform* t) {
 void Scene::QueueAwake(Component* c) { _pendingAwake.emplace_back(c); }
 
 void Scene::EndConstruction() {
+    CHIMERA_ASSERT(_construction > 0, "EndConstruction without a matching BeginConstruction");
     if (--_construction > 0) return;
     Touch();
+    // This construction's components only: an Awake below that instantiates opens a construction of
+    // its own, which wakes what it made before returning and leaves the rest of this list to us.
+    std::vector<Weak<Component>> pending = std::move(_pendingAwake);
+    _pendingAwake.clear();
     // Awake and OnEnable, in the order the components were added, for those now active.
-    for (size_t i = 0; i < _pendingAwake.size(); ++i) {
-        Component* c = _pendingAwake[i].Get();
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Component* c = pending[i].Get();
         if (!c || c->_awoken || c->_destroyPending) continue;
         GameObject& go = c->gameObject();
         if (!go.ActiveInHierarchy()) continue; // wakes on first activation
@@ -51,7 +58,6 @@ void Scene::EndConstruction() {
             Engine::Current().Guard(go, [&] { c->OnEnable(); });
         }
     }
-    _pendingAwake.clear();
 }
 
 namespace {

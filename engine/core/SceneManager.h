@@ -1,5 +1,6 @@
 #pragma once
 // Scenes: builders registered by index (in order) and name; loading happens at the end of the frame.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ struct SceneRegistry {
     std::vector<Entry> scenes;
     int activeIndex = -1;
     int pendingIndex = -1;
+    /// Scene loads carried out so far; work tied to a load ends when this moves on.
+    std::uint64_t loads = 0;
 };
 
 class SceneManager {

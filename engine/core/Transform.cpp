@@ -1,13 +1,26 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Euler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
+
+namespace {
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The scale along the axes of `rotation` of a placement whose rotation and scale part is `m`
+// (exact without shear; with shear, the part along those axes).
+Vector3 ScaleAlong(Quaternion rotation, const glm::mat3& m) {
+    glm::mat3 unrotated = glm::mat3_cast(glm::inverse(rotation)) * m;
+    return Vector3(unrotated[0][0], unrotated[1][1], unrotated[2][2]);
+}
+} // namespace
 
 Vector3 Transform::LocalEulerAngles() const { return QuaternionToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(Vector3 degrees) { _localRotation = EulerToQuaternion(degrees); }
@@ -28,7 +41,12 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
-void Transform::SetPosition(Vector3 p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) {
+    // Under a parent scaled to zero no local position gives `p`: keep the last finite one, so the
+    // node is where it was once the parent grows again.
+    Vector3 local = _parent ? _parent->InverseTransformPoint(p) : p;
+    if (Finite(local)) _localPosition = local;
+}
 
 Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
 
@@ -39,7 +57,10 @@ void Transform::SetRotation(Quaternion q) {
 Vector3 Transform::EulerAngles() const { return QuaternionToEuler(Rotation()); }
 void Transform::SetEulerAngles(Vector3 degrees) { SetRotation(EulerToQuaternion(degrees)); }
 
-Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+Vector3 Transform::LossyScale() const {
+    if (!_parent) return _localScale;
+    return ScaleAlong(Rotation(), glm::mat3(LocalToWorldMatrix()));
+}
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetPosition(p);
@@ -65,10 +86,11 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(this)) return; // would make a cycle
+    CHIMERA_ASSERT(!parent || &parent->_gameObject.GetScene() == &_gameObject.GetScene(),
+                   "a parent from another scene");
     bool wasActive = _gameObject.ActiveInHierarchy();
-    Vector3 worldPos = Position();
+    Matrix4 world = LocalToWorldMatrix();
     Quaternion worldRot = Rotation();
-    Vector3 worldScale = LossyScale();
     DetachFromParent();
     _gameObject.GetScene().Touch();
     _parent = parent;
@@ -77,15 +99,23 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         _gameObject.GetScene().AddRoot(this);
     }
-    if (worldPositionStays) {
-        SetPosition(worldPos);
-        SetRotation(worldRot);
-        Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1.0f);
-        _localScale = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0.0f,
-                              parentScale.y != 0 ? worldScale.y / parentScale.y : 0.0f,
-                              parentScale.z != 0 ? worldScale.z / parentScale.z : 0.0f);
-    }
+    if (worldPositionStays) KeepWorld(world, worldRot);
     _gameObject.HierarchyActivityChanged(wasActive);
+}
+
+void Transform::KeepWorld(const Matrix4& world, Quaternion worldRotation) {
+    // The local placement that gives the old world matrix under the new parent, read as position,
+    // rotation and scale: exact unless the parent's non-uniform scale would shear the node.
+    SetRotation(worldRotation);
+    Matrix4 parentWorld = _parent ? _parent->LocalToWorldMatrix() : Matrix4(1.0f);
+    float det = glm::determinant(glm::mat3(parentWorld));
+    if (det == 0.0f || !std::isfinite(det)) return; // a parent scaled to zero: keep the local values
+    Matrix4 local = glm::inverse(parentWorld) * world;
+    Vector3 position(local[3]);
+    Vector3 scale = ScaleAlong(_localRotation, glm::mat3(local));
+    if (!Finite(position) || !Finite(scale)) return;
+    _localPosition = position;
+    _localScale = scale;
 }
 
 int Transform::GetSiblingIndex() const {

@@ -30,7 +30,7 @@ public:
     Vector3 LocalEulerAngles() const;
     void SetLocalEulerAngles(Vector3 degrees);
 
-    /// World placement.
+    /// World placement. Under a parent scaled to zero, SetPosition keeps the local position.
     Vector3 Position() const;
     void SetPosition(Vector3 p);
     Quaternion Rotation() const;
@@ -38,7 +38,7 @@ public:
     /// World rotation as Euler angles in degrees, each in [0, 360).
     Vector3 EulerAngles() const;
     void SetEulerAngles(Vector3 degrees);
-    /// The world scale, ignoring shear.
+    /// The world scale along the node's own axes (exact without shear).
     Vector3 LossyScale() const;
     /// Sets position and rotation in world space in one call.
     void SetPositionAndRotation(Vector3 p, Quaternion q);
@@ -63,7 +63,9 @@ public:
 
     /// Hierarchy.
     Transform* Parent() const { return _parent; }
-    /// Re-parents (nullptr makes a root); `worldPositionStays` keeps the world placement, else keeps local values.
+    /// Re-parents (nullptr makes a root); `worldPositionStays` keeps the world placement (the world
+    /// matrix, where the new parent's scale allows it; under a zero scale the local position and
+    /// scale stay), else keeps local values.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
@@ -83,6 +85,7 @@ private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
+    void KeepWorld(const Matrix4& world, Quaternion worldRotation);
 
     GameObject& _gameObject;
     Vector3 _localPosition{0.0f};

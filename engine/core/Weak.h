@@ -2,6 +2,8 @@
 // Weak handles to engine objects: they read empty once the object is destroyed, so nothing dangles.
 #include <memory>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 /// Base of everything the engine destroys: carries the token that weak handles watch.
@@ -31,7 +33,10 @@ public:
     /// The object, or nullptr once it is destroyed (or when never set).
     T* Get() const { return _ptr && !_token.expired() ? _ptr : nullptr; }
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T& operator*() const {
+        CHIMERA_ASSERT(Get() != nullptr, "dereferencing an empty or destroyed weak handle");
+        return *Get();
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Weak& o) const { return Get() == o.Get(); }
     void Reset() { *this = Weak(); }

@@ -22,7 +22,24 @@ template <class Call> void ForEachLive(Engine& engine, Scene::Step which, Call s
         engine.Guard(c->gameObject(), [&] { step(c); });
     }
 }
+
 } // namespace
+
+// Start of every live component not started yet. Run before each fixed step as well as before
+// Update, so that an object made or activated since gets its Start before its first FixedUpdate
+// and before the physics step moves it; the order of everything already started is unchanged.
+void Frame::StartPending(Engine& engine) {
+    Scene& scene = *engine.scene;
+    if (scene.Version() == scene.startedVersion) return;
+    std::uint64_t gathered = scene.Version();
+    std::vector<Component*> pending = scene.LiveComponents();
+    for (Component* c : pending) {
+        if (c->_started || !c->IsActiveAndEnabled()) continue;
+        c->_started = true;
+        engine.Guard(c->gameObject(), [&] { c->Start(); });
+    }
+    scene.startedVersion = gathered;
+}
 
 void Frame::Run(Engine& engine, float realDeltaSeconds) {
     TimeState& t = engine.time;
@@ -39,24 +56,17 @@ void Frame::Run(Engine& engine, float realDeltaSeconds) {
     // 2. Fixed steps for the game time gathered.
     while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
         t.fixedTime += t.fixedDeltaTime;
+        StartPending(engine);
         t.inFixedStep = true;
-        ForEachLive(engine, Scene::Step::FixedUpdate, [](Component* c) { c->FixedUpdate(); });
+        ForEachLive(engine, Scene::Step::FixedUpdate, [](Component* c) {
+            if (c->_started) c->FixedUpdate();
+        });
         for (const auto& m : engine.Modules()) m->PhysicsStep(t.fixedDeltaTime);
         t.inFixedStep = false;
     }
 
-    // 3. Start, then Update.
-    Scene& scene = *engine.scene;
-    if (scene.Version() != scene.startedVersion) {
-        std::uint64_t gathered = scene.Version();
-        std::vector<Component*> pending = scene.LiveComponents();
-        for (Component* c : pending) {
-            if (c->_started || !c->IsActiveAndEnabled()) continue;
-            c->_started = true;
-            engine.Guard(c->gameObject(), [&] { c->Start(); });
-        }
-        scene.startedVersion = gathered;
-    }
+    // 3. Start (of what the fixed steps and their reports made), then Update.
+    StartPending(engine);
     ForEachLive(engine, Scene::Step::Update, [](Component* c) {
         if (c->_started) c->Update();
     });

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -110,7 +111,8 @@ std::uint32_t TweenModule::CreateSequence() { return NewNode(TweenNode::Kind::Se
 TweenNode* TweenModule::Node(std::uint32_t slot, std::uint64_t id) const {
     if (id == 0 || slot >= _slots.size()) return nullptr;
     TweenNode* n = _slots[slot].get();
-    return n->id == id && !n->killed ? n : nullptr;
+    // A tween whose target is gone is dead already, even inside a sequence that plays on.
+    return n->id == id && !n->killed && n->Alive() ? n : nullptr;
 }
 
 // ---- timeline building ----
@@ -125,7 +127,9 @@ void TweenModule::ResetSetup(TweenNode& n) {
 }
 
 void TweenModule::Nest(TweenNode& seq, TweenNode& child, double at) {
+    CHIMERA_ASSERT(!child.nested && &child != &seq, "a tween nested twice or in itself");
     child.nested = true;
+    child.parent = &seq;
     // The item's delay becomes part of its place on the timeline.
     double start = at + child.delay;
     child.delay = child.delayLeft = child.position = 0.0;
@@ -140,18 +144,30 @@ void TweenModule::Nest(TweenNode& seq, TweenNode& child, double at) {
     _dirty = true;
 }
 
+bool TweenModule::Refused(const char* operation, const TweenNode& seq, const TweenNode& child) const {
+    // Either would leave a timeline that never plays: a sequence inside itself, or one tween driven
+    // by two sequences.
+    std::string why;
+    for (const TweenNode* s = &seq; s && why.empty(); s = s->parent)
+        if (s == &child) why = "would contain itself";
+    if (why.empty() && child.nested) why = "is already in sequence #" + std::to_string(child.parent->id);
+    if (why.empty()) return false;
+    Log::Write(std::string("Sequence.") + operation + " refused: tween #" + std::to_string(child.id) + " " + why);
+    return true;
+}
+
 void TweenModule::Append(TweenNode& seq, TweenNode& child) {
-    if (&seq == &child || child.nested) return;
+    if (Refused("Append", seq, child)) return;
     Nest(seq, child, seq.duration);
 }
 
 void TweenModule::Join(TweenNode& seq, TweenNode& child) {
-    if (&seq == &child || child.nested) return;
+    if (Refused("Join", seq, child)) return;
     Nest(seq, child, seq.lastAddedStart);
 }
 
 void TweenModule::Insert(TweenNode& seq, double at, TweenNode& child) {
-    if (&seq == &child || child.nested) return;
+    if (Refused("Insert", seq, child)) return;
     Nest(seq, child, std::max(0.0, at));
 }
 
@@ -190,6 +206,7 @@ void TweenModule::Refresh(TweenNode& n) {
 // ---- advancing ----
 
 void TweenModule::Advance(float deltaTime, float unscaledDeltaTime) {
+    CHIMERA_ASSERT(_advancing == 0, "tweens advanced from inside their own advance");
     ++_advancing;
     // Tweens made during this pass (in callbacks) wait for the next frame.
     std::size_t count = _running.size();
@@ -220,13 +237,13 @@ void TweenModule::Step(TweenNode& n, double dt) {
         // The common case, kept flat: a running tween on its own.
         ApplyAt(n, n.position);
         n.lastRendered = n.position;
-        if (n.onUpdate) Call(n.onUpdate);
+        if (n.onUpdate) Call(n.onUpdate, n);
     } else {
         RenderNode(n, n.position);
     }
     if (n.killed || n.position < full) return;
     n.complete = true;
-    if (n.onComplete) Call(n.onComplete);
+    if (n.onComplete) Call(n.onComplete, n);
     if (!n.killed && n.autoKill) MarkKilled(n);
 }
 
@@ -237,10 +254,10 @@ void TweenModule::RenderNode(TweenNode& n, double t) {
     else RenderSequence(n, t);
     n.lastRendered = t;
     if (n.killed || !applied) return;
-    if (n.onUpdate) Call(n.onUpdate);
+    if (n.onUpdate) Call(n.onUpdate, n);
     if (n.killed || !n.nested || !n.onComplete) return;
     double full = FullDuration(n);
-    if (t >= full && previous < full) Call(n.onComplete);
+    if (t >= full && previous < full) Call(n.onComplete, n);
 }
 
 bool TweenModule::RenderTweener(TweenNode& n, double t, bool checked) {
@@ -255,7 +272,8 @@ bool TweenModule::RenderTweener(TweenNode& n, double t, bool checked) {
 
 void TweenModule::RenderNested(TweenNode& c, double t) {
     if (c.kind != TweenNode::Kind::Tweener) {
-        RenderNode(c, t);
+        if (c.Alive()) RenderNode(c, t);
+        else MarkKilled(c);
         return;
     }
     // Render and RenderTweener in one, for the tweens sequences are made of.
@@ -265,16 +283,19 @@ void TweenModule::RenderNested(TweenNode& c, double t) {
         c.setUp = true;
         if (c.motion) c.motion->Setup(c.relative);
     }
-    if (!c.Alive()) return;
+    if (!c.Alive()) {
+        MarkKilled(c); // its target is gone: it dies quietly, the sequence plays on
+        return;
+    }
     ApplyAt(c, t);
     if (c.killed) return;
     if (c.onUpdate) {
-        Call(c.onUpdate);
+        Call(c.onUpdate, c);
         if (c.killed) return;
     }
     if (c.onComplete) {
         double full = FullDuration(c);
-        if (t >= full && previous < full) Call(c.onComplete);
+        if (t >= full && previous < full) Call(c.onComplete, c);
     }
 }
 
@@ -323,7 +344,7 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             SequenceItem& item = seq.items[i];
             if (item.start > to) break;
             if (!item.child) {
-                if (from < item.start) Call(item.callback);
+                if (from < item.start) Call(item.callback, seq);
             } else if (item.end >= from && !item.child->killed) {
                 RenderNested(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
             }
@@ -335,7 +356,7 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             SequenceItem& item = seq.items[i];
             if (item.start > from) continue;
             if (!item.child) {
-                if (to <= item.start && item.start < from) Call(item.callback);
+                if (to <= item.start && item.start < from) Call(item.callback, seq);
             } else if (item.end >= to && !item.child->killed) {
                 RenderNested(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
             }
@@ -392,7 +413,7 @@ void TweenModule::Kill(TweenNode& n, bool complete) {
             n.position = full;
             RenderNode(n, full);
             n.complete = true;
-            if (!n.killed && n.onComplete) Call(n.onComplete);
+            if (!n.killed && n.onComplete) Call(n.onComplete, n);
             --_advancing;
         }
     }
@@ -440,6 +461,7 @@ int TweenModule::ActiveCount() const {
 }
 
 void TweenModule::Release(TweenNode& n) {
+    CHIMERA_ASSERT(n.killed, "releasing the slot of a live tween");
     for (auto& item : n.items)
         if (item.child) Release(*item.child);
     std::uint32_t slot = n.slot;
@@ -466,8 +488,15 @@ void TweenModule::Sweep() {
     for (TweenNode* n : dead) Release(*n);
 }
 
-void TweenModule::Call(const std::function<void()>& callback) {
+void TweenModule::Call(const std::function<void()>& callback, const TweenNode& from) {
     if (!callback) return;
+    // The callback runs as a step of the object its tween (or the nearest sequence around it)
+    // belongs to, so that work it asks for later ends with that object.
+    const Object* owner = nullptr;
+    for (const TweenNode* n = &from; n && !owner; n = n->parent)
+        if (n->HasTarget() && !n->TargetDead()) owner = n->targetKey;
+    Engine& engine = Engine::Current();
+    Engine::RunningScope running(engine, owner ? owner : engine.RunningObject());
     // Copied first: the callback may replace itself or kill its tween.
     auto run = callback;
     try {

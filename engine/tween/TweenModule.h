@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/EngineModule.h"
 #include "engine/tween/TweenNode.h"
 
@@ -33,11 +34,16 @@ public:
     std::uint32_t CreateTweener(std::unique_ptr<TweenPlugin> plugin, float duration);
     /// A new running, empty sequence (its ease Linear).
     std::uint32_t CreateSequence();
-    /// The live node in `slot` with `id`, or nullptr once killed or released.
+    /// The live node in `slot` with `id`, or nullptr once killed or released, or once its target
+    /// (or what it moves) is destroyed.
     TweenNode* Node(std::uint32_t slot, std::uint64_t id) const;
-    TweenNode& At(std::uint32_t slot) const { return *_slots[slot]; }
+    TweenNode& At(std::uint32_t slot) const {
+        CHIMERA_ASSERT(slot < _slots.size(), "no tween in that slot");
+        return *_slots[slot];
+    }
 
-    /// Timeline building; `child` must be a live tween that is not in a sequence yet.
+    /// Timeline building; `child` must be a live tween that is not in a sequence yet. A child that
+    /// is already in one, or that holds `sequence`, is refused with a logged error naming it.
     void Append(TweenNode& sequence, TweenNode& child);
     void Join(TweenNode& sequence, TweenNode& child);
     void Insert(TweenNode& sequence, double at, TweenNode& child);
@@ -74,7 +80,7 @@ public:
 private:
     std::uint32_t NewNode(TweenNode::Kind kind);
     void Step(TweenNode& node, double dt);
-    /// Applies a node (tweener or sequence) at its time `t`.
+    /// Applies a tween or sequence at time `t` of its loops and calls its update callback.
     void RenderNode(TweenNode& node, double t);
     /// Applies a tweener at time `t`; `checked`: its liveness was just checked.
     bool RenderTweener(TweenNode& node, double t, bool checked);
@@ -85,11 +91,14 @@ private:
     void Rewind(TweenNode& sequence);
     void FastForward(TweenNode& sequence);
     void Nest(TweenNode& sequence, TweenNode& child, double at);
+    /// Whether nesting `child` in `sequence` must be refused (a cycle, or a second sequence); logs why.
+    bool Refused(const char* operation, const TweenNode& sequence, const TweenNode& child) const;
     void ResetSetup(TweenNode& node);
     void MarkKilled(TweenNode& node);
     void Release(TweenNode& node);
     void Sweep();
-    void Call(const std::function<void()>& callback);
+    /// Runs a callback of `from`, logging what it throws.
+    void Call(const std::function<void()>& callback, const TweenNode& from);
     /// The timeline time of a sequence at `fraction` (0..1) of loop `loop`, through its ease.
     double PlayheadAt(const TweenNode& sequence, int loop, double fraction) const;
 

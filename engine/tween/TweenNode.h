@@ -63,6 +63,8 @@ struct alignas(64) TweenNode {
     // A tweener's motion.
     std::unique_ptr<TweenPlugin> plugin;
 
+    TweenNode* parent = nullptr; // the sequence this item is nested in
+
     // A sequence's timeline, sorted by start (equal starts in insertion order).
     std::vector<SequenceItem> items;
     double lastAddedStart = 0.0;

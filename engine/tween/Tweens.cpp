@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Euler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -148,6 +149,7 @@ public:
         }
     }
     void Apply(float e) override {
+        CHIMERA_ASSERT(_offsets.size() == static_cast<size_t>(_segments) + 1, "a shake applied before its set-up");
         float u = std::clamp(e, 0.0f, 1.0f) * static_cast<float>(_segments);
         int i = std::min(static_cast<int>(u), _segments - 1);
         Vector3 offset = e >= 1.0f ? Vector3(0.0f)

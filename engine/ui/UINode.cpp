@@ -13,12 +13,13 @@ void UINode::StretchToParent() {
     sizeDelta = Vector2(0.0f);
 }
 
-Canvas* UINode::GetCanvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+// The layout is structural: a hidden panel still places its children, so inactive nodes count.
+Canvas* UINode::GetCanvas() const { return gameObject().GetComponentInParent<Canvas>(true); }
 
 UINode* UINode::ParentNode() const {
     if (gameObject().GetComponent<Canvas>()) return nullptr;
     Transform* p = transform().Parent();
-    return p ? p->gameObject().GetComponentInParent<UINode>() : nullptr;
+    return p ? p->gameObject().GetComponentInParent<UINode>(true) : nullptr;
 }
 
 Rect UINode::LocalRect() const {

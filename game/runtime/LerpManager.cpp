@@ -5,20 +5,33 @@ LerpManager* LerpManager::Require(const char* operation, bool hasAction) {
     return Instance();
 }
 
+LerpManager::Asker LerpManager::Asker::Now() {
+    engine::Engine& engine = engine::Engine::Current();
+    const engine::Object* running = engine.RunningObject();
+    return Asker{running, running != nullptr, engine.scenes.loads};
+}
+
+bool LerpManager::Asker::Gone() const {
+    if (fromObject) return !object;
+    return engine::Engine::Current().scenes.loads != load;
+}
+
 void LerpManager::WaitForFrames(int howManyFrames, std::function<void()> action) {
+    Asker asker = Asker::Now();
     LerpManager* self = Require("WaitForFrames", static_cast<bool>(action));
     if (!self) return; // quitting: nothing more runs
-    self->StartRoutine(self->WaitForFramesRoutine(howManyFrames, std::move(action)));
+    self->StartRoutine(self->WaitForFramesRoutine(std::move(asker), howManyFrames, std::move(action)));
 }
 
 void LerpManager::WaitForAFrame(std::function<void()> action) { WaitForFrames(1, std::move(action)); }
 
 void LerpManager::LoopWait(int arrayLength, float timeBetweenElements, std::function<void(int, bool)> elementAction,
                            std::function<void()> finishedAction) {
+    Asker asker = Asker::Now();
     LerpManager* self = Require("LoopWait", static_cast<bool>(elementAction));
     if (!self) return;
-    self->StartRoutine(
-        self->LoopWaitRoutine(arrayLength, timeBetweenElements, std::move(elementAction), std::move(finishedAction)));
+    self->StartRoutine(self->LoopWaitRoutine(std::move(asker), arrayLength, timeBetweenElements,
+                                             std::move(elementAction), std::move(finishedAction)));
 }
 
 const engine::AnimationCurve& LerpManager::PresetToAnimationCurve(PresetAnimationCurves curve) {
@@ -32,17 +45,21 @@ const engine::AnimationCurve& LerpManager::PresetToAnimationCurve(PresetAnimatio
     return self->animationCurves[index];
 }
 
-engine::Routine LerpManager::WaitForFramesRoutine(int howManyFrames, std::function<void()> action) {
-    for (int counter = 0; counter < howManyFrames; ++counter) co_await engine::NextFrame{};
-    action();
+engine::Routine LerpManager::WaitForFramesRoutine(Asker asker, int howManyFrames, std::function<void()> action) {
+    for (int counter = 0; counter < howManyFrames; ++counter) {
+        co_await engine::NextFrame{};
+        if (asker.Gone()) co_return;
+    }
+    asker.Run(action);
 }
 
-engine::Routine LerpManager::LoopWaitRoutine(int arrayLength, float timeBetweenElements,
+engine::Routine LerpManager::LoopWaitRoutine(Asker asker, int arrayLength, float timeBetweenElements,
                                              std::function<void(int, bool)> elementAction,
                                              std::function<void()> finishedAction) {
     for (int i = 0; i < arrayLength; ++i) {
-        elementAction(i, i == arrayLength - 1);
+        asker.Run([&] { elementAction(i, i == arrayLength - 1); });
         co_await engine::WaitForSeconds{timeBetweenElements};
+        if (asker.Gone()) co_return;
     }
-    if (finishedAction) finishedAction();
+    if (finishedAction) asker.Run(finishedAction);
 }

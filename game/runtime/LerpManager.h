@@ -2,6 +2,9 @@
 // The timing service: frame-counted waits and paced loops run as frame routines on its own scene
 // object (they die with it), and the preset animation curves. Reached through the static
 // operations, which create the service when the scene has none (that one has no curves).
+// The service is kept across scene loads, its waits are not: a wait ends with the object whose
+// step asked for it, or, asked from outside any object, with the scene load it was asked in.
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -36,13 +39,30 @@ public:
     static const engine::AnimationCurve& PresetToAnimationCurve(PresetAnimationCurves curve);
 
 private:
+    /// Who asked for a wait: the object whose step (or tween callback) was running, else the scene
+    /// load of the time.
+    struct Asker {
+        /// The asker of a call made now.
+        static Asker Now();
+        /// The asking object is destroyed, or the load it was asked in has been replaced.
+        bool Gone() const;
+        /// Runs `action` as the asker's own step, so that waits it asks for are tied the same way.
+        template <class F> void Run(F&& action) const {
+            engine::Engine::RunningScope running(engine::Engine::Current(), object.Get());
+            action();
+        }
+        engine::Weak<const engine::Object> object;
+        bool fromObject = false;
+        std::uint64_t load = 0;
+    };
+
     /// The instance (nullptr while quitting), after checking that the caller gave an action.
     static LerpManager* Require(const char* operation, bool hasAction);
-    engine::Routine WaitForFramesRoutine(int howManyFrames, std::function<void()> action);
+    engine::Routine WaitForFramesRoutine(Asker asker, int howManyFrames, std::function<void()> action);
     template <class T>
-    engine::Routine LoopWaitRoutine(std::vector<T> array, float timeBetweenElements,
+    engine::Routine LoopWaitRoutine(Asker asker, std::vector<T> array, float timeBetweenElements,
                                     std::function<void(T, int)> elementAction, std::function<void()> finishedAction);
-    engine::Routine LoopWaitRoutine(int arrayLength, float timeBetweenElements,
+    engine::Routine LoopWaitRoutine(Asker asker, int arrayLength, float timeBetweenElements,
                                     std::function<void(int, bool)> elementAction, std::function<void()> finishedAction);
 };
 
@@ -50,19 +70,21 @@ template <class T>
 void LerpManager::LoopWait(std::vector<T> array, float timeBetweenElements,
                            std::type_identity_t<std::function<void(T, int)>> elementAction,
                            std::function<void()> finishedAction) {
+    Asker asker = Asker::Now();
     LerpManager* self = Require("LoopWait", static_cast<bool>(elementAction));
     if (!self) return;
-    self->StartRoutine(self->LoopWaitRoutine(std::move(array), timeBetweenElements, std::move(elementAction),
-                                             std::move(finishedAction)));
+    self->StartRoutine(self->LoopWaitRoutine(std::move(asker), std::move(array), timeBetweenElements,
+                                             std::move(elementAction), std::move(finishedAction)));
 }
 
 template <class T>
-engine::Routine LerpManager::LoopWaitRoutine(std::vector<T> array, float timeBetweenElements,
+engine::Routine LerpManager::LoopWaitRoutine(Asker asker, std::vector<T> array, float timeBetweenElements,
                                              std::function<void(T, int)> elementAction,
                                              std::function<void()> finishedAction) {
     for (std::size_t i = 0; i < array.size(); ++i) {
-        elementAction(array[i], static_cast<int>(i));
+        asker.Run([&] { elementAction(array[i], static_cast<int>(i)); });
         co_await engine::WaitForSeconds{timeBetweenElements};
+        if (asker.Gone()) co_return;
     }
-    if (finishedAction) finishedAction();
+    if (finishedAction) asker.Run(finishedAction);
 }

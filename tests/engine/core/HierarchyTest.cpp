@@ -1,6 +1,8 @@
 // Lookups in hierarchy order, and re-parenting with and without keeping the world placement.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -43,6 +45,12 @@ TEST_F(HierarchyTest, LookupsFollowHierarchyOrder) {
     EXPECT_EQ(b->GetComponentInChildren<Tag>(true)->id, 4);
     EXPECT_EQ(Ids(leaf->GetComponentsInParent<Tag>()), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(leaf->GetComponentInParent<Tag>()->id, 3);
+    // The single and the list form follow one rule: inactive objects are skipped unless asked for.
+    GameObject* b1 = &b->transform().Find("b1")->gameObject();
+    EXPECT_EQ(b1->GetComponentInParent<Tag>()->id, 1);
+    EXPECT_EQ(Ids(b1->GetComponentsInParent<Tag>()), (std::vector<int>{1}));
+    EXPECT_EQ(b1->GetComponentInParent<Tag>(true)->id, 5);
+    EXPECT_EQ(Ids(b1->GetComponentsInParent<Tag>(true)), (std::vector<int>{5, 4, 1}));
     EXPECT_EQ(root->transform().FindDeep("b1")->gameObject().Name(), "b1");
     EXPECT_EQ(root->transform().Find("b1"), nullptr);
 }
@@ -70,6 +78,71 @@ TEST_F(HierarchyTest, ReparentKeepsOrDropsWorldPlacement) {
     // Rotated 90 about y and scaled by 2: local +x lands at world -z * 2 from the parent.
     EXPECT_NEAR(glm::distance(child->transform().Position(), Vector3(10, 0, -2)), 0.0f, 1e-4f);
     EXPECT_EQ(parent->transform().ChildCount(), 1);
+}
+
+bool Near(const Matrix4& a, const Matrix4& b, float eps = 1e-4f) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (std::fabs(a[c][r] - b[c][r]) > eps) return false;
+    return true;
+}
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+TEST_F(HierarchyTest, ReparentUnderARotatedNonUniformParentKeepsTheWorldMatrix) {
+    GameObject *parent = nullptr, *child = nullptr, *inside = nullptr;
+    LoadScene([&] {
+        parent = GameObject::Create("parent");
+        parent->transform().SetPosition({3, 0, 0});
+        parent->transform().SetRotation(EulerToQuaternion({0, 90, 0}));
+        parent->transform().SetLocalScale({2, 1, 1});
+        inside = GameObject::Create("inside", &parent->transform());
+        child = GameObject::Create("child");
+        child->transform().SetPosition({1, 2, 3});
+    });
+    // The parent's x axis (scaled by 2) lies along world -z once turned.
+    EXPECT_NEAR(glm::distance(inside->transform().LossyScale(), Vector3(2, 1, 1)), 0.0f, 1e-5f);
+
+    Matrix4 before = child->transform().LocalToWorldMatrix();
+    child->transform().SetParent(&parent->transform(), true);
+    EXPECT_TRUE(Near(child->transform().LocalToWorldMatrix(), before));
+    EXPECT_NEAR(glm::distance(child->transform().LossyScale(), Vector3(1.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(child->transform().LocalScale(), Vector3(1, 1, 0.5f)), 0.0f, 1e-5f);
+
+    // A child turned with its parent reads the parent's scale along its own axes.
+    inside->transform().SetLocalRotation(EulerToQuaternion({0, 90, 0}));
+    EXPECT_NEAR(glm::distance(inside->transform().LossyScale(), Vector3(1, 1, 2)), 0.0f, 1e-5f);
+    Matrix4 insideBefore = inside->transform().LocalToWorldMatrix();
+    inside->transform().SetParent(nullptr, true);
+    EXPECT_TRUE(Near(inside->transform().LocalToWorldMatrix(), insideBefore));
+}
+
+TEST_F(HierarchyTest, ZeroScaleParentKeepsTheLastFiniteLocalValues) {
+    GameObject *parent = nullptr, *child = nullptr, *inside = nullptr;
+    LoadScene([&] {
+        parent = GameObject::Create("parent");
+        parent->transform().SetPosition({5, 0, 0});
+        parent->transform().SetLocalScale(Vector3(0.0f)); // about to pop in
+        inside = GameObject::Create("inside", &parent->transform());
+        inside->transform().SetLocalPosition({1, 0, 0});
+        child = GameObject::Create("child");
+        child->transform().SetPosition({1, 2, 3});
+        child->transform().SetLocalScale(Vector3(3.0f));
+    });
+    child->transform().SetParent(&parent->transform(), true);
+    inside->transform().SetPosition({9, 9, 9});
+    for (GameObject* go : {child, inside}) {
+        SCOPED_TRACE(go->Name());
+        EXPECT_TRUE(Finite(go->transform().LocalPosition()));
+        EXPECT_TRUE(Finite(go->transform().LocalScale()));
+        EXPECT_TRUE(Finite(go->transform().LossyScale()));
+    }
+    EXPECT_EQ(child->transform().LocalPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(child->transform().LocalScale(), Vector3(3.0f));
+    EXPECT_EQ(inside->transform().LocalPosition(), Vector3(1, 0, 0));
+    parent->transform().SetLocalScale(Vector3(1.0f));
+    EXPECT_NEAR(glm::distance(inside->transform().Position(), Vector3(6, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(child->transform().Position(), Vector3(6, 2, 3)), 0.0f, 1e-5f);
 }
 
 TEST_F(HierarchyTest, ReparentingUnderInactiveParentDisables) {

@@ -62,6 +62,75 @@ TEST_F(LifecycleTest, InstantiateRunsAwakeBeforeReturning) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"t.Start", "t.Update"}));
 }
 
+// A pool that fills itself in its Awake, and a taker later in the same load that takes a copy in its own.
+class Pool : public Component {
+public:
+    void Awake() override {
+        g_events.push_back("pool.Awake");
+        ObjectTemplate copy("copyPf", [](Transform* parent) {
+            GameObject* go = GameObject::Create("copy", parent);
+            go->AddComponent<Recorder>("copy");
+            return go;
+        });
+        for (int i = 0; i < 2; ++i) {
+            GameObject* go = Instantiate(copy);
+            go->SetActive(false);
+            free.push_back(go);
+        }
+        g_events.push_back("pool.filled");
+    }
+    GameObject* Take() {
+        if (free.empty()) return nullptr;
+        GameObject* go = free.back();
+        free.pop_back();
+        go->SetActive(true);
+        return go;
+    }
+    std::vector<GameObject*> free;
+};
+
+class Taker : public Component {
+public:
+    explicit Taker(Pool* pool) : pool(pool) {}
+    void Awake() override {
+        g_events.push_back("taker.Awake");
+        taken = pool->Take();
+    }
+    Pool* pool;
+    GameObject* taken = nullptr;
+};
+
+TEST_F(LifecycleTest, InstantiateInsideAnAwakeOfALoadWakesOnlyWhatItMade) {
+    Pool* pool = nullptr;
+    Taker* taker = nullptr;
+    LoadScene([&] {
+        pool = GameObject::Create("pool")->AddComponent<Pool>();
+        taker = GameObject::Create("taker")->AddComponent<Taker>(pool);
+        GameObject::Create("c")->AddComponent<Recorder>("c");
+    });
+    EXPECT_EQ(g_events, (std::vector<std::string>{"pool.Awake", "copy.Awake", "copy.OnEnable", "copy.OnDisable",
+                                                  "copy.Awake", "copy.OnEnable", "copy.OnDisable", "pool.filled",
+                                                  "taker.Awake", "copy.OnEnable", "c.Awake", "c.OnEnable"}));
+    ASSERT_NE(taker->taken, nullptr);
+    EXPECT_TRUE(taker->taken->ActiveInHierarchy());
+    EXPECT_EQ(pool->free.size(), 1u);
+}
+
+TEST_F(LifecycleTest, ObjectActivatedDuringAConstructionWakesWhenItCloses) {
+    GameObject* sleeper = nullptr;
+    LoadScene([&] {
+        sleeper = GameObject::Create("sleeper");
+        sleeper->SetActive(false);
+    });
+    sleeper->AddComponent<Recorder>("s"); // outside any construction, on an inactive object
+    ObjectTemplate waker("wakerPf", [&](Transform* parent) {
+        sleeper->SetActive(true);
+        return GameObject::Create("waker", parent);
+    });
+    Instantiate(waker);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
     GameObject* sleeper = nullptr;
     LoadScene([&] {

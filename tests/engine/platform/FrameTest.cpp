@@ -54,12 +54,58 @@ TEST_F(FrameTest, StepsRunInOrder) {
     });
     s->destroyOther->GetComponent<Steps>()->SetEnabled(false);
     Step(1, 0.02f);
-    EXPECT_EQ(g_order, (std::vector<std::string>{"fixed", "physics", "start", "update", "tweens", "late", "rig",
+    EXPECT_EQ(g_order, (std::vector<std::string>{"start", "fixed", "physics", "update", "tweens", "late", "rig",
                                                  "render", "destroy b"}));
     g_order.clear();
     Step(1, 0.02f);
     EXPECT_EQ(g_order,
               (std::vector<std::string>{"fixed", "physics", "update", "routine", "tweens", "late", "rig", "render"}));
+}
+
+// Names its steps; a spawner makes one more of its kind in its first FixedUpdate.
+struct Named : Component {
+    explicit Named(std::string name, bool spawns = false) : name(std::move(name)), spawns(spawns) {}
+    void Start() override { g_order.push_back(name + ".start"); }
+    void FixedUpdate() override {
+        g_order.push_back(name + ".fixed");
+        if (spawns) {
+            spawns = false;
+            GameObject::Create("spawned")->AddComponent<Named>("spawned");
+        }
+    }
+    void Update() override { g_order.push_back(name + ".update"); }
+    std::string name;
+    bool spawns;
+};
+
+TEST_F(FrameTest, StartComesBeforeTheFirstFixedStepOfNewAndActivatedObjects) {
+    engine->AddModule<Probe>();
+    GameObject* sleeper = nullptr;
+    LoadScene([&] {
+        GameObject::Create("old")->AddComponent<Named>("old");
+        sleeper = GameObject::Create("sleeper");
+        sleeper->AddComponent<Named>("sleeper");
+        sleeper->SetActive(false);
+    });
+    Step(1, 0.02f);
+    g_order.clear();
+    // Made and activated between frames.
+    GameObject::Create("made")->AddComponent<Named>("made");
+    sleeper->SetActive(true);
+    Step(1, 0.02f);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"sleeper.start", "made.start", "old.fixed", "sleeper.fixed",
+                                                 "made.fixed", "physics", "old.update", "sleeper.update", "made.update",
+                                                 "tweens", "rig", "render"}));
+    // Made inside a fixed step: started before the next one.
+    g_order.clear();
+    GameObject::Create("spawner")->AddComponent<Named>("spawner", true);
+    Step(1, 0.04f);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"spawner.start",  "old.fixed",      "sleeper.fixed",  "made.fixed",
+                                                 "spawner.fixed",  "physics",        "spawned.start",  "old.fixed",
+                                                 "sleeper.fixed",  "made.fixed",     "spawner.fixed",  "spawned.fixed",
+                                                 "physics",        "old.update",     "sleeper.update", "made.update",
+                                                 "spawner.update", "spawned.update", "tweens",         "rig",
+                                                 "render"}));
 }
 
 TEST_F(FrameTest, FixedStepsFollowGatheredGameTime) {

@@ -140,6 +140,46 @@ TEST_F(SequenceTest, KillingASequenceKillsItsItemsWithoutCompleting) {
     EXPECT_EQ(done, 0);
 }
 
+TEST_F(SequenceTest, ItemWhoseTargetIsDestroyedReadsDeadAtOnce) {
+    GameObject* doomed = GameObject::Create("doomed");
+    Tween item = Tweens::Move(doomed->transform(), Vector3(1, 0, 0), 0.5f);
+    Sequence s = Tweens::NewSequence();
+    s.Append(item).Append(Linear(a, 0, 1, 0.5f));
+    Step(1, kDt);
+    Destroy(doomed);
+    Step(1, kDt); // the object goes at the end of this frame
+    EXPECT_FALSE(item.IsActive());
+    EXPECT_FALSE(item.IsPlaying());
+    EXPECT_TRUE(s.IsActive()); // the rest plays on
+    Run(1.0f);
+    EXPECT_EQ(a, 1.0f);
+}
+
+std::string Refusal(const char* operation, const Tween& item, const std::string& why) {
+    return std::string("Sequence.") + operation + " refused: tween #" + std::to_string(item.Id()) + " " + why;
+}
+
+TEST_F(SequenceTest, CyclesAndSecondSequencesAreRefusedByName) {
+    Sequence outer = Tweens::NewSequence();
+    Sequence inner = Tweens::NewSequence();
+    Tween item = Linear(a, 0, 1, 0.5f);
+    inner.Append(item);
+    outer.Append(inner);
+    inner.Append(outer); // would hold itself
+    EXPECT_TRUE(log.Contains(Refusal("Append", outer, "would contain itself")));
+    inner.Join(inner);
+    EXPECT_TRUE(log.Contains(Refusal("Join", inner, "would contain itself")));
+    Sequence other = Tweens::NewSequence();
+    other.Insert(0.0f, item); // already in `inner`
+    EXPECT_TRUE(log.Contains(Refusal("Insert", item, "is already in sequence #" + std::to_string(inner.Id()))));
+    other.Append(Linear(b, 0, 1, 0.25f));
+    EXPECT_FLOAT_EQ(outer.Duration(), 0.5f);
+    EXPECT_FLOAT_EQ(other.Duration(), 0.25f);
+    Run(0.5f);
+    EXPECT_EQ(a, 1.0f); // both timelines still play
+    EXPECT_EQ(b, 1.0f);
+}
+
 TEST_F(SequenceTest, KillFromItsOwnCallbackStopsTheRestAtOnce) {
     Sequence s = Tweens::NewSequence();
     bool deadInside = false;

@@ -262,4 +262,12 @@ TEST_F(TweenTest, AnimationCurveAsEaseAndPause) {
     EXPECT_NEAR(value, 5.0f, 1e-4f);
 }
 
+TEST_F(TweenTest, UncheckedSlotsAssert) {
+#if !(defined(CHIMERA_ASSERTS) && CHIMERA_ASSERTS)
+    GTEST_SKIP() << "assertions are compiled out in this build";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(TweenModule::Current().At(1000), "no tween in that slot");
+}
+
 } // namespace

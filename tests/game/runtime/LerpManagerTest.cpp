@@ -111,6 +111,65 @@ TEST_F(LerpManagerTest, PendingWaitsDieWithTheService) {
     EXPECT_EQ(calls, 1);
 }
 
+// Asks for a wait of two frames and a paced loop in its first Update.
+struct Asker : Component {
+    explicit Asker(std::vector<std::string>* calls) : calls(calls) {}
+    void Update() override {
+        if (asked) return;
+        asked = true;
+        std::string name = gameObject().Name();
+        LerpManager::WaitForFrames(2, [c = calls, name] { c->push_back(name + " wait"); });
+        LerpManager::LoopWait(
+            2, 0.05f, [c = calls, name](int i, bool) { c->push_back(name + " " + std::to_string(i)); },
+            [c = calls, name] { c->push_back(name + " done"); });
+    }
+    std::vector<std::string>* calls;
+    bool asked = false;
+};
+
+TEST_F(LerpManagerTest, AWaitEndsWithTheObjectThatAskedForIt) {
+    std::vector<std::string> calls;
+    GameObject* asker = GameObject::Create("asker");
+    asker->AddComponent<Asker>(&calls);
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"asker 0"}));
+    Destroy(asker);
+    Step(20);
+    EXPECT_EQ(calls, (std::vector<std::string>{"asker 0"}));
+    EXPECT_NE(LerpManager::Instance(), nullptr); // the service itself lives on
+}
+
+TEST_F(LerpManagerTest, AWaitAskedByATweenCallbackEndsWithTheTweensObject) {
+    int calls = 0;
+    GameObject* mover = GameObject::Create("mover");
+    Tweens::To([](float) {}, 0.0f, 1.0f, 0.0f).SetTarget(*mover).OnComplete([&] {
+        LerpManager::WaitForFrames(3, [&] { ++calls; });
+    });
+    Step(); // completes, asks
+    Destroy(mover);
+    Step(10);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(LerpManagerTest, AWaitDoesNotRunInTheNextScene) {
+    std::vector<std::string> calls;
+    SceneManager::Register("One", [&] {
+        GameObject::Create("leaving")->AddComponent<Asker>(&calls);
+        GameObject* kept = GameObject::Create("kept");
+        kept->AddComponent<Asker>(&calls);
+        DontDestroyOnLoad(kept);
+        LerpManager::WaitForFrames(3, [&] { calls.push_back("scene wait"); });
+    });
+    SceneManager::Register("Two", [] {});
+    SceneManager::LoadScene("One");
+    Step(); // loads One
+    Step(); // the askers ask
+    calls.clear();
+    SceneManager::LoadScene("Two");
+    Step(20);
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept wait", "kept 1", "kept done"}));
+}
+
 TEST_F(LerpManagerTest, PresetCurvesAreIndexedByTheEnumAndAMissingOneIsNamed) {
     LerpManager* service = LerpManager::Instance();
     EXPECT_THROW(LerpManager::PresetToAnimationCurve(PresetAnimationCurves::Out1Bounce), std::out_of_range);
