@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/Tweens.h"
 #include "tests/engine/anim/AnimFixture.h"
 #include "tests/support/EngineFixture.h"
 
@@ -27,6 +28,24 @@ struct Listener : Component, AnimationEventReceiver {
     std::vector<std::string> calls;
     float lastFloat = 0.0f;
     int lastInt = 0;
+};
+
+// Disables the animator on its first Hit.
+struct Stopper : Component, AnimationEventReceiver {
+    Stopper() { OnAnimationEvent("Hit", &Stopper::Hit); }
+    void Hit() { GetComponent<Animator>()->SetEnabled(false); }
+};
+
+// Notes what LateUpdate sees of the hips and when events come.
+struct Watcher : Component, AnimationEventReceiver {
+    Watcher() { OnAnimationEvent("Hit", &Watcher::Hit); }
+    void Hit() { order.push_back("event"); }
+    void LateUpdate() override {
+        order.push_back("late");
+        seen = transform().FindDeep("Hips")->LocalPosition();
+    }
+    std::vector<std::string> order;
+    Vector3 seen{0.0f};
 };
 
 struct FloatListener : Component, AnimationEventReceiver {
@@ -258,6 +277,57 @@ TEST_F(AnimatorTest, ABareAnimatorDoesNothingAndSaysSoWhenAsked) {
     EXPECT_FALSE(animator->IsCurrentState(0, "Idle"));
     animator->Play("Idle");
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(AnimatorTest, AFadeCutShortFadesOnFromWhereTheLayerStood) {
+    Make();
+    animator->CrossFade("B", 0.5f);
+    Step(1, 0.25f);
+    EXPECT_EQ(Node("Hips").LocalPosition(), Vector3(1, 0, 0));
+    animator->CrossFade("A", 0.5f);
+    EXPECT_EQ(CurrentName(0), "B");
+    EXPECT_EQ(std::string(animator->GetNextAnimatorStateInfo(0).name), "A");
+    Step(1, 0.0f);
+    EXPECT_EQ(Node("Hips").LocalPosition(), Vector3(1, 0, 0)) << "no jump where the fade turned";
+    Step(1, 0.25f);
+    EXPECT_EQ(Node("Hips").LocalPosition(), Vector3(0.5f, 0, 0));
+    Step(1, 0.25f);
+    EXPECT_EQ(CurrentName(0), "A");
+    EXPECT_EQ(Node("Hips").LocalPosition(), kPoseA[0]);
+}
+
+TEST_F(AnimatorTest, AHandlerThatDisablesTheAnimatorEndsItsEvents) {
+    Make();
+    rig->AddComponent<Stopper>();
+    animator->speed = 8.0f;
+    animator->Play("Tick", 0, 0.0f);
+    Step(1, 0.3f); // crosses Hit, Miss, Hit, Miss, Hit
+    EXPECT_EQ(listener->calls, (std::vector<std::string>{"Hit"}));
+    EXPECT_FALSE(animator->Enabled());
+}
+
+TEST_F(AnimatorTest, AnimatorsAdvanceAfterTheTweensAndBeforeLateUpdate) {
+    Make();
+    auto* watcher = rig->AddComponent<Watcher>();
+    animator->Play("Tick", 0, 0.0f);
+    // A tween on the same bone this frame: the animator's pose is the one that stands.
+    Tweens::LocalMove(Node("Hips"), Vector3(7, 7, 7), 1.0f);
+    Step(1, 0.3f);
+    EXPECT_NEAR(Node("Hips").LocalPosition().x, 0.3f, 1e-6f);
+    EXPECT_EQ(Node("Hips").LocalPosition().y, 0.0f);
+    EXPECT_EQ(watcher->seen, Node("Hips").LocalPosition());
+    EXPECT_EQ(watcher->order, (std::vector<std::string>{"event", "late"}));
+}
+
+TEST_F(AnimatorTest, UnscaledAnimatorsPlayWhileGameTimeStands) {
+    Make();
+    animator->Play("Tick", 0, 0.0f);
+    Time::SetTimeScale(0.0f);
+    Step(1, 0.25f);
+    EXPECT_EQ(Node("Hips").LocalPosition().x, 0.0f);
+    animator->unscaledTime = true;
+    Step(1, 0.25f);
+    EXPECT_NEAR(Node("Hips").LocalPosition().x, 0.25f, 1e-6f);
 }
 
 } // namespace
