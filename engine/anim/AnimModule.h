@@ -18,6 +18,7 @@ public:
 
     void Animate(float deltaTime, float unscaledDeltaTime) override;
 
+    /// Adds an animator to those advanced (once; enabling does it), or takes it out.
     void Register(Animator* animator);
     void Unregister(Animator* animator);
     /// Animators enabled now.

@@ -217,7 +217,14 @@ void Animator::CrossFade(std::string_view state, float normalizedTransitionDurat
     if (!Resolve(state, layer, l, s, "CrossFade")) return;
     float length = std::isfinite(normalizedTransitionDuration) ? std::max(0.0f, normalizedTransitionDuration) : 0.0f;
     float offset = std::isfinite(normalizedTimeOffset) ? std::max(0.0f, normalizedTimeOffset) : 0.0f;
-    CrossFadeState(l, s, length, offset);
+    CrossFadeState(l, s, FadeSeconds(l, length), offset);
+}
+
+void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer, float normalizedTimeOffset) {
+    int l = 0, s = 0;
+    if (!Resolve(state, layer, l, s, "CrossFadeInFixedTime")) return;
+    float offset = std::isfinite(normalizedTimeOffset) ? std::max(0.0f, normalizedTimeOffset) : 0.0f;
+    CrossFadeState(l, s, std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f, offset);
 }
 
 void Animator::PlayState(int layer, int state, float normalizedTime) {
@@ -233,12 +240,14 @@ void Animator::PlayState(int layer, int state, float normalizedTime) {
     run.fading = run.frozen = false;
 }
 
-void Animator::CrossFadeState(int layer, int state, float normalizedLength, float normalizedOffset) {
-    LayerRun& run = _layers[static_cast<size_t>(layer)];
-    const int leaving = LatestState(run);
+double Animator::FadeSeconds(int layer, float normalizedLength) const {
+    const int leaving = LatestState(_layers[static_cast<size_t>(layer)]);
     const AnimatorController::State* from = StateOf(layer, leaving);
-    const double seconds =
-        normalizedLength * StateLength(layer, leaving) / (from && from->speed > 0.0f ? from->speed : 1.0f);
+    return normalizedLength * StateLength(layer, leaving) / (from && from->speed > 0.0f ? from->speed : 1.0f);
+}
+
+void Animator::CrossFadeState(int layer, int state, double seconds, float normalizedOffset) {
+    LayerRun& run = _layers[static_cast<size_t>(layer)];
     if (!(seconds > 0.0)) return PlayState(layer, state, normalizedOffset);
     if (run.fading) {
         // Cut short: fade on from what the layer showed last, so nothing jumps.
@@ -343,7 +352,7 @@ void Animator::StartTransitions(bool triggered) {
             for (int layer = 0; layer < LayerCount(); ++layer)
                 for (const auto& t : transitions)
                     if (t.layer == layer && t.trigger == static_cast<int>(trigger) && TransitionReady(t)) {
-                        CrossFadeState(layer, t.to, t.length, t.offset);
+                        CrossFadeState(layer, t.to, FadeSeconds(layer, t.length), t.offset);
                         taken = true;
                         break;
                     }
@@ -354,7 +363,7 @@ void Animator::StartTransitions(bool triggered) {
     for (int layer = 0; layer < LayerCount(); ++layer)
         for (const auto& t : transitions)
             if (t.layer == layer && t.trigger < 0 && TransitionReady(t)) {
-                CrossFadeState(layer, t.to, t.length, t.offset);
+                CrossFadeState(layer, t.to, FadeSeconds(layer, t.length), t.offset);
                 break;
             }
 }

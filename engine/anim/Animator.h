@@ -55,6 +55,9 @@ public:
     /// fade ends, the state left stays the current one and `state` is the next.
     void CrossFade(std::string_view state, float normalizedTransitionDuration, int layer = -1,
                    float normalizedTimeOffset = kDefaultTime);
+    /// CrossFade over `seconds` of playback (at the animator's speed 1) instead of a fraction.
+    void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1,
+                              float normalizedTimeOffset = kDefaultTime);
     /// Sets or clears a trigger; a set trigger waits until a transition it starts takes it.
     /// An unknown name logs one line.
     void SetTrigger(std::string_view name);
@@ -140,7 +143,9 @@ private:
     AnimatorStateInfo InfoOf(int layer, const Playing& p) const;
     int LatestState(const LayerRun& run) const { return run.fading ? run.next.state : run.current.state; }
     void PlayState(int layer, int state, float normalizedTime);
-    void CrossFadeState(int layer, int state, float normalizedLength, float normalizedOffset);
+    /// The seconds of a fade `normalizedLength` long out of what `layer` plays now.
+    double FadeSeconds(int layer, float normalizedLength) const;
+    void CrossFadeState(int layer, int state, double seconds, float normalizedOffset);
     void StartTransitions(bool triggered);
     bool TransitionReady(const AnimatorController::Transition& t) const;
     void MovePlayhead(int layer, Playing& p, double step, bool collectEvents);

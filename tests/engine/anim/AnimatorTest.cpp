@@ -95,6 +95,10 @@ TEST_F(AnimatorTest, CrossFadeHalfwayBlendsEveryBoneHalfway) {
     EXPECT_NEAR(glm::dot(Node("Spine").LocalRotation(), half), 1.0f, 1e-6f);
     Step(1, 0.25f);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Node(kBones[i]).LocalPosition(), kPoseB[size_t(i)]) << kBones[i];
+    // The same fade in seconds, back to A.
+    animator->CrossFadeInFixedTime("A", 0.25f);
+    Step(1, 0.125f);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Node(kBones[i]).LocalPosition(), expected[i]) << kBones[i];
 }
 
 TEST_F(AnimatorTest, AMaskedLayerOverridesOnlyItsBonesByItsWeight) {
