@@ -9,6 +9,7 @@
 #include "engine/core/DataError.h"
 #include "engine/core/Resources.h"
 #include "tests/engine/anim/AnimFixture.h"
+#include "tests/engine/anim/WalkModel.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -88,6 +89,18 @@ protected:
     }
     std::filesystem::path root, previous;
 };
+
+TEST_F(ControllerFileTest, LoadsByResourcePathWithItsModelOnceAndShared) {
+    std::ofstream(root / "Models" / "Walker.gltf") << WalkModel().dump();
+    std::ofstream(root / "Models" / "Walker Controller.json") << R"({"model": "Models/Walker",
+        "layers": [{"name": "Base", "states": [{"name": "Walk", "clip": "Walk", "speed": 2}]}]})";
+    auto c = AnimatorController::Load("Models/Walker Controller");
+    EXPECT_EQ(c->file, (root / "Models" / "Walker Controller.json").string());
+    ASSERT_EQ(c->clips.size(), 1u);
+    EXPECT_EQ(c->clips[0]->name, "Walk");
+    EXPECT_EQ(c->layers[0].states[0].speed, 2.0f);
+    EXPECT_EQ(AnimatorController::Load("Models/Walker Controller"), c);
+}
 
 TEST_F(ControllerFileTest, AMissingModelIsAnErrorOfTheControllersModelField) {
     json j = ControllerJson();
