@@ -11,7 +11,9 @@ namespace engine {
 
 class AnimationClip {
 public:
+    /// What a curve moves: a node's local placement, or the blend-shape weights (0..100) of its mesh.
     enum class Property { Position, Rotation, Scale, BlendShapeWeights };
+    /// How values go between keys: held, straight (rotations the short way), or along tangents.
     enum class Interpolation { Step, Linear, CubicSpline };
 
     /// One animated property of one node.
@@ -32,6 +34,7 @@ public:
         void Evaluate(float time, float* out) const;
     };
 
+    /// The animation's name in its model.
     std::string name;
     /// Seconds; the last key time of any curve.
     float length = 0.0f;

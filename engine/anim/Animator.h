@@ -1,11 +1,11 @@
 #pragma once
 // Plays an animator controller on the bones under its object: each layer plays a state or
 // cross-fades between two, bone by bone; a higher layer overrides the bones of its mask by its
-// weight. Bones are the ordinary scene nodes named by the clips, found under this object when the
-// controller is set, so tweens, rigid bodies and the animator move the same nodes. A disabled
-// animator writes nothing. Events of the clips the playheads cross are called on the components
-// of this object that handle them (AnimationEventReceiver), in clip-time order, after the pose is
-// written. The frame advances every enabled animator after the tweens (AnimModule).
+// weight. Bones are the ordinary scene nodes named by the clips (the first of a name, depth first),
+// found under this object when the controller is set, so tweens, rigid bodies and the animator move the same nodes. A
+// disabled animator writes nothing. Events of the clips the playheads cross are called on the components of this object
+// that handle them (AnimationEventReceiver), in clip-time order, after the pose is written. The frame advances every
+// enabled animator after the tweens (AnimModule).
 #include <cstdint>
 #include <limits>
 #include <memory>

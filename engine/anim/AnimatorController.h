@@ -27,6 +27,7 @@ class Model;
 
 class AnimatorController {
 public:
+    /// A state of a layer: what it plays.
     struct State {
         std::string name;
         /// Index into `clips`; -1: no clip (the state writes nothing and counts as one second long).
@@ -35,6 +36,7 @@ public:
         float speed = 1.0f;
         bool loop = false;
     };
+    /// A layer: its states and how it overrides the layers below.
     struct Layer {
         std::string name;
         /// How much it overrides the layers below, 0..1.
@@ -46,6 +48,7 @@ public:
         /// The index of the state of this name, -1 when none.
         int FindState(std::string_view name) const;
     };
+    /// A fade from one state (or any) into another of the same layer.
     struct Transition {
         int layer = 0;
         /// The state it leaves (-1: any state) and the one it enters.
@@ -71,12 +74,17 @@ public:
     int FindLayer(std::string_view name) const;
     int FindTrigger(std::string_view name) const;
 
+    /// The controller's file, as errors name it.
     std::string file;
+    /// The model whose clips it plays.
     std::shared_ptr<const Model> model;
     /// Every clip of the model, in file order.
     std::vector<std::shared_ptr<const AnimationClip>> clips;
+    /// Bottom first: each layer overrides those before it.
     std::vector<Layer> layers;
+    /// The trigger names, in the order their transitions are tried.
     std::vector<std::string> triggers;
+    /// In file order: the first ready one of a layer starts.
     std::vector<Transition> transitions;
 };
 
