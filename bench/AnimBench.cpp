@@ -110,19 +110,27 @@ void BM_TwoAnimatedHumanoids(benchmark::State& state) {
 BENCHMARK(BM_TwoAnimatedHumanoids);
 
 // The same five playing clips (Idle, Walk and Wave on one humanoid, Walk and Wave on the other)
-// sampled straight into the same bones, the last write winning.
+// sampled straight into the same bones (Wave into those of the mask), the last write winning.
 void BM_PlainSamplingIntoTheBones(benchmark::State& state) {
     Bench b;
     const AnimatorController& c = *b.fading->Controller();
     struct Job {
         const AnimationClip* clip;
+        std::vector<size_t> curves;
         std::vector<Transform*> bones;
     };
     std::vector<Job> jobs;
     for (Animator* a : {b.fading, b.steady})
         for (int clip : a == b.fading ? std::vector<int>{0, 1, 2} : std::vector<int>{1, 2}) {
-            Job job{c.clips[static_cast<size_t>(clip)].get(), {}};
-            for (const auto& curve : job.clip->curves) job.bones.push_back(a->transform().FindDeep(curve.target));
+            Job job{c.clips[static_cast<size_t>(clip)].get(), {}, {}};
+            // The upper layer's clip only where its mask lets it show.
+            Transform* mask = clip == 2 ? a->transform().FindDeep("mixamorig:Bone30") : nullptr;
+            for (size_t i = 0; i < job.clip->curves.size(); ++i) {
+                Transform* bone = a->transform().FindDeep(job.clip->curves[i].target);
+                if (mask && !bone->IsChildOf(mask)) continue;
+                job.curves.push_back(i);
+                job.bones.push_back(bone);
+            }
             jobs.push_back(std::move(job));
         }
     double time = 0.0;
@@ -130,8 +138,8 @@ void BM_PlainSamplingIntoTheBones(benchmark::State& state) {
         time += kFrame;
         for (const Job& job : jobs) {
             const auto t = static_cast<float>(job.clip->TimeAt(time, true));
-            for (size_t i = 0; i < job.clip->curves.size(); ++i) {
-                const auto& curve = job.clip->curves[i];
+            for (size_t i = 0; i < job.curves.size(); ++i) {
+                const auto& curve = job.clip->curves[job.curves[i]];
                 float v[4];
                 curve.Evaluate(t, v);
                 if (curve.property == AnimationClip::Property::Rotation)

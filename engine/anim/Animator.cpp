@@ -402,9 +402,13 @@ void Animator::SampleState(int layer, const Playing& p, int buffer) {
     const AnimationClip& clip = *_controller->clips[static_cast<size_t>(s->clip)];
     const auto time = static_cast<float>(clip.TimeAt(p.time, s->loop));
     const auto [first, count] = _clipBindings[static_cast<size_t>(s->clip)];
+    // What the layer's mask leaves out is never shown: not sampled either.
+    const float* mask = _masks.data() + static_cast<size_t>(layer) * (_bones.size() + _morphs.size());
     for (int b = first; b < first + count; ++b) {
         const Binding& binding = _bindings[static_cast<size_t>(b)];
         const AnimationClip::Curve& curve = *binding.curve;
+        const bool morph = curve.property == AnimationClip::Property::BlendShapeWeights;
+        if (mask[(morph ? _bones.size() : 0) + static_cast<size_t>(binding.slot)] == 0.0f) continue;
         float value[4];
         switch (curve.property) {
         case AnimationClip::Property::Position:
