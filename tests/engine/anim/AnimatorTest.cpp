@@ -189,6 +189,33 @@ TEST_F(AnimatorTest, ATriggerStartsItsTransitionAndIsTaken) {
     EXPECT_FALSE(animator->GetTrigger("Back"));
 }
 
+TEST_F(AnimatorTest, AHitReactionOnTheUpperLayerFadesInAndBackOut) {
+    nlohmann::json json = ControllerJson();
+    json["triggers"].push_back("Hurt");
+    json["layers"][1]["weight"] = 1.0;
+    json["transitions"].push_back({{"layer", "Upper"}, {"trigger", "Hurt"}, {"to", "B"}, {"length", 0.25}});
+    json["transitions"].push_back(
+        {{"layer", "Upper"}, {"from", "B"}, {"to", "Empty"}, {"exitTime", 0.5}, {"length", 0.25}});
+    Make(json);
+    animator->SetTrigger("Hurt");
+    Step(1, 0.125f); // halfway into B (a quarter of Empty's one second)
+    EXPECT_EQ(Node("Head").LocalPosition(), Vector3(1, 3, 0));
+    EXPECT_EQ(Node("Hips").LocalPosition(), kPoseA[0]);
+    Step(1, 0.125f);
+    EXPECT_EQ(CurrentName(1), "B");
+    EXPECT_EQ(Node("Head").LocalPosition(), kPoseB[2]);
+    EXPECT_FALSE(animator->IsInTransition(1)); // B at 0.25 s: not yet its exit time
+    Step(2, 0.125f);                           // B reaches half its length and starts back
+    EXPECT_EQ(CurrentName(1), "B");
+    EXPECT_TRUE(animator->IsInTransition(1));
+    EXPECT_EQ(std::string(animator->GetNextAnimatorStateInfo(1).name), "Empty");
+    Step(1, 0.125f); // halfway out
+    EXPECT_EQ(Node("Head").LocalPosition(), Vector3(1, 3, 0));
+    Step(1, 0.125f);
+    EXPECT_EQ(CurrentName(1), "Empty");
+    EXPECT_EQ(Node("Head").LocalPosition(), kPoseA[2]);
+}
+
 TEST_F(AnimatorTest, TheNameTestShowsTheStateLeftUntilTheFadeEnds) {
     Make();
     Step(1, 0.1f);
