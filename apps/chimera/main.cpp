@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/GameScene.h"
+#include "engine/anim/AnimModule.h"
 #include "engine/core/Core.h"
 #include "engine/particles/ParticlesModule.h"
 #include "engine/platform/Frame.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     }
     engine::Engine engine(std::move(engineOptions));
     engine.AddModule<engine::TweenModule>();
+    engine.AddModule<engine::AnimModule>();
     engine.AddModule<engine::ParticlesModule>();
     engine.AddModule<engine::RenderModule>();
     if (args.level > 0) {

@@ -9,8 +9,10 @@ public:
     virtual ~EngineModule() = default;
     /// Step 2: one physics step of `fixedDeltaTime` seconds, after every FixedUpdate; reports follow.
     virtual void PhysicsStep(float /*fixedDeltaTime*/) {}
-    /// Step 5: tweens and delayed calls (and animators) advance.
+    /// Step 5: tweens and delayed calls advance.
     virtual void Advance(float /*deltaTime*/, float /*unscaledDeltaTime*/) {}
+    /// Step 5, after every module's Advance: the animators advance (their events fire here).
+    virtual void Animate(float /*deltaTime*/, float /*unscaledDeltaTime*/) {}
     /// Step 6, after LateUpdate: the camera rig.
     virtual void LateAdvance(float /*deltaTime*/) {}
     /// Step 6, last: draw the frame.

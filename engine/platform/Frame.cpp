@@ -74,8 +74,9 @@ void Frame::Run(Engine& engine, float realDeltaSeconds) {
     // 4. Frame routines.
     engine.routines.ResumeDue();
 
-    // 5. Tweens and delayed calls.
+    // 5. Tweens and delayed calls, then the animators, so that a pose tweened this frame is the one they blend over.
     for (const auto& m : engine.Modules()) m->Advance(t.deltaTime, t.unscaledDeltaTime);
+    for (const auto& m : engine.Modules()) m->Animate(t.deltaTime, t.unscaledDeltaTime);
 
     // 6. LateUpdate, the camera rig, rendering.
     ForEachLive(engine, Scene::Step::LateUpdate, [](Component* c) {

@@ -302,6 +302,7 @@ void ConvertAnimation(const tinygltf::Model& g, const Reader& r, int index, Mode
     const auto& src = g.animations[static_cast<size_t>(index)];
     const std::string at = "animations[" + std::to_string(index) + "]";
     out.name = src.name.empty() ? at : src.name;
+    out.extras = src.extras_json_string;
     for (size_t c = 0; c < src.channels.size(); ++c) {
         const auto& ch = src.channels[c];
         const std::string cat = at + ".channels[" + std::to_string(c) + "]";
@@ -351,6 +352,7 @@ std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
     const std::string fileName = file.string();
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&DecodeImage, nullptr);
+    loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
     tinygltf::Model g;
     std::string err, warn;
     std::error_code ec;

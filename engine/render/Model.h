@@ -64,6 +64,8 @@ public:
         /// The last key time, seconds.
         float length = 0.0f;
         std::vector<Channel> channels;
+        /// The animation's "extras" as JSON text ("" when none): where its events are kept.
+        std::string extras;
     };
 
     /// Loads a .glb or .gltf file; DataError names the file and what is wrong.

@@ -20,7 +20,7 @@ const std::vector<std::vector<std::string>> kLayers = {
     {"engine/core"},
     {"engine/tween", "engine/path", "engine/physics", "engine/ui", "engine/particles"},
     {"engine/render"},
-    {"engine/blend", "engine/camera"},
+    {"engine/anim", "engine/blend", "engine/camera"},
     {"engine/platform"},
     {"game/levels"},
     {"game/runtime", "game/publisher"},

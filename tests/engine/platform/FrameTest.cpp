@@ -17,6 +17,11 @@ struct Probe : EngineModule {
     void Render() override { g_order.push_back("render"); }
 };
 
+// Added before the tweens' module, yet the animators still advance after the tweens.
+struct AnimatorProbe : EngineModule {
+    void Animate(float, float) override { g_order.push_back("animators"); }
+};
+
 struct Steps : Component {
     Routine R() {
         for (;;) {
@@ -44,6 +49,7 @@ protected:
 };
 
 TEST_F(FrameTest, StepsRunInOrder) {
+    engine->AddModule<AnimatorProbe>();
     engine->AddModule<Probe>();
     Steps* s = nullptr;
     LoadScene([&] {
@@ -54,12 +60,12 @@ TEST_F(FrameTest, StepsRunInOrder) {
     });
     s->destroyOther->GetComponent<Steps>()->SetEnabled(false);
     Step(1, 0.02f);
-    EXPECT_EQ(g_order, (std::vector<std::string>{"start", "fixed", "physics", "update", "tweens", "late", "rig",
-                                                 "render", "destroy b"}));
+    EXPECT_EQ(g_order, (std::vector<std::string>{"start", "fixed", "physics", "update", "tweens", "animators", "late",
+                                                 "rig", "render", "destroy b"}));
     g_order.clear();
     Step(1, 0.02f);
-    EXPECT_EQ(g_order,
-              (std::vector<std::string>{"fixed", "physics", "update", "routine", "tweens", "late", "rig", "render"}));
+    EXPECT_EQ(g_order, (std::vector<std::string>{"fixed", "physics", "update", "routine", "tweens", "animators", "late",
+                                                 "rig", "render"}));
 }
 
 // Names its steps; a spawner makes one more of its kind in its first FixedUpdate.
