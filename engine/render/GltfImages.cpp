@@ -1,10 +1,66 @@
 #include "engine/render/GltfImages.h"
 
+#include <cstring>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/DataError.h"
 #include "engine/core/Image.h"
 #include "engine/render/Model.h"
 
 namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+/// The member `key` of `o` when `o` is an object that has it, else nullptr.
+const json* Member(const json& o, const char* key) {
+    if (!o.is_object()) return nullptr;
+    auto it = o.find(key);
+    return it == o.end() ? nullptr : &*it;
+}
+
+/// Whether `value` holds an unsigned integer, read into `out`.
+bool Unsigned(const json* value, std::uint64_t& out) {
+    if (!value || !value->is_number_unsigned()) return false;
+    out = value->get<std::uint64_t>();
+    return true;
+}
+
+/// The JSON text of a .glb (its first chunk) or a .gltf (all of it).
+std::string JsonOf(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() >= 20 && std::memcmp(bytes.data(), "glTF", 4) == 0) {
+        std::uint32_t length = 0, type = 0;
+        std::memcpy(&length, bytes.data() + 12, 4);
+        std::memcpy(&type, bytes.data() + 16, 4);
+        if (type != 0x4E4F534Au || length > bytes.size() - 20) return {};
+        return std::string(bytes.begin() + 20, bytes.begin() + 20 + length);
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+void GltfImages::CheckViews(const std::vector<std::uint8_t>& bytes, const std::string& file) {
+    json doc = json::parse(JsonOf(bytes), nullptr, false);
+    const json* images = Member(doc, "images");
+    const json* views = Member(doc, "bufferViews");
+    const json* buffers = Member(doc, "buffers");
+    if (!images || !images->is_array() || !views || !views->is_array() || !buffers || !buffers->is_array()) return;
+    for (const json& image : *images) {
+        std::uint64_t v = 0, b = 0, offset = 0, length = 0, size = 0;
+        if (!Unsigned(Member(image, "bufferView"), v) || v >= views->size()) continue;
+        const json& view = (*views)[static_cast<std::size_t>(v)];
+        if (!Unsigned(Member(view, "buffer"), b) || b >= buffers->size()) continue;
+        if (Member(view, "byteOffset") && !Unsigned(Member(view, "byteOffset"), offset)) continue;
+        if (!Unsigned(Member(view, "byteLength"), length)) continue;
+        if (!Unsigned(Member((*buffers)[static_cast<std::size_t>(b)], "byteLength"), size)) continue;
+        if (!GltfReader::Fits(offset, length, size))
+            throw DataError(file, "bufferViews[" + std::to_string(v) + "]",
+                            "runs past the end of its buffer (" + std::to_string(offset) + " + " +
+                                std::to_string(length) + " bytes of " + std::to_string(size) + ")");
+    }
+}
 
 bool GltfImages::Decode(tinygltf::Image* image, int index, std::string* err, std::string*, int, int,
                         const unsigned char* bytes, int size, void* userData) {

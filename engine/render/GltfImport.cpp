@@ -5,6 +5,11 @@
 
 #include "engine/render/GltfImport.h"
 
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <vector>
+
 #include "engine/core/DataError.h"
 #include "engine/render/GltfAnimations.h"
 #include "engine/render/GltfImages.h"
@@ -21,15 +26,25 @@ std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
     const std::string fileName = file.string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) throw DataError(fileName, "", "the model is missing");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.eof() && in.fail()) throw DataError(fileName, "", "the model cannot be read");
+    if (bytes.size() >= std::numeric_limits<unsigned>::max()) throw DataError(fileName, "", "the model is too large");
+    GltfImages::CheckViews(bytes, fileName);
+
     tinygltf::Model g;
     GltfImages::Loading loading{&g, fileName, "", ""};
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&GltfImages::Decode, &loading);
     std::string err, warn;
+    const std::string folder = file.parent_path().string();
+    const auto length = static_cast<unsigned>(bytes.size());
     bool ok = false;
     try {
-        ok = file.extension() == ".glb" ? loader.LoadBinaryFromFile(&g, &err, &warn, fileName)
-                                        : loader.LoadASCIIFromFile(&g, &err, &warn, fileName);
+        ok = file.extension() == ".glb"
+                 ? loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(), length, folder)
+                 : loader.LoadASCIIFromString(&g, &err, &warn, reinterpret_cast<const char*>(bytes.data()), length,
+                                              folder);
     } catch (const std::exception& e) {
         // tinygltf lets a few faults of a malformed file escape as exceptions.
         err = e.what();

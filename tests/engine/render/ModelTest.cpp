@@ -126,13 +126,22 @@ json TinyModel(std::vector<std::uint16_t> indices = {0, 1, 2}, const std::functi
     };
 }
 
+/// `gltf` as a binary file: the header and one JSON chunk (its buffers stay data URIs).
+std::string Glb(const json& gltf) {
+    std::string text = gltf.dump();
+    while (text.size() % 4) text += ' ';
+    auto word = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    return "glTF" + word(2) + word(static_cast<std::uint32_t>(20 + text.size())) +
+           word(static_cast<std::uint32_t>(text.size())) + "JSON" + text;
+}
+
 class ModelTest : public testing_support::EngineFixture {
 protected:
     std::filesystem::path Write(const std::string& name, const std::string& text) {
         auto dir = std::filesystem::temp_directory_path() / ("chimera-model-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         auto file = dir / name;
-        std::ofstream(file) << text;
+        std::ofstream(file, std::ios::binary) << text;
         return file;
     }
     void TearDown() override {
@@ -233,6 +242,9 @@ TEST_F(ModelTest, BadIndicesAndSpansAreRefusedWithTheirField) {
     json imageOverrun = TinyModel({0, 1, 2}, [&](BufferWriter& b) { pictureView = b.AddView(TinyPngBytes()); });
     imageOverrun["images"][0] = {{"bufferView", pictureView}, {"mimeType", "image/png"}};
     imageOverrun["bufferViews"][size_t(pictureView)]["byteLength"] = imageOverrun["buffers"][0]["byteLength"];
+    json imageFarOff = imageOverrun;
+    imageFarOff["bufferViews"][size_t(pictureView)]["byteOffset"] = ~std::uint64_t(0);
+    imageFarOff["bufferViews"][size_t(pictureView)]["byteLength"] = 8;
     json skeleton = TinyModel();
     skeleton["skins"][0]["skeleton"] = 99;
     // The indices' accessor reads 12 bytes of its 6-byte view: the rest of the buffer holds zeros,
@@ -260,6 +272,10 @@ TEST_F(ModelTest, BadIndicesAndSpansAreRefusedWithTheirField) {
     } cases[] = {
         {"image-overrun.gltf", imageOverrun.dump(),
          "bufferViews[" + std::to_string(pictureView) + "]: runs past the end of its buffer"},
+        {"image-overrun.glb", Glb(imageOverrun),
+         "bufferViews[" + std::to_string(pictureView) + "]: runs past the end of its buffer"},
+        {"image-far-off.gltf", imageFarOff.dump(),
+         "bufferViews[" + std::to_string(pictureView) + "]: runs past the end of its buffer"},
         {"skeleton.gltf", skeleton.dump(), "skins[0].skeleton: refers to a missing node"},
         {"accessor-overrun.gltf", accessorOverrun.dump(),
          "meshes[0].primitives[0].indices: reads beyond the end of its buffer view"},
@@ -282,14 +298,16 @@ TEST_F(ModelTest, BadIndicesAndSpansAreRefusedWithTheirField) {
     }
 }
 
-TEST_F(ModelTest, APictureInABufferViewLoads) {
+TEST_F(ModelTest, APictureInABufferViewLoadsFromTextAndBinaryFiles) {
     int pictureView = -1;
     json model = TinyModel({0, 1, 2}, [&](BufferWriter& b) { pictureView = b.AddView(TinyPngBytes()); });
     model["images"][0] = {{"bufferView", pictureView}, {"mimeType", "image/png"}};
-    auto texture = Model::LoadFile(Write("viewed.gltf", model.dump()))->materials[0]->GetTexture("_BaseMap");
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->Width(), 2);
-    EXPECT_EQ(texture->PixelAt(0, 0), Color(1, 0, 0, 1));
+    for (auto file : {Write("viewed.gltf", model.dump()), Write("viewed.glb", Glb(model))}) {
+        auto texture = Model::LoadFile(file)->materials[0]->GetTexture("_BaseMap");
+        ASSERT_NE(texture, nullptr) << file;
+        EXPECT_EQ(texture->Width(), 2) << file;
+        EXPECT_EQ(texture->PixelAt(0, 0), Color(1, 0, 0, 1)) << file;
+    }
 }
 
 TEST_F(ModelTest, LoadsByResourcePathOnceAndShared) {
