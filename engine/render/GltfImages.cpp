@@ -1,5 +1,6 @@
 #include "engine/render/GltfImages.h"
 
+#include <algorithm>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
