@@ -4,9 +4,9 @@
 #include "content/Screens.h"
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"
-#include "engine/core/WorldLabel.h"
-#include "engine/core/WorldSprite.h"
 #include "engine/path/Path.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayConstants.h"
 #include "game/flow/LevelObjectsSpawner.h"
@@ -30,10 +30,10 @@ Gate::GateOptions MakeSide(Transform* root, const char* suffix, float x) {
     GameObject* icon = GameObject::Create(std::string("Icon") + suffix, root);
     icon->transform().SetLocalPosition({x, 1.55f, 0.0f});
     icon->transform().SetLocalScale(Vector3(0.05f));
-    side.animalSprite = icon->AddComponent<WorldSprite>();
+    side.animalSprite = icon->AddComponent<SpriteRenderer>();
     GameObject* caption = GameObject::Create(std::string("PartText") + suffix, root);
     caption->transform().SetLocalPosition({x, 1.05f, 0.0f});
-    side.partText = caption->AddComponent<WorldLabel>();
+    side.partText = caption->AddComponent<WorldText>();
     side.partText->SetFontSize(2.2f);
     return side;
 }

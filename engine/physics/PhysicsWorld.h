@@ -1,6 +1,7 @@
 #pragma once
 // Private to engine/physics (never included by a public header): the Bullet world of one scene
-// load and the entries that tie bodies, colliders and joints to their Bullet objects.
+// load. Its work lies in one file a part: the world and its filters (PhysicsWorld.cpp), bodies,
+// colliders, joints, the step, and the contact reports (PhysicsWorld<Part>.cpp).
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsEntries.h"
 
 namespace engine {
 
@@ -18,67 +21,7 @@ class RigidBody;
 class CharacterJoint;
 class FilteringDispatcher;
 class PairFilter;
-struct BodyEntry;
-
-/// A Bullet shape with the storage it points into.
-struct BuiltShape {
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
-    std::vector<btScalar> vertices;
-    std::vector<int> indices;
-    /// Volume in cubic units (0 for a concave mesh), for the mass split of a compound body.
-    float volume = 0.0f;
-    /// The radius of the largest sphere inside, for the continuous sweep.
-    float innerRadius = 0.0f;
-    /// Centre offset in the node frame, scale applied.
-    btTransform offset = btTransform::getIdentity();
-};
-
-struct ColliderEntry {
-    Collider* collider = nullptr;
-    std::uint64_t serial = 0;
-    BuiltShape shape;
-    /// The body this collider moves with (a solid part of its shape, or a trigger riding on it).
-    BodyEntry* owner = nullptr;
-    /// A solid part: its placement in the owner's node frame.
-    btTransform partInNode = btTransform::getIdentity();
-    /// Its own Bullet object: static colliders and triggers.
-    std::unique_ptr<btCollisionObject> object;
-    Vector3 lastPosition{0.0f};
-    Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    bool placed = false;
-};
-
-struct BodyEntry {
-    RigidBody* body = nullptr;
-    std::uint64_t serial = 0;
-    std::unique_ptr<btRigidBody> rigid;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btEmptyShape> empty;
-    /// The solid colliders making the shape; compound child i is parts[i].
-    std::vector<ColliderEntry*> parts;
-    /// The centre-of-mass frame in the node frame.
-    btTransform principal = btTransform::getIdentity();
-    /// The node placement after the last sync, to notice moves made by game code.
-    Vector3 lastPosition{0.0f};
-    Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    btTransform stepStart = btTransform::getIdentity();
-    Vector3 velocityBefore{0.0f};
-    float innerRadius = 0.0f;
-    int depth = 0;
-};
-
-struct JointEntry {
-    CharacterJoint* joint = nullptr;
-    std::uint64_t serial = 0;
-    std::unique_ptr<btConeTwistConstraint> constraint;
-    BodyEntry* own = nullptr;
-    BodyEntry* connected = nullptr;
-    /// The joint frames in the two nodes' frames, fixed when the joint is first made.
-    bool framesKnown = false;
-    btTransform frameInOwnNode = btTransform::getIdentity();
-    btTransform frameInConnectedNode = btTransform::getIdentity();
-};
+class Transform;
 
 class PhysicsWorld {
 public:
@@ -130,6 +73,10 @@ private:
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
+    /// The nearest body in the simulation on `node` or its ancestors, `skip` left out; `extra` counts
+    /// as in the simulation (a body on its way in).
+    static RigidBody* NearestBody(const Transform& node, const RigidBody* skip, const RigidBody* extra = nullptr);
+
     void CreateBullet();
     void DestroyBullet();
     void MakeStandalone(ColliderEntry& entry);
@@ -165,10 +112,5 @@ private:
     std::vector<PairRecord> _records;
     std::vector<BodyEntry*> _order;
 };
-
-inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
-inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
 
 } // namespace engine

@@ -4,12 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/render/GltfImport.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
-
-std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file);
 
 std::shared_ptr<const Model> Model::LoadFile(const std::filesystem::path& file) { return ImportGltf(file); }
 

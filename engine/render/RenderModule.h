@@ -2,15 +2,14 @@
 // The render service of one engine: each frame (after the camera rig) it finds the main camera and
 // the light, culls the active renderers against the view volume (and the light's shadow volume),
 // poses skinned meshes, sorts the draws and hands the frame to its backend. It also keeps the
-// render settings (fog, sky, ambient light). The core's display holders (MeshHolder, WorldSprite,
-// WorldLabel) are drawn too, and the interface's canvases over everything. Pausing stops drawing,
-// not the game.
+// render settings (fog, sky, ambient light). The core's MeshHolders are drawn too, and the
+// interface's canvases over everything. Pausing stops drawing, not the game.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
-#include "engine/render/HolderRenderers.h"
+#include "engine/render/MeshHolderRenderers.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderSettings.h"
@@ -53,7 +52,7 @@ private:
     RenderFrame _frame;
     int _culled = 0;
     std::vector<Component*> _components;
-    HolderRenderers _holders;
+    MeshHolderRenderers _holders;
     std::string _interfaceError; // logged once
 };
 

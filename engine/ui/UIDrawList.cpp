@@ -14,7 +14,7 @@ void AddImage(const UIImage& image, const Rect& screen, std::vector<UIQuad>& out
     q.color = image.color;
     if (const Sprite* s = image.sprite.get(); s && s->image) {
         q.kind = UIQuad::Kind::Picture;
-        q.image = s->image.get();
+        q.image = s->image;
         float w = static_cast<float>(s->image->Width()), h = static_cast<float>(s->image->Height());
         q.uv = Vector4(s->rect.x / w, s->rect.y / h, (s->rect.x + s->rect.z) / w, (s->rect.y + s->rect.w) / h);
         if (image.preserveAspect && s->rect.w > 0.0f) {
@@ -44,7 +44,7 @@ void AddText(const UIText& text, const UINode& node, const Rect& screen, std::ve
         q.rect = Rect{screen.min + g.rect.min * toScreen, g.rect.size * toScreen};
         q.uv = g.uv;
         q.color = text.color;
-        q.image = font.Atlas().get();
+        q.image = font.Atlas();
         q.material = &text.material;
         q.sdfSpread = font.SdfPadding() * pxPerAtlasPx;
         q.fontSize = text.fontSize * toScreen.y;

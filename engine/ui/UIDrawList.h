@@ -2,6 +2,7 @@
 // The interface as quads for the renderer: every active image and text of every canvas, in drawing
 // order (canvases by sorting order, then hierarchy order), in screen pixels with the origin at the
 // bottom-left.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Image.h"
@@ -16,8 +17,8 @@ struct UIQuad {
     Rect rect;              // screen pixels
     Vector4 uv{0, 0, 1, 1}; // u0, v0 (top), u1, v1 (bottom)
     Color color{1.0f};
-    const Image* image = nullptr; // the sprite's image or the font atlas
-    float cornerRadius = 0.0f;    // screen pixels, Solid only
+    std::shared_ptr<const Image> image; // the sprite's image or the font atlas
+    float cornerRadius = 0.0f;          // screen pixels, Solid only
     // Glyphs: the material, and the distance field's spread in screen pixels at this size.
     const TextMaterial* material = nullptr;
     float sdfSpread = 0.0f;

@@ -4,18 +4,18 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/WorldLabel.h"
-#include "engine/core/WorldSprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
 #include "game/levels/InjectionOption.h"
 
 class Gate : public engine::Component {
 public:
     /// One side of a gate: its picture, the option it injects and its caption.
     struct GateOptions {
-        engine::WorldSprite* animalSprite = nullptr;
+        engine::SpriteRenderer* animalSprite = nullptr;
         InjectionOption injectionOption;
         /// Optional.
-        engine::WorldLabel* partText = nullptr;
+        engine::WorldText* partText = nullptr;
     };
 
     /// True: the picture comes from the animal icon sheet and the caption names the part; false: one

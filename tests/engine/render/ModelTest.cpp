@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DataError.h"
@@ -34,6 +35,13 @@ std::string Base64(const std::vector<std::uint8_t>& bytes) {
 struct BufferWriter {
     std::vector<std::uint8_t> bytes;
     json views = json::array(), accessors = json::array();
+    /// Adds `raw` as a buffer view of its own; returns the view's index.
+    int AddView(const std::vector<std::uint8_t>& raw) {
+        while (bytes.size() % 4) bytes.push_back(0);
+        views.push_back({{"buffer", 0}, {"byteOffset", bytes.size()}, {"byteLength", raw.size()}});
+        bytes.insert(bytes.end(), raw.begin(), raw.end());
+        return static_cast<int>(views.size()) - 1;
+    }
     template <class T> int Add(const std::vector<T>& values, int componentType, const char* type, size_t count) {
         while (bytes.size() % 4) bytes.push_back(0);
         size_t offset = bytes.size(), size = values.size() * sizeof(T);
@@ -46,22 +54,25 @@ struct BufferWriter {
     }
 };
 
-constexpr int kFloat = 5126, kUShort = 5123;
+constexpr int kFloat = 5126, kUShort = 5123, kUInt = 5125;
 
-/// A 2x1 PNG: a red pixel, then a blue one.
-std::string TinyPng() {
+/// The bytes of a 2x1 PNG: a red pixel, then a blue one.
+std::vector<std::uint8_t> TinyPngBytes() {
     engine::Image image(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
     auto file = std::filesystem::temp_directory_path() / ("chimera-tiny-" + std::to_string(::getpid()) + ".png");
     image.SavePng(file);
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
-    return "data:image/png;base64," + Base64(bytes);
+    return bytes;
 }
+
+/// The 2x1 PNG as a data URI.
+std::string TinyPng() { return "data:image/png;base64," + Base64(TinyPngBytes()); }
 
 /// A triangle skinned to two joints ("mixamorig:Hips" at x = 1, "mixamorig:Spine" above it), with
 /// morph targets "Down" (weight 0.25 authored) and "Key 1", one material and a rotation clip "Wave".
-json TinyModel(std::vector<std::uint16_t> indices = {0, 1, 2}) {
+json TinyModel(std::vector<std::uint16_t> indices = {0, 1, 2}, const std::function<void(BufferWriter&)>& more = {}) {
     BufferWriter b;
     int pos = b.Add<float>({0, 0, 0, 1, 0, 0, 0, 1, 0}, kFloat, "VEC3", 3);
     b.accessors[size_t(pos)]["min"] = {0, 0, 0};
@@ -80,6 +91,7 @@ json TinyModel(std::vector<std::uint16_t> indices = {0, 1, 2}) {
     int inverse = b.Add<float>(ibm, kFloat, "MAT4", 2);
     int times = b.Add<float>({0.0f, 1.0f}, kFloat, "SCALAR", 2);
     int turns = b.Add<float>({0, 0, 0, 1, 0, 0.7071068f, 0, 0.7071068f}, kFloat, "VEC4", 2);
+    if (more) more(b);
     json prim = {{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}}},
                  {"indices", idx},
                  {"material", 0},
@@ -114,13 +126,22 @@ json TinyModel(std::vector<std::uint16_t> indices = {0, 1, 2}) {
     };
 }
 
+/// `gltf` as a binary file: the header and one JSON chunk (its buffers stay data URIs).
+std::string Glb(const json& gltf) {
+    std::string text = gltf.dump();
+    while (text.size() % 4) text += ' ';
+    auto word = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    return "glTF" + word(2) + word(static_cast<std::uint32_t>(20 + text.size())) +
+           word(static_cast<std::uint32_t>(text.size())) + "JSON" + text;
+}
+
 class ModelTest : public testing_support::EngineFixture {
 protected:
     std::filesystem::path Write(const std::string& name, const std::string& text) {
         auto dir = std::filesystem::temp_directory_path() / ("chimera-model-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         auto file = dir / name;
-        std::ofstream(file) << text;
+        std::ofstream(file, std::ios::binary) << text;
         return file;
     }
     void TearDown() override {
@@ -210,6 +231,82 @@ TEST_F(ModelTest, BadFilesNameTheFileAndTheFault) {
         ADD_FAILURE() << "a missing model loaded";
     } catch (const DataError& e) {
         EXPECT_NE(std::string(e.what()).find("no such model.glb: the model is missing"), std::string::npos) << e.what();
+    }
+}
+
+// Every index and span of a file is checked before it is used: each of these loaded (and most then
+// read or wrote out of bounds) before the checks.
+TEST_F(ModelTest, BadIndicesAndSpansAreRefusedWithTheirField) {
+    // A picture in a buffer view that runs past the end of its buffer: tinygltf hands its bytes on unchecked.
+    int pictureView = -1;
+    json imageOverrun = TinyModel({0, 1, 2}, [&](BufferWriter& b) { pictureView = b.AddView(TinyPngBytes()); });
+    imageOverrun["images"][0] = {{"bufferView", pictureView}, {"mimeType", "image/png"}};
+    imageOverrun["bufferViews"][size_t(pictureView)]["byteLength"] = imageOverrun["buffers"][0]["byteLength"];
+    json imageFarOff = imageOverrun;
+    imageFarOff["bufferViews"][size_t(pictureView)]["byteOffset"] = ~std::uint64_t(0);
+    imageFarOff["bufferViews"][size_t(pictureView)]["byteLength"] = 8;
+    json skeleton = TinyModel();
+    skeleton["skins"][0]["skeleton"] = 99;
+    // The indices' accessor reads 12 bytes of its 6-byte view: the rest of the buffer holds zeros,
+    // which pass for vertex indices.
+    json accessorOverrun = TinyModel();
+    size_t indices = TinyModel()["meshes"][0]["primitives"][0]["indices"];
+    accessorOverrun["accessors"][indices]["count"] = 6;
+    json viewOverrun = TinyModel();
+    viewOverrun["bufferViews"][0]["byteLength"] = 1u << 20;
+    json material = TinyModel();
+    material["meshes"][0]["primitives"][0]["material"] = -3;
+    json scene = TinyModel();
+    scene["scene"] = 5;
+    json sceneChild = TinyModel();
+    sceneChild["scenes"][0]["nodes"] = {0, 1, 2};
+    json sampler = TinyModel();
+    sampler["textures"][0]["sampler"] = 4;
+    int wideJoints = -1;
+    json joints = TinyModel({0, 1, 2}, [&](BufferWriter& b) {
+        wideJoints = b.Add<std::uint32_t>({0, 0, 0, 0, 65536, 0, 0, 0, 1, 0, 0, 0}, kUInt, "VEC4", 3);
+    });
+    joints["meshes"][0]["primitives"][0]["attributes"]["JOINTS_0"] = wideJoints;
+    struct Case {
+        std::string name, text, expected;
+    } cases[] = {
+        {"image-overrun.gltf", imageOverrun.dump(),
+         "bufferViews[" + std::to_string(pictureView) + "]: runs past the end of its buffer"},
+        {"image-overrun.glb", Glb(imageOverrun),
+         "bufferViews[" + std::to_string(pictureView) + "]: runs past the end of its buffer"},
+        {"image-far-off.gltf", imageFarOff.dump(),
+         "bufferViews[" + std::to_string(pictureView) + "]: runs past the end of its buffer"},
+        {"skeleton.gltf", skeleton.dump(), "skins[0].skeleton: refers to a missing node"},
+        {"accessor-overrun.gltf", accessorOverrun.dump(),
+         "meshes[0].primitives[0].indices: reads beyond the end of its buffer view"},
+        {"view-overrun.gltf", viewOverrun.dump(), "bufferViews[0]: runs past the end of its buffer"},
+        {"material.gltf", material.dump(), "meshes[0].primitives[0].material: refers to a missing material"},
+        {"scene.gltf", scene.dump(), "scene: refers to a missing scene"},
+        {"scene-child.gltf", sceneChild.dump(), "scenes[0].nodes: lists node 2, which has a parent"},
+        {"sampler.gltf", sampler.dump(), "textures[0].sampler: refers to a missing sampler"},
+        {"joints.gltf", joints.dump(), "JOINTS_0: refers to joint 65536"},
+    };
+    for (const Case& c : cases) {
+        auto file = Write(c.name, c.text);
+        try {
+            Model::LoadFile(file);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.file, file.string()) << c.name;
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(ModelTest, APictureInABufferViewLoadsFromTextAndBinaryFiles) {
+    int pictureView = -1;
+    json model = TinyModel({0, 1, 2}, [&](BufferWriter& b) { pictureView = b.AddView(TinyPngBytes()); });
+    model["images"][0] = {{"bufferView", pictureView}, {"mimeType", "image/png"}};
+    for (auto file : {Write("viewed.gltf", model.dump()), Write("viewed.glb", Glb(model))}) {
+        auto texture = Model::LoadFile(file)->materials[0]->GetTexture("_BaseMap");
+        ASSERT_NE(texture, nullptr) << file;
+        EXPECT_EQ(texture->Width(), 2) << file;
+        EXPECT_EQ(texture->PixelAt(0, 0), Color(1, 0, 0, 1)) << file;
     }
 }
 

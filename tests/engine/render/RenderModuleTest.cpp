@@ -5,8 +5,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/MeshHolder.h"
-#include "engine/core/WorldLabel.h"
-#include "engine/core/WorldSprite.h"
 #include "engine/render/Render.h"
 #include "tests/support/EngineFixture.h"
 
@@ -202,19 +200,19 @@ TEST_F(RenderModuleTest, SharedMeshChangeKeepsWeightsByIndexAndFogSettingsReachT
     EXPECT_EQ(Null().framesSubmitted, 1);
 }
 
-TEST_F(RenderModuleTest, TheCoresDisplayHoldersAreDrawn) {
+TEST_F(RenderModuleTest, MeshHoldersSpritesAndTextsAreDrawn) {
     MeshHolder* road = nullptr;
-    WorldSprite* icon = nullptr;
-    WorldLabel* caption = nullptr;
+    SpriteRenderer* icon = nullptr;
+    WorldText* caption = nullptr;
     LoadScene([&] {
         MakeCamera();
         road = GameObject::Create("Road")->AddComponent<MeshHolder>();
         road->color = Color(0.3f, 0.3f, 0.4f, 1.0f);
-        icon = GameObject::Create("Icon")->AddComponent<WorldSprite>();
-        caption = GameObject::Create("Caption")->AddComponent<WorldLabel>();
+        icon = GameObject::Create("Icon")->AddComponent<SpriteRenderer>();
+        caption = GameObject::Create("Caption")->AddComponent<WorldText>();
         GameObject* away = GameObject::Create("Behind");
         away->transform().SetPosition({0, 0, -50});
-        away->AddComponent<WorldLabel>()->SetText("unseen");
+        away->AddComponent<WorldText>()->SetText("unseen");
     });
     Step();
     EXPECT_EQ(Null().lastOpaque, 0); // nothing to show yet

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Core.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
 #include "game/run/DoubleGate.h"
 #include "tests/game/flow/FlowFixture.h"
 
@@ -27,9 +29,9 @@ protected:
         Gate::GateOptions side;
         GameObject* icon = GameObject::Create("icon" + tag, &root->transform());
         icon->transform().SetLocalScale(Vector3(0.5f));
-        side.animalSprite = icon->AddComponent<WorldSprite>();
+        side.animalSprite = icon->AddComponent<SpriteRenderer>();
         side.animalSprite->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
-        side.partText = GameObject::Create("text" + tag, &root->transform())->AddComponent<WorldLabel>();
+        side.partText = GameObject::Create("text" + tag, &root->transform())->AddComponent<WorldText>();
         return side;
     }
 };

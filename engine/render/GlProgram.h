@@ -1,0 +1,29 @@
+#pragma once
+// Private to the OpenGL ES backend: one linked shader program and its uniform locations, looked up
+// once each. Needs a current context.
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class GlProgram {
+public:
+    /// Compiles and links; std::runtime_error with the driver's log, naming `what`, on failure.
+    GlProgram(const char* vertex, const char* fragment, const char* what);
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    /// The program's GL name.
+    GLuint Id() const { return _id; }
+    /// The location of uniform `name` (-1 when the program has none of that name).
+    GLint operator[](const char* name);
+
+private:
+    GLuint _id = 0;
+    std::unordered_map<std::string, GLint> _locations;
+};
+
+} // namespace engine

@@ -1,0 +1,244 @@
+#include "engine/render/GlShaders.h"
+
+namespace engine::GlShaders {
+
+const char* const litVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProjection;
+uniform mat4 u_lightViewProjection;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_shadow;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_uv = a_uv;
+    v_shadow = u_lightViewProjection * world;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+const char* const litFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_shadow;
+uniform vec4 u_color;
+uniform sampler2D u_baseMap;
+uniform float u_cutoff;
+uniform int u_lit;
+uniform int u_distanceField;
+uniform vec3 u_ambient;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform int u_shadows;
+uniform float u_shadowStrength;
+uniform sampler2DShadow u_shadowMap;
+uniform int u_fogMode;
+uniform vec3 u_fogColor;
+uniform vec3 u_fogParams;
+uniform vec3 u_cameraPosition;
+out vec4 fragColor;
+
+float Lit(vec3 n) {
+    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float slope = 1.0 - clamp(dot(n, -u_lightDirection), 0.0, 1.0);
+    float bias = 0.0008 + 0.002 * slope;
+    vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
+    return sum / 9.0;
+}
+
+void main() {
+    vec4 base;
+    if (u_distanceField == 1) {
+        // The picture's alpha is a distance to a glyph's edge (0.5 on it): a sharp edge at any size.
+        float d = texture(u_baseMap, v_uv).a;
+        float w = max(fwidth(d) * 0.75, 1e-4);
+        base = vec4(u_color.rgb, u_color.a * smoothstep(0.5 - w, 0.5 + w, d));
+    } else {
+        base = u_color * texture(u_baseMap, v_uv);
+    }
+    if (base.a < u_cutoff) discard;
+    vec3 rgb = base.rgb;
+    if (u_lit == 1) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        float direct = max(dot(n, -u_lightDirection), 0.0);
+        if (u_shadows == 1 && direct > 0.0) direct *= mix(1.0, Lit(n), u_shadowStrength);
+        rgb = base.rgb * (u_ambient + u_lightColor * direct);
+    }
+    if (u_fogMode != 0) {
+        float d = distance(v_world, u_cameraPosition);
+        float keep;
+        if (u_fogMode == 1) keep = (u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-4);
+        else if (u_fogMode == 2) keep = exp(-u_fogParams.z * d);
+        else keep = exp(-(u_fogParams.z * d) * (u_fogParams.z * d));
+        rgb = mix(u_fogColor, rgb, clamp(keep, 0.0, 1.0));
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* const depthVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_lightViewProjection;
+void main() { gl_Position = u_lightViewProjection * u_model * vec4(a_position, 1.0); }
+)";
+
+const char* const depthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* const skyVertex = R"(#version 300 es
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    v_ndc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const skyFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+uniform vec3 u_cameraPosition;
+uniform vec4 u_skyColor;
+uniform vec4 u_horizonColor;
+uniform vec4 u_groundColor;
+uniform vec4 u_tint;
+uniform int u_panorama;
+uniform sampler2D u_baseMap;
+out vec4 fragColor;
+void main() {
+    vec4 far = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_cameraPosition);
+    vec3 rgb;
+    if (u_panorama == 1) {
+        vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, acos(clamp(dir.y, -1.0, 1.0)) / 3.1415927);
+        rgb = texture(u_baseMap, uv).rgb;
+    } else if (dir.y >= 0.0) {
+        rgb = mix(u_horizonColor.rgb, u_skyColor.rgb, pow(dir.y, 0.6));
+    } else {
+        rgb = mix(u_horizonColor.rgb, u_groundColor.rgb, pow(-dir.y, 0.4));
+    }
+    fragColor = vec4(rgb * u_tint.rgb, 1.0);
+}
+)";
+
+const char* const uiVertex = R"(#version 300 es
+uniform vec4 u_rect;   // x, y, width, height in screen pixels
+uniform vec4 u_uv;     // u0, v0 (top), u1, v1 (bottom)
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec2 v_local;      // pixels from the rectangle's bottom-left
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    v_local = corner * u_rect.zw;
+    v_uv = vec2(mix(u_uv.x, u_uv.z, corner.x), mix(u_uv.w, u_uv.y, corner.y));
+    gl_Position = vec4((u_rect.xy + v_local) / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const uiFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec2 v_local;
+uniform int u_kind;    // 0 solid, 1 picture, 2 glyph
+uniform vec4 u_rect;
+uniform vec4 u_color;
+uniform float u_radius;
+uniform sampler2D u_image;
+uniform vec4 u_uv;
+uniform float u_spread;        // the distance field's reach, screen pixels
+uniform vec4 u_outlineColor;
+uniform float u_outlineWidth;  // screen pixels
+uniform vec4 u_underlayColor;
+uniform vec2 u_underlayOffset; // screen pixels, y up
+uniform float u_underlaySoftness;
+out vec4 fragColor;
+
+// Signed distance in pixels from the glyph's edge, positive inside.
+float Edge(vec2 uv) { return (texture(u_image, uv).a - 0.5) * 2.0 * u_spread; }
+
+void main() {
+    vec4 c;
+    if (u_kind == 0) {
+        vec2 half_ = u_rect.zw * 0.5;
+        float r = min(u_radius, min(half_.x, half_.y));
+        vec2 q = abs(v_local - half_) - (half_ - r);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        c = vec4(u_color.rgb, u_color.a * clamp(0.5 - d, 0.0, 1.0));
+    } else if (u_kind == 1) {
+        c = texture(u_image, v_uv) * u_color;
+    } else {
+        float d = Edge(v_uv);
+        float face = clamp(d + 0.5, 0.0, 1.0);
+        float outline = clamp(d + u_outlineWidth + 0.5, 0.0, 1.0);
+        // The face over its outline: two layers, composited.
+        float fa = face * u_color.a, oa = outline * u_outlineColor.a * (1.0 - fa);
+        vec4 ink = vec4(fa + oa > 0.0 ? (u_color.rgb * fa + u_outlineColor.rgb * oa) / (fa + oa) : u_color.rgb, fa + oa);
+        // The underlay is the glyph's shape shifted and blurred, behind the ink.
+        vec2 uvPerPixel = (u_uv.zw - u_uv.xy) / u_rect.zw;
+        float du = Edge(v_uv - vec2(u_underlayOffset.x, -u_underlayOffset.y) * uvPerPixel);
+        float under = clamp(du / max(u_underlaySoftness, 1.0) + 0.5, 0.0, 1.0) * u_underlayColor.a;
+        float a = ink.a + under * (1.0 - ink.a);
+        vec3 rgb = a > 0.0 ? (ink.rgb * ink.a + u_underlayColor.rgb * under * (1.0 - ink.a)) / a : ink.rgb;
+        c = vec4(rgb, a);
+    }
+    fragColor = vec4(c.rgb * c.a, c.a); // premultiplied
+}
+)";
+
+// Particles: world-space quads built on the CPU facing the camera; a soft round dot without a
+// picture, the picture tinted otherwise.
+const char* const particleVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_corner;
+uniform mat4 u_viewProjection;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_corner;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_corner = a_corner;
+    gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+const char* const particleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_corner;
+uniform int u_dot;
+uniform sampler2D u_image;
+out vec4 fragColor;
+void main() {
+    vec4 c = v_color;
+    if (u_dot == 1) c.a *= smoothstep(1.0, 0.55, length(v_corner));
+    else c *= texture(u_image, v_uv);
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
+} // namespace engine::GlShaders

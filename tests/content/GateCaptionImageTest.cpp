@@ -1,0 +1,104 @@
+// A double gate's caption as the game shows it, read from a real frame of the offscreen renderer:
+// letters on the gate's panel, not a solid box. Skips (with the reason) where no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/GameScene.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/Render.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/ui/UI.h"
+#include "game/publisher/Publisher.h"
+#include "game/run/DoubleGate.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSize = 160;
+
+class GateCaptionImageTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        PlatformOptions o;
+        o.width = kSize;
+        o.height = kSize;
+        try {
+            platform = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, o);
+        } catch (const PlatformError& e) {
+            GTEST_SKIP() << "no offscreen GL context here: " << e.what();
+        }
+    }
+
+    /// Runs `frames` frames and returns the last one's picture.
+    std::shared_ptr<Image> Frames(int frames) {
+        std::shared_ptr<Image> picture;
+        platform->Run(*engine, [&](float dt) {
+            Frame::Run(*engine, dt);
+            if (--frames > 0) return true;
+            picture = platform->CaptureFrame();
+            return false;
+        });
+        return picture;
+    }
+
+    std::unique_ptr<SdlPlatform> platform;
+};
+
+TEST_F(GateCaptionImageTest, ADoubleGatesCaptionShowsLettersNotABox) {
+    Publisher::SetClient(std::make_unique<AnalyticsClient>());
+    engine->AddModule<TweenModule>();
+    Store::SetInt("next_levelSc", 3); // the first level with a double gate
+    LoadScene([] { content::BuildGameScene(); }, content::gameSceneName);
+    ASSERT_TRUE(Frames(90)); // past the opening fade
+
+    DoubleGate* gate = nullptr;
+    engine->scene->ForEachActive([&](GameObject& go) {
+        if (!gate) gate = go.GetComponent<DoubleGate>();
+    });
+    ASSERT_NE(gate, nullptr);
+    WorldText* caption = gate->FirstGateOptions().partText;
+    ASSERT_NE(caption, nullptr);
+    ASSERT_FALSE(caption->Text().empty());
+    // The scene alone (the start screen lies over it), the camera straight in front of the caption,
+    // on the side it reads from.
+    std::vector<GameObject*> screens;
+    engine->scene->ForEachActive([&](GameObject& go) {
+        if (go.GetComponent<Canvas>()) screens.push_back(&go);
+    });
+    for (GameObject* screen : screens) screen->SetActive(false);
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    Transform& at = caption->transform();
+    camera->transform().SetPosition(at.TransformPoint({0.0f, 0.0f, -1.0f / at.LossyScale().z}));
+    camera->transform().LookAt(at.Position());
+    auto picture = Frames(1);
+    ASSERT_TRUE(picture);
+
+    // The caption's box on the screen (picture rows run from the top).
+    Bounds box = caption->GetBounds();
+    int x0 = kSize, x1 = -1, y0 = kSize, y1 = -1;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 p = box.center + box.extents * Vector3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+        Vector3 s = camera->WorldToScreenPoint(p);
+        x0 = std::min(x0, static_cast<int>(s.x)), x1 = std::max(x1, static_cast<int>(s.x));
+        y0 = std::min(y0, kSize - 1 - static_cast<int>(s.y)), y1 = std::max(y1, kSize - 1 - static_cast<int>(s.y));
+    }
+    x0 = std::max(x0 + 1, 0), y0 = std::max(y0 + 1, 0), x1 = std::min(x1 - 1, kSize - 1),
+    y1 = std::min(y1 - 1, kSize - 1);
+    ASSERT_GT(x1 - x0, 20) << caption->Text() << " is too small to read";
+    ASSERT_GT(y1 - y0, 4);
+    int ink = 0, total = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            Color c = picture->PixelAt(x, y);
+            ink += std::min({c.r, c.g, c.b}) > 0.9f; // the caption is white
+            ++total;
+        }
+    EXPECT_GT(ink, total / 10) << caption->Text() << ": strokes";
+    EXPECT_LT(ink, total * 3 / 4) << caption->Text() << ": a solid box, not letters";
+}
+
+} // namespace
