@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
-  libtinygltf-dev libstb-dev nlohmann-json3-dev libglm-dev libpcre2-dev
+  libtinygltf-dev libstb-dev libspng-dev nlohmann-json3-dev libglm-dev libpcre2-dev
 )
 
 missing=()

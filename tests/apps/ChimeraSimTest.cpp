@@ -74,6 +74,8 @@ TEST(ChimeraSimTest, CheckRejectsBrokenCopies) {
          "Game Info.json: maxLevel: must be at least 1"},
         {"missing sprite", [](const fs::path& root) { fs::remove(root / "GateSprites/Crab_Head.png"); },
          "GateSprites/Crab_Head.png"},
+        {"corrupt sprite", [](const fs::path& root) { fs::resize_file(root / "GateSprites/Eagle_Arms.png", 60); },
+         "GateSprites/Eagle_Arms.png: is not a readable PNG picture (the file ends early)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
