@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The one list of Debian packages Chimera needs to build, test and play.
-# As root, installs the missing ones; otherwise prints the apt-get line to run.
+# As root, installs the missing ones; otherwise prints the apt-get line to run. `deps.sh fuzz` adds the
+# fuzzing tools (scripts/fuzz.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,10 @@ PACKAGES=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libtinygltf-dev libstb-dev libspng-dev nlohmann-json3-dev libglm-dev libpcre2-dev
 )
+# `deps.sh fuzz`: also clang with libFuzzer and the sanitizer runtimes, and the symbolizer for their reports.
+if [ "${1:-}" = "fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
