@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
 skip=" ${FUZZ_SKIP:-} "
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(level_info game_info store png gltf)
+[ ${#targets[@]} -gt 0 ] || targets=(level_info game_info store sprite_sheet png gltf)
 
 bash scripts/deps.sh fuzz
 # The PNG decoder compiled in from Debian's source package, so that the fuzzer sees inside it; without
@@ -34,12 +34,13 @@ shipped=assets/Resources
 seeds_of() {
   case "$1" in
     level_info) echo "$shipped/Levels/"*.json ;;
+    sprite_sheet) echo "$shipped/GateSprites/"*.sprites.json ;;
     png) echo "$shipped/GateSprites/"*.png ;;
   esac
 }
 dict_of() {
   case "$1" in
-    level_info | game_info | store) echo tests/fuzz/json.dict ;;
+    level_info | game_info | store | sprite_sheet) echo tests/fuzz/json.dict ;;
     png) echo tests/fuzz/png.dict ;;
     gltf) echo tests/fuzz/gltf.dict ;;
   esac
