@@ -15,12 +15,15 @@ struct Open {
     std::size_t index = 0;
 };
 
+// The path of the field being read; a file nested deeper than any record is named by its first levels.
 std::string PathOf(const std::vector<Open>& open) {
+    constexpr std::size_t shownLevels = 16;
     std::string path;
-    for (const Open& o : open) {
-        if (o.array) path += "[" + std::to_string(o.index) + "]";
-        else if (!o.key.empty()) path += (path.empty() ? "" : ".") + o.key;
+    for (std::size_t i = 0; i < open.size() && i < shownLevels; ++i) {
+        if (open[i].array) path += "[" + std::to_string(open[i].index) + "]";
+        else if (!open[i].key.empty()) path += (path.empty() ? "" : ".") + open[i].key;
     }
+    if (open.size() > shownLevels) path += "...";
     return path;
 }
 

@@ -119,6 +119,8 @@ TEST_F(ResourcesTest, ErrorsNameTheFileAndTheField) {
          "Levels/2.json: items[1].animal: is not valid JSON: parse error at line 1, column 62"},
         {R"({"length": 1, "items": [1, 2, )", "Levels/2.json: items[2]: is not valid JSON"},
         {"{\"length\": \"\xff\"}", "Levels/2.json: length: is not valid JSON: parse error"},
+        {R"({"length": 1, "items": [[[[[[[[[[[[[[[[[[[[)",
+         "Levels/2.json: items[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...: is not valid JSON"},
     };
     for (auto c : cases) {
         Write("Levels/2", c.json);
