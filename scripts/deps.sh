@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The one list of Debian packages Chimera needs to build, test and play.
 # As root, installs the missing ones; otherwise prints the apt-get line to run.
-#   scripts/deps.sh [web]   web: also what the browser build and its test need, and a deb-src entry
-#                           for Debian's archive (the web build compiles C libraries from source)
+#   scripts/deps.sh [web|fuzz]   web: also what the browser build and its test need, and a deb-src entry
+#                                for Debian's archive (the web build compiles C libraries from source);
+#                                fuzz: also clang's libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
 set -euo pipefail
 
 PACKAGES=(
@@ -10,15 +11,21 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
-  libtinygltf-dev libstb-dev nlohmann-json3-dev libglm-dev libpcre2-dev
+  libtinygltf-dev libstb-dev libspng-dev nlohmann-json3-dev libglm-dev libpcre2-dev
 )
 # The browser build and its test only (./run.sh web, serve, test-web).
 WEB_PACKAGES=(
   emscripten node-acorn dpkg-dev chromium busybox
 )
 
+# The fuzzers only (scripts/fuzz.sh): clang with libFuzzer, the sanitizer runtimes and the symbolizer.
+FUZZ_PACKAGES=(
+  clang libclang-rt-14-dev llvm
+)
+
 want=("${PACKAGES[@]}")
 [ "${1:-}" = web ] && want+=("${WEB_PACKAGES[@]}")
+[ "${1:-}" = fuzz ] && want+=("${FUZZ_PACKAGES[@]}")
 
 # apt-get source needs a deb-src entry; Debian's images ship only binary ones. The entry mirrors the
 # binary entries of Debian's own archive.

@@ -3,7 +3,10 @@
 // A record type R is read by a free function `void Read(const DataReader&, R&)` found by lookup;
 // an enumeration E by a specialisation of EnumNames<E> (names, or their stored numbers, are accepted).
 #include <array>
+#include <cmath>
 #include <concepts>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -65,10 +68,19 @@ public:
             return AsEnum<T>();
         } else if constexpr (std::is_integral_v<T>) {
             if (!_value->is_number_integer()) Fail("", "must be an integer");
+            // Read through the widest type of its sign, so that a value out of range is refused, not wrapped.
+            bool fits = _value->is_number_unsigned() ? std::in_range<T>(_value->get<std::uint64_t>())
+                                                     : std::in_range<T>(_value->get<std::int64_t>());
+            if (!fits)
+                Fail("", "must be an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                             std::to_string(std::numeric_limits<T>::max()) + ", is " + _value->dump());
             return _value->get<T>();
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!_value->is_number()) Fail("", "must be a number");
-            return _value->get<T>();
+            double number = _value->get<double>();
+            if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<T>::max())))
+                Fail("", "is too large a number: " + _value->dump());
+            return static_cast<T>(number);
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (!_value->is_string()) Fail("", "must be a string");
             return _value->get<std::string>();
@@ -117,7 +129,7 @@ private:
             if (_value->size() != n) Fail("", "must hold " + std::to_string(n) + " numbers");
             for (size_t i = 0; i < n; ++i) {
                 if (!(*_value)[i].is_number()) Fail("", "must hold " + std::to_string(n) + " numbers");
-                out[i] = (*_value)[i].get<float>();
+                out[i] = DataReader((*_value)[i], _file, _path + "[" + std::to_string(i) + "]").As<float>();
             }
         } else if (_value->is_object()) {
             for (size_t i = 0; i < n; ++i) out[i] = Get<float>(axes[i]);
@@ -135,10 +147,10 @@ private:
             Fail("", "unknown value \"" + name + "\" (expected one of " + Choices<E>() + ")");
         }
         if (_value->is_number_integer()) {
-            auto number = _value->get<long long>();
+            bool signedRange = !_value->is_number_unsigned() || std::in_range<long long>(_value->get<std::uint64_t>());
             for (const auto& [n, v] : EnumNames<E>::values)
-                if (static_cast<long long>(v) == number) return v;
-            Fail("", "unknown value " + std::to_string(number) + " (expected one of " + Choices<E>() + ")");
+                if (signedRange && static_cast<long long>(v) == _value->get<long long>()) return v;
+            Fail("", "unknown value " + _value->dump() + " (expected one of " + Choices<E>() + ")");
         }
         Fail("", "must be a name (one of " + Choices<E>() + ")");
     }

@@ -1,37 +1,55 @@
 #include "engine/core/Image.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <spng.h>
 
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 
-// The one stb_image implementation of the program (the glTF loader uses it too).
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wdouble-promotion"
-#include <stb/stb_image.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
-
 namespace engine {
 
+namespace {
+
+using PngContext = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
+
+// Text and colour-profile chunks of an artist's file are small; a larger one is a decompression bomb.
+constexpr std::size_t maxChunkBytes = std::size_t{16} << 20;
+
+DataError Unreadable(const std::string& name, int error) {
+    std::string size = std::to_string(Image::maxSide);
+    if (error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT)
+        return DataError(name, "",
+                         std::string("is more than ") + size + " pixels " +
+                             (error == SPNG_EUSER_WIDTH ? "wide" : "tall") + "; pictures above " + size + " x " + size +
+                             " are refused");
+    std::string reason = error == SPNG_IO_EOF || error == SPNG_EOF ? "the file ends early" : spng_strerror(error);
+    return DataError(name, "", "is not a readable PNG picture (" + reason + ")");
+}
+
+} // namespace
+
 std::shared_ptr<const Image> Image::DecodePng(const std::uint8_t* data, std::size_t size, const std::string& name) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!pixels)
-        throw DataError(name, "", std::string("is not a readable PNG picture (") + stbi_failure_reason() + ")");
-    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(pixels);
-    return std::make_shared<Image>(w, h, std::move(rgba), name);
+    if (!data || size == 0) throw DataError(name, "", "is not a readable PNG picture (the file is empty)");
+    PngContext ctx(spng_ctx_new(0), spng_ctx_free);
+    if (!ctx) throw DataError(name, "", "cannot be decoded (out of memory)");
+    // The header alone decides whether the picture is worth the memory it asks for.
+    spng_set_image_limits(ctx.get(), maxSide, maxSide);
+    spng_set_chunk_limits(ctx.get(), maxChunkBytes, maxChunkBytes);
+    if (int e = spng_set_png_buffer(ctx.get(), data, size)) throw Unreadable(name, e);
+    spng_ihdr header{};
+    if (int e = spng_get_ihdr(ctx.get(), &header)) throw Unreadable(name, e);
+
+    std::size_t length = 0;
+    if (int e = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &length)) throw Unreadable(name, e);
+    std::vector<std::uint8_t> rgba(length);
+    if (int e = spng_decode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
+        throw Unreadable(name, e);
+    // Read on to the end marker: the last data chunk's checksum is only checked there.
+    if (int e = spng_decode_chunks(ctx.get())) throw Unreadable(name, e);
+    return std::make_shared<Image>(static_cast<int>(header.width), static_cast<int>(header.height), std::move(rgba),
+                                   name);
 }
 
 std::shared_ptr<const Image> Image::LoadPng(const std::filesystem::path& file) {
@@ -41,14 +59,36 @@ std::shared_ptr<const Image> Image::LoadPng(const std::filesystem::path& file) {
     return DecodePng(bytes.data(), bytes.size(), file.string());
 }
 
-bool Image::SavePng(const std::filesystem::path& file) const {
-    std::vector<std::uint8_t> bytes;
-    auto sink = [](void* ctx, void* data, int size) {
-        auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
-        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-    };
+std::vector<std::uint8_t> Image::EncodePng() const {
     if (_width <= 0 || _height <= 0 ||
-        !stbi_write_png_to_func(sink, &bytes, _width, _height, 4, _pixels.data(), _width * 4)) {
+        _pixels.size() != static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4)
+        return {};
+    PngContext ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+    if (!ctx) return {};
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr header{};
+    header.width = static_cast<std::uint32_t>(_width);
+    header.height = static_cast<std::uint32_t>(_height);
+    header.bit_depth = 8;
+    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    if (spng_set_ihdr(ctx.get(), &header) ||
+        spng_encode_image(ctx.get(), _pixels.data(), _pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
+        return {};
+    std::size_t length = 0;
+    int error = 0;
+    void* buffer = spng_get_png_buffer(ctx.get(), &length, &error);
+    if (!buffer || error) {
+        std::free(buffer);
+        return {};
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::uint8_t*>(buffer), static_cast<std::uint8_t*>(buffer) + length);
+    std::free(buffer);
+    return bytes;
+}
+
+bool Image::SavePng(const std::filesystem::path& file) const {
+    std::vector<std::uint8_t> bytes = EncodePng();
+    if (bytes.empty()) {
         Log::Write("image: cannot encode " + file.string());
         return false;
     }

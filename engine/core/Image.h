@@ -1,6 +1,7 @@
 #pragma once
-// A decoded picture: RGBA8 pixels, rows from the top. PNG files are decoded here (stb_image); the
-// renderer uploads an image as a texture the first time it draws it.
+// A decoded picture: RGBA8 pixels, rows from the top. PNG files come from artists and players, so they
+// are decoded with a decoder made for untrusted input (libspng), their size checked before decoding;
+// the renderer uploads an image as a texture the first time it draws it.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,11 +18,16 @@ public:
     Image(int width, int height, std::vector<std::uint8_t> rgba, std::string source = "")
         : _width(width), _height(height), _pixels(std::move(rgba)), _source(std::move(source)) {}
 
-    /// Decodes a PNG file; a DataError names the file when it is missing or not a picture.
+    /// The widest and tallest picture decoded, in pixels; a larger header is refused before decoding.
+    static constexpr std::uint32_t maxSide = 8192;
+
+    /// Decodes a PNG file; a DataError names the file and the reason when it is missing or not a picture.
     static std::shared_ptr<const Image> LoadPng(const std::filesystem::path& file);
     /// Decodes PNG bytes in memory; `name` is used in errors.
     static std::shared_ptr<const Image> DecodePng(const std::uint8_t* data, std::size_t size, const std::string& name);
 
+    /// The image as PNG bytes (RGBA, 8 bits a channel); empty when it cannot be encoded.
+    std::vector<std::uint8_t> EncodePng() const;
     /// Writes the image as a PNG file; false (and a log line) when it cannot be written.
     bool SavePng(const std::filesystem::path& file) const;
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonParser.h"
 
 #ifndef CHIMERA_DEFAULT_RESOURCES
 #define CHIMERA_DEFAULT_RESOURCES "assets/Resources"
@@ -35,11 +36,7 @@ nlohmann::json Resources::LoadJson(const std::string& path) {
     if (!in) throw DataError(file.string(), "", "the data asset \"" + path + "\" is missing");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(file.string(), "", std::string("is not valid JSON: ") + e.what());
-    }
+    return JsonParser::Parse(text.str(), file.string());
 }
 
 std::shared_ptr<const Image> Resources::LoadImage(const std::string& path) {

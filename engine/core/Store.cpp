@@ -6,8 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
 
+#include "engine/core/DataError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonParser.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -31,16 +34,19 @@ std::map<std::string, std::int32_t> FileStoreBackend::Load() {
         if (!in) throw std::runtime_error("cannot be opened");
         std::stringstream text;
         text << in.rdbuf();
-        nlohmann::json j = nlohmann::json::parse(text.str());
+        nlohmann::json j = JsonParser::Parse(text.str(), _file.string());
         if (!j.is_object()) throw std::runtime_error("is not a JSON object");
         for (auto& [key, value] : j.items()) {
             if (!value.is_number_integer()) throw std::runtime_error("field \"" + key + "\" is not an integer");
-            auto v = value.get<std::int64_t>();
-            if (v < INT32_MIN || v > INT32_MAX)
-                throw std::runtime_error("field \"" + key + "\" is outside the 32-bit range");
-            values[key] = static_cast<std::int32_t>(v);
+            // Compared in the value's own sign: 2^64 - 1 read as signed would be -1.
+            bool fits = value.is_number_unsigned() ? std::in_range<std::int32_t>(value.get<std::uint64_t>())
+                                                   : std::in_range<std::int32_t>(value.get<std::int64_t>());
+            if (!fits) throw std::runtime_error("field \"" + key + "\" is outside the 32-bit range");
+            values[key] = value.get<std::int32_t>();
         }
         return values;
+    } catch (const DataError& e) {
+        problem = (e.field.empty() ? "" : "field \"" + e.field + "\" ") + e.problem;
     } catch (const std::exception& e) {
         problem = e.what();
     }
@@ -99,8 +105,10 @@ std::int32_t StoreState::GetInt(const std::string& key, std::int32_t fallback) c
     return it == _values.end() ? fallback : it->second;
 }
 
-void StoreState::SetInt(const std::string& key, std::int32_t value) {
-    _values[key] = value;
+void StoreState::SetInt(const std::string& key, std::int32_t value) { SetInts({{key, value}}); }
+
+void StoreState::SetInts(const std::vector<std::pair<std::string, std::int32_t>>& values) {
+    for (const auto& [key, value] : values) _values[key] = value;
     _backend->Save(_values);
 }
 
@@ -108,6 +116,9 @@ std::int32_t Store::GetInt(const std::string& key, std::int32_t fallback) {
     return Engine::Current().store.GetInt(key, fallback);
 }
 void Store::SetInt(const std::string& key, std::int32_t value) { Engine::Current().store.SetInt(key, value); }
+void Store::SetInts(const std::vector<std::pair<std::string, std::int32_t>>& values) {
+    Engine::Current().store.SetInts(values);
+}
 bool Store::HasKey(const std::string& key) { return Engine::Current().store.HasKey(key); }
 
 } // namespace engine

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -38,8 +40,12 @@ private:
 class MemoryStoreBackend : public StoreBackend {
 public:
     std::map<std::string, std::int32_t> Load() override { return saved; }
-    void Save(const std::map<std::string, std::int32_t>& values) override { saved = values; }
+    void Save(const std::map<std::string, std::int32_t>& values) override {
+        saved = values;
+        ++saves;
+    }
     std::map<std::string, std::int32_t> saved;
+    int saves = 0;
 };
 
 /// The store of one engine.
@@ -48,6 +54,7 @@ public:
     explicit StoreState(std::unique_ptr<StoreBackend> backend);
     std::int32_t GetInt(const std::string& key, std::int32_t fallback) const;
     void SetInt(const std::string& key, std::int32_t value);
+    void SetInts(const std::vector<std::pair<std::string, std::int32_t>>& values);
     bool HasKey(const std::string& key) const { return _values.count(key) != 0; }
     StoreBackend& Backend() { return *_backend; }
 
@@ -63,6 +70,8 @@ public:
     static std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0);
     /// Writes a value; it is saved at once.
     static void SetInt(const std::string& key, std::int32_t value);
+    /// Writes several values in one save, so that they are kept together or not at all (later pairs win).
+    static void SetInts(const std::vector<std::pair<std::string, std::int32_t>>& values);
     static bool HasKey(const std::string& key);
 };
 

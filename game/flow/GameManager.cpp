@@ -49,9 +49,10 @@ std::int32_t GameManager::GetLevelScNumber() {
 }
 
 void GameManager::CalculateAndSetNextLevel() {
-    engine::Store::SetInt("next_levelSc", GetLevelScNumber());
     std::int32_t count = engine::Store::GetInt("next_level", 1);
-    engine::Store::SetInt("next_level", count == INT32_MAX ? count : count + 1);
+    // One save for both keys: a crash between two saves would leave them out of step.
+    engine::Store::SetInts(
+        {{"next_levelSc", GetLevelScNumber()}, {"next_level", count == INT32_MAX ? count : count + 1}});
 }
 
 void GameManager::Awake() {

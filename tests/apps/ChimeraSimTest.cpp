@@ -82,8 +82,26 @@ TEST(ChimeraSimTest, CheckRejectsBrokenCopies) {
          "reaches its lane at x 0.800"},
         {"no levels", [](const fs::path& root) { std::ofstream(root / "Game Info.json") << R"({"maxLevel": 0})"; },
          "Game Info.json: maxLevel: must be at least 1"},
+        {"number beyond a double in a level",
+         [](const fs::path& root) {
+             fs::path file = root / "Levels/5.json";
+             nlohmann::json j = ReadJson(file);
+             j["obstacleObjects"][0]["timeOnPath"] = "@";
+             std::string text = j.dump(2);
+             text.replace(text.find("\"@\""), 3, "1e309");
+             std::ofstream(file) << text;
+         },
+         "Levels/5.json: obstacleObjects[0].timeOnPath: is not valid JSON: number overflow parsing '1e309'"},
+        {"number beyond a double in the game data",
+         [](const fs::path& root) { std::ofstream(root / "Game Info.json") << R"({"maxLevel": 1e309})"; },
+         "Game Info.json: maxLevel: is not valid JSON: number overflow parsing '1e309'"},
+        {"level count beyond 32 bits",
+         [](const fs::path& root) { std::ofstream(root / "Game Info.json") << R"({"maxLevel": 4294967297})"; },
+         "Game Info.json: maxLevel: must be an integer from -2147483648 to 2147483647, is 4294967297"},
         {"missing sprite", [](const fs::path& root) { fs::remove(root / "GateSprites/Crab_Head.png"); },
          "GateSprites/Crab_Head.png"},
+        {"corrupt sprite", [](const fs::path& root) { fs::resize_file(root / "GateSprites/Eagle_Arms.png", 60); },
+         "GateSprites/Eagle_Arms.png: is not a readable PNG picture (the file ends early)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -99,6 +99,28 @@ TEST_F(ResourcesTest, ErrorsNameTheFileAndTheField) {
         {R"({"length": 1, "offset": [1, 2], "items": []})", "offset: must hold 3 numbers"},
         {R"({"length": 1, "items": {}})", "items: must be an array"},
         {R"({"length": 1,)", "is not valid JSON"},
+        // Numbers beyond what a field holds are refused, never wrapped or turned into infinities.
+        {R"({"length": 1e309, "items": []})",
+         "Levels/2.json: length: is not valid JSON: number overflow parsing '1e309'"},
+        {R"({"length": 1, "items": [{"animal": 1, "time": 0}, {"animal": 1, "time": -1e309}]})",
+         "Levels/2.json: items[1].time: is not valid JSON: number overflow parsing '-1e309'"},
+        {R"({"length": 1, "offset": [1, 2, 1e309], "items": []})", "offset[2]: is not valid JSON: number overflow"},
+        {R"({"length": 4294967297, "items": []})",
+         "length: must be an integer from -2147483648 to 2147483647, is 4294967297"},
+        {R"({"length": 18446744073709551615, "items": []})",
+         "length: must be an integer from -2147483648 to 2147483647, is 18446744073709551615"},
+        {R"({"length": -2147483649, "items": []})", "length: must be an integer from -2147483648"},
+        {R"({"length": 1, "items": [{"animal": 18446744073709551615, "time": 0}]})",
+         "items[0].animal: unknown value 18446744073709551615"},
+        {R"({"length": 1, "items": [{"animal": 1, "time": 1e300}]})", "items[0].time: is too large a number: 1e+300"},
+        {R"({"length": 1, "offset": [1, -1e39, 0], "items": []})", "offset[1]: is too large a number: -1e+39"},
+        // A syntax error names the field the parser stopped in.
+        {R"({"length": 1, "items": [{"animal": 1, "time": 0}, {"animal": Eagle}]})",
+         "Levels/2.json: items[1].animal: is not valid JSON: parse error at line 1, column 62"},
+        {R"({"length": 1, "items": [1, 2, )", "Levels/2.json: items[2]: is not valid JSON"},
+        {"{\"length\": \"\xff\"}", "Levels/2.json: length: is not valid JSON: parse error"},
+        {R"({"length": 1, "items": [[[[[[[[[[[[[[[[[[[[)",
+         "Levels/2.json: items[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...: is not valid JSON"},
     };
     for (auto c : cases) {
         Write("Levels/2", c.json);

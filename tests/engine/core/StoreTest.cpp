@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -54,8 +55,16 @@ TEST_F(StoreTest, SurvivesARestart) {
 }
 
 TEST_F(StoreTest, UnreadableFilesAreSetAsideAndStoreStartsEmpty) {
-    const char* bad[] = {"{\"next_level\": 3", "garbage \x01\x02", "[1,2]", "{\"next_level\": \"three\"}",
-                         "{\"next_level\": 99999999999}"};
+    const char* bad[] = {"{\"next_level\": 3",
+                         "garbage \x01\x02",
+                         "[1,2]",
+                         "{\"next_level\": \"three\"}",
+                         "{\"next_level\": 99999999999}",
+                         "{\"next_level\": 18446744073709551615}",
+                         "{\"next_level\": 4294967295}",
+                         "{\"next_level\": -2147483649}",
+                         "{\"next_level\": 1e309}",
+                         "{\"next_level\": 2.5}"};
     for (const char* text : bad) {
         fs::remove_all(dir);
         WriteFile(text);
@@ -67,6 +76,48 @@ TEST_F(StoreTest, UnreadableFilesAreSetAsideAndStoreStartsEmpty) {
         Store::SetInt("next_level", 2); // a fresh file, the old one untouched
         EXPECT_EQ(Read(file.string() + ".unreadable"), text);
     }
+}
+
+// 2^64 - 1 read as a signed number is -1, which a 32-bit range check would pass.
+TEST_F(StoreTest, TheLogNamesTheFieldOfAnUnreadableFile) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    for (Case c : {Case{R"({"next_levelSc": 2, "next_level": 18446744073709551615})",
+                        "(field \"next_level\" is outside the 32-bit range)"},
+                   Case{R"({"next_levelSc": 2, "next_level": 1e309})",
+                        "(field \"next_level\" is not valid JSON: number overflow parsing '1e309')"}}) {
+        SCOPED_TRACE(c.text);
+        fs::remove_all(dir);
+        WriteFile(c.text);
+        LogCapture log;
+        auto e = Boot();
+        EXPECT_EQ(Store::GetInt("next_levelSc", 1), 1);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0], "store: " + file.string() + " is unreadable " + c.problem + "; moved aside to " +
+                                      file.string() + ".unreadable, starting empty");
+    }
+}
+
+// Values written together are saved together: one save, so that no crash can keep one without the other.
+TEST_F(StoreTest, ValuesWrittenTogetherAreSavedOnce) {
+    {
+        auto e = Boot();
+        Store::SetInt("next_level", 4);
+        Store::SetInts({{"next_levelSc", 3}, {"next_level", 5}, {"next_levelSc", 6}});
+    }
+    EXPECT_EQ(nlohmann::json::parse(Read(file)), nlohmann::json({{"next_level", 5}, {"next_levelSc", 6}}));
+
+    EngineOptions o;
+    auto memory = std::make_unique<MemoryStoreBackend>();
+    MemoryStoreBackend& saved = *memory;
+    o.store = std::move(memory);
+    Engine e(std::move(o));
+    Store::SetInts({{"a", 1}, {"b", 2}});
+    EXPECT_EQ(saved.saves, 1);
+    EXPECT_EQ(saved.saved, (std::map<std::string, std::int32_t>{{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(Store::GetInt("b"), 2);
 }
 
 TEST_F(StoreTest, SecondUnreadableFileDoesNotReplaceTheFirst) {

@@ -109,6 +109,23 @@ TEST_F(GameManagerTest, ListenersSeePlayAndTheAdvancedKeysSuccessBeforeEnded) {
     EXPECT_EQ(GameManager::gameStatus, GameManager::GameStatus::Success);
 }
 
+// Both level keys go in one save: a crash between two saves would leave them out of step.
+TEST_F(GameManagerTest, ASuccessSavesBothLevelKeysAtOnce) {
+    Store::SetInt("next_levelSc", 2);
+    Store::SetInt("next_level", 7);
+    LoadGame();
+    Step();
+    auto& saved = static_cast<MemoryStoreBackend&>(engine->store.Backend());
+    const int before = saved.saves;
+    Manager().StartGame();
+    GameManager::Success(0.0f);
+    Step();
+    ASSERT_EQ(GameManager::gameStatus, GameManager::GameStatus::Success);
+    EXPECT_EQ(saved.saves, before + 1);
+    EXPECT_EQ(saved.saved.at("next_levelSc"), 3);
+    EXPECT_EQ(saved.saved.at("next_level"), 8);
+}
+
 TEST_F(GameManagerTest, ReportsTheAnalyticsCallsInOrder) {
     Store::SetInt("next_level", 4);
     LoadGame();

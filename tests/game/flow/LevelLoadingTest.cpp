@@ -82,6 +82,15 @@ TEST_F(LevelLoadingTest, BadLevelFilesFallBackToALevelThatLoads) {
     std::vector<Case> cases = {
         {"missing", [this] { std::filesystem::remove(root / "Levels/2.json"); }, "is missing"},
         {"malformed", [this] { WriteText("Levels/2.json", "{\"backgroundEnv\": "); }, "not valid JSON"},
+        {"number beyond a double",
+         [this] {
+             std::string text = EmptyLevel(102).dump();
+             text.replace(text.find("102.0"), 5, "1e309");
+             WriteText("Levels/2.json", text);
+         },
+         "lengthOfThePath: is not valid JSON: number overflow parsing '1e309'"},
+        {"number beyond a float", withField("enemyMutantSpeedMultiplier", 1e300),
+         "enemyMutantSpeedMultiplier: is too large a number"},
         {"unknown name", withField("backgroundEnv", "Moon"), "backgroundEnv: unknown value \"Moon\""},
         {"unknown number", withField("backgroundEnv", 7), "backgroundEnv: unknown value 7"},
         {"negative length", withField("lengthOfThePath", -5), "lengthOfThePath: must be above 0"},
@@ -143,6 +152,19 @@ TEST_F(LevelLoadingTest, NothingLoadsGivesAnEmptyRoadAndAMissingGameInfoTwentyLe
     EXPECT_EQ(GameManager::maxLevel, 20);
     EXPECT_TRUE(log.Contains("Game Info.json"));
     EXPECT_EQ(GameManager::currentLevelInfo.lengthOfThePath, 101.0f);
+}
+
+// "Game Info" read as the level files are: a number no double holds falls back to the default count.
+TEST_F(LevelLoadingTest, GameInfoWithANumberBeyondADoubleFallsBack) {
+    for (const char* text : {R"({"maxLevel": 1e309})", R"({"maxLevel": 18446744073709551615})"}) {
+        SCOPED_TRACE(text);
+        log.Clear();
+        WriteText("Game Info.json", text);
+        LoadGame();
+        EXPECT_EQ(GameManager::maxLevel, 20);
+        EXPECT_TRUE(log.Contains("Game Info.json: maxLevel: ")) << (log.Lines().empty() ? "" : log.Lines()[0]);
+        EXPECT_EQ(GameManager::currentLevelInfo.lengthOfThePath, 101.0f);
+    }
 }
 
 TEST_F(LevelLoadingTest, CheckListsEveryProblemOfAFile) {
