@@ -1,16 +1,17 @@
 // chimera: the game. Opens a window on the level the store says comes next (falling back to
 // offscreen rendering with no display), or renders offscreen on request:
 //   chimera [--level N] [--frames K] [--seconds S] [--offscreen] [--screenshot out.png] [--size WxH]
-//           [--end success|fail]
+//           [--end success|fail] [--gallery]
 // --level N plays level N without touching the stored progress. With --screenshot, frame K
 // (default 1) is written as a PNG and the program ends. --end presses play once the menu shows and
-// ends the attempt at once, so the end screens can be looked at.
+// ends the attempt at once, so the end screens can be looked at. --gallery shows every model instead.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "content/Gallery.h"
 #include "content/GameScene.h"
 #include "engine/core/Core.h"
 #include "engine/particles/ParticlesModule.h"
@@ -33,6 +34,7 @@ struct Arguments {
     int width = 450;
     int height = 800;
     std::string end; // "", "success" or "fail"
+    bool gallery = false;
 };
 
 bool Parse(int argc, char** argv, Arguments& a) {
@@ -40,6 +42,7 @@ bool Parse(int argc, char** argv, Arguments& a) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
         if (arg == "--offscreen") a.offscreen = true;
+        else if (arg == "--gallery") a.gallery = true;
         else if (arg == "--level" && hasValue) a.level = std::atoi(argv[++i]);
         else if (arg == "--frames" && hasValue) a.frames = std::atol(argv[++i]);
         else if (arg == "--seconds" && hasValue) a.seconds = std::atof(argv[++i]);
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
     engine.AddModule<engine::RenderModule>();
     if (args.level > 0) engine::Store::SetInt("next_levelSc", args.level);
     content::RegisterGameScene();
+    int galleryScene = args.gallery ? content::Gallery::Register() : -1;
 
     engine::PlatformOptions options;
     options.width = args.width;
@@ -107,7 +111,7 @@ int main(int argc, char** argv) {
 
     engine.screenWidth = args.width;
     engine.screenHeight = args.height;
-    engine.LoadSceneNow(0);
+    engine.LoadSceneNow(args.gallery ? galleryScene : 0);
     bool saved = args.screenshot.empty();
     double firstFrameMs = -1.0;
     long frames = platform->Run(engine, [&](float dt) {

@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 
@@ -82,9 +83,13 @@ bool HolderRenderers::Collect(Component& c, RenderFrame& frame, const std::array
             e.fontSize = label->FontSize();
         }
         if (!e.material) {
+            // Drawn as the scene's world texts are: the font's distance-field glyphs.
             e.material = std::make_shared<Material>("Text", Material::Shader::Unlit);
             e.material->SetFloat("_ZWrite", 0.0f);
             e.material->SetFloat("_Cull", 0.0f);
+            e.material->SetFloat("_Clamp", 1.0f);
+            e.material->SetFloat("_DistanceField", 1.0f);
+            e.material->SetTexture("_BaseMap", Font::Default()->Atlas());
         }
         color = label->GetColor();
     }

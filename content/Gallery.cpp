@@ -1,0 +1,135 @@
+#include "content/Gallery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/MutantLooks.h"
+#include "engine/core/Core.h"
+#include "engine/core/WorldLabel.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/RenderSettings.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+constexpr int kColumns = 5;
+constexpr float kCell = 2.0f;
+
+struct Exhibit {
+    std::string label;
+    GameObject* object;
+};
+
+// The world box around everything the object draws.
+Bounds BoundsOf(GameObject* object) {
+    Bounds all;
+    bool any = false;
+    for (Renderer* r : object->GetComponentsInChildren<Renderer>()) {
+        if (r->SharedMaterial() && !r->Materials().empty() && r->Materials().front()->GetColor().a <= 0.0f) continue;
+        Bounds b = r->GetBounds();
+        if (!any) all = b, any = true;
+        else all.Encapsulate(b);
+    }
+    return all;
+}
+
+// Scales and moves the exhibit so it stands on its cell's floor and fits the cell.
+void Place(GameObject* object, Vector3 cellFloor) {
+    Bounds b = BoundsOf(object);
+    Vector3 size = b.extents * 2.0f;
+    float biggest = std::max({size.x, size.y, size.z * 0.6f, 0.001f});
+    float scale = (kCell * 0.8f) / biggest;
+    Transform& t = object->transform();
+    t.SetLocalScale(t.LocalScale() * scale);
+    Vector3 bottom = (b.center - Vector3(0.0f, b.extents.y, 0.0f) - t.Position()) * scale;
+    t.SetPosition(cellFloor - bottom);
+}
+
+} // namespace
+
+void Gallery::Build() {
+    std::vector<Exhibit> exhibits;
+    for (int a = 0; a < MutantLooks::AnimalCount; ++a) {
+        GameObject* mutant = MutantLooks::Build(nullptr);
+        MutantLooks::ShowAnimal(mutant, a);
+        MutantLooks::ApplyIdlePose(mutant);
+        exhibits.push_back({MutantLooks::AnimalNames[static_cast<size_t>(a)], mutant});
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Resources::Root() / "Models"))
+        if (entry.path().extension() == ".glb" && entry.path().stem() != "Mutant") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        auto model = Model::Load("Models/" + file.stem().string());
+        GameObject* object = model->Instantiate();
+        // A file of many loose parts (the cut pieces) shows them side by side.
+        const auto& parts = object->transform().Children();
+        if (parts.size() > 6) {
+            int across = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(parts.size()))));
+            for (size_t p = 0; p < parts.size(); ++p)
+                parts[p]->SetLocalPosition({static_cast<float>(static_cast<int>(p) % across) * 0.45f,
+                                            static_cast<float>(static_cast<int>(p) / across) * 0.45f, 0.0f});
+        }
+        exhibits.push_back({file.stem().string(), object});
+    }
+
+    int rows = (static_cast<int>(exhibits.size()) + kColumns - 1) / kColumns;
+    for (size_t i = 0; i < exhibits.size(); ++i) {
+        int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+        // The camera looks down -z, so +x is on the picture's left.
+        Vector3 floor(((kColumns - 1) * 0.5f - static_cast<float>(column)) * kCell,
+                      static_cast<float>(rows - 1 - row) * (kCell + 0.35f), 0.0f);
+        Place(exhibits[i].object, floor);
+        GameObject* label = GameObject::Create(exhibits[i].label + " Label");
+        label->transform().SetPosition(floor + Vector3(0.0f, -0.2f, kCell * 0.41f));
+        label->transform().SetEulerAngles({0.0f, 180.0f, 0.0f}); // read from the camera's side
+        auto* text = label->AddComponent<WorldLabel>();
+        text->SetText(exhibits[i].label);
+        text->SetFontSize(2.6f);
+        text->SetColor(Color(0.1f, 0.1f, 0.15f, 1.0f));
+        GameObject* shelf = GameObject::Create("Shelf");
+        shelf->transform().SetPosition(floor + Vector3(0.0f, -0.04f, 0.0f));
+        shelf
+            ->AddComponent<MeshRenderer>(MeshPrimitives::Box({kCell * 0.95f, 0.08f, kCell * 0.8f}),
+                                         std::make_shared<Material>("Shelf"))
+            ->GetMaterial()
+            .SetColor(Color(0.93f, 0.9f, 0.84f, 1.0f));
+    }
+
+    float width = kColumns * kCell, height = static_cast<float>(rows) * (kCell + 0.35f);
+    GameObject* camera = GameObject::Create("Main Camera");
+    auto* cam = camera->AddComponent<Camera>();
+    cam->fieldOfView = 30.0f;
+    cam->nearClipPlane = 0.5f;
+    cam->farClipPlane = 200.0f;
+    cam->backgroundColor = Color(0.72f, 0.84f, 0.95f, 1.0f);
+    float aspect = cam->Aspect();
+    float fit = std::max(height * 0.55f, width * 0.55f / aspect);
+    float distance = fit / std::tan(glm::radians(cam->fieldOfView * 0.5f));
+    Vector3 centre(0.0f, height * 0.5f - 0.5f, 0.0f);
+    camera->transform().SetPosition(centre + Vector3(0.0f, distance * 0.18f, distance));
+    camera->transform().LookAt(centre);
+
+    GameObject* sun = GameObject::Create("Directional Light");
+    sun->transform().SetEulerAngles({40.0f, 150.0f, 0.0f});
+    sun->AddComponent<Light>();
+    RenderSettings::SetFog(false);
+    RenderSettings::SetAmbientLight(Color(0.62f, 0.66f, 0.74f, 1.0f));
+    RenderSettings::SetShadowDistance(distance * 2.0f);
+}
+
+int Gallery::Register() {
+    return SceneManager::Register(galleryName, [] { Build(); });
+}
+
+} // namespace content

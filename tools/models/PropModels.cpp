@@ -1,0 +1,3 @@
+#include "tools/models/PropModels.h"
+
+void PropModels::Write(const std::filesystem::path&) {}
