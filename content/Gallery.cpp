@@ -89,6 +89,8 @@ void Gallery::Build() {
         // The camera looks down -z, so +x is on the picture's left.
         Vector3 floor(((kColumns - 1) * 0.5f - static_cast<float>(column)) * kCell,
                       static_cast<float>(rows - 1 - row) * (kCell + 0.35f), 0.0f);
+        // A quarter turn of a quarter shows each model's depth as well as its front.
+        exhibits[i].object->transform().SetRotation(glm::angleAxis(glm::radians(-25.0f), Vector3(0, 1, 0)));
         Place(exhibits[i].object, floor);
         GameObject* label = GameObject::Create(exhibits[i].label + " Label");
         label->transform().SetPosition(floor + Vector3(0.0f, -0.2f, kCell * 0.41f));
@@ -124,7 +126,7 @@ void Gallery::Build() {
     sun->transform().SetEulerAngles({40.0f, 150.0f, 0.0f});
     sun->AddComponent<Light>();
     RenderSettings::SetFog(false);
-    RenderSettings::SetAmbientLight(Color(0.62f, 0.66f, 0.74f, 1.0f));
+    RenderSettings::SetAmbientLight(Color(0.45f, 0.48f, 0.55f, 1.0f));
     RenderSettings::SetShadowDistance(distance * 2.0f);
 }
 

@@ -96,6 +96,25 @@ TEST(ShippedModelsTest, TheShippedFilesAreWhatTheGeneratorWrites) {
     fs::remove_all(out);
 }
 
+TEST(ShippedModelsTest, EveryShippedMeshFacesOutwardOnceLoaded) {
+    for (const auto& e : fs::directory_iterator(kModels)) {
+        if (e.path().extension() != ".glb") continue;
+        auto model = Model::LoadFile(e.path());
+        for (const auto& entry : model->meshes) {
+            SCOPED_TRACE(e.path().filename().string() + " " + entry.mesh->Name());
+            const auto& v = entry.mesh->Vertices();
+            const auto& n = entry.mesh->Normals();
+            const auto& t = entry.mesh->Triangles();
+            int inward = 0;
+            // The engine's fronts are clockwise in its left-handed space: the cross product of the
+            // edges points along the normal.
+            for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+                inward += glm::dot(glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]), n[t[i]]) < 0.0f;
+            EXPECT_EQ(inward, 0);
+        }
+    }
+}
+
 TEST(ShippedModelsTest, TheMutantCarriesEveryBonePieceAndBlendShape) {
     auto model = Model::LoadFile(kModels / "Mutant.glb");
     for (const std::string& bone : kBones) EXPECT_GE(model->FindNode(bone), 0) << bone;
@@ -206,11 +225,11 @@ TEST(ShippedModelsTest, TheClipsCarryTheFightsStatesAndEvents) {
         ASSERT_TRUE(clips.count(name));
         const json& events = clips[name]["extras"]["events"];
         ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0]["functionName"], "DealDamage");
-        EXPECT_EQ(events[0]["intParameter"].get<int>(), event.first);
-        EXPECT_FLOAT_EQ(events[0]["floatParameter"].get<float>(), event.second);
+        EXPECT_EQ(events[0]["function"], "DealDamage");
+        EXPECT_EQ(events[0]["int"].get<int>(), event.first);
+        EXPECT_FLOAT_EQ(events[0]["float"].get<float>(), event.second);
     }
-    EXPECT_EQ(clips["Uppercut"]["extras"]["events"][0]["functionName"], "Uppercut");
+    EXPECT_EQ(clips["Uppercut"]["extras"]["events"][0]["function"], "Uppercut");
 
     json controller = json::parse(ReadBytes(kModels / "Mutant.controller.json"));
     std::set<std::string> base, hit;
@@ -219,8 +238,19 @@ TEST(ShippedModelsTest, TheClipsCarryTheFightsStatesAndEvents) {
     for (const auto& [name, event] : attacks) EXPECT_TRUE(base.count(name)) << name;
     for (const char* name : {"Idle", "Uppercut", "Stun"}) EXPECT_TRUE(base.count(name)) << name;
     EXPECT_TRUE(hit.count("Head Hit"));
-    EXPECT_EQ(controller["layers"][1]["transitions"][0]["trigger"], "HeadHit");
-    EXPECT_EQ(controller["layers"][1]["transitions"][0]["to"], "Head Hit");
+    bool hitStarts = false, attacksEnd = true;
+    for (const json& t : controller["transitions"]) {
+        if (t.value("trigger", "") == "HeadHit" && t.value("layer", "") == "Hit Layer" && t["to"] == "Head Hit")
+            hitStarts = true;
+    }
+    for (const auto& [name, event] : attacks) {
+        bool back = false;
+        for (const json& t : controller["transitions"])
+            back |= t.value("from", "") == name && t["to"] == "Idle" && t.contains("exitTime");
+        attacksEnd &= back;
+    }
+    EXPECT_TRUE(hitStarts) << "the trigger \"HeadHit\" starts \"Head Hit\" on the second layer";
+    EXPECT_TRUE(attacksEnd) << "every attack goes back to \"Idle\" on its own";
 }
 
 // The rotation channel of `node` in `clip` at time t, sampled linearly as the clip reader does.

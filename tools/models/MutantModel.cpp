@@ -648,7 +648,7 @@ std::vector<Clip> Clips() {
         Pose hit = Guard();
         hit.local[Spine] = Euler(-10.0f, 0, 0);
         hit.local[Head] = Euler(-28.0f, 0, 6.0f);
-        clips.push_back({"Head Hit", {{0.0f, Guard()}, {0.1f, hit}, {0.45f, Guard()}}, {}, {Spine, Head}});
+        clips.push_back({"Head Hit", {{0.0f, Guard()}, {0.1f, hit}, {0.45f, Guard()}}, {}, {Head}});
     }
     return clips;
 }
@@ -683,10 +683,8 @@ void AddClip(GlbWriter& glb, const Clip& clip, const std::array<int, BoneCount>&
     }
     json events = json::array();
     for (const Event& e : clip.events)
-        events.push_back({{"time", e.time},
-                          {"functionName", e.function},
-                          {"intParameter", e.intParameter},
-                          {"floatParameter", e.floatParameter}});
+        events.push_back(
+            {{"time", e.time}, {"function", e.function}, {"int", e.intParameter}, {"float", e.floatParameter}});
     glb.AddAnimation(clip.name, channels, events.empty() ? json() : json{{"events", events}});
 }
 
@@ -714,35 +712,30 @@ json IdlePose(const Clip& idle) {
 }
 
 json Controller(const std::vector<Clip>& clips) {
-    json base = json::array(), hit = json::array();
+    json base = json::array(), transitions = json::array();
     for (const Clip& c : clips) {
         if (c.name == "Head Hit") continue;
         bool loops = c.name == "Idle" || c.name == "Stun";
-        json state = {{"name", c.name}, {"clip", c.name}, {"speed", 1.0}, {"loop", loops}};
-        // A move that ends goes back to the guard on its own.
-        if (!loops && c.name != "Uppercut") state["exit"] = {{"to", "Idle"}, {"time", 0.9}, {"duration", 0.1}};
-        base.push_back(state);
+        base.push_back({{"name", c.name}, {"clip", c.name}, {"speed", 1.0}, {"loop", loops}});
+        // A move that ends goes back to the guard on its own, so the fight's pause can run again.
+        if (!loops) transitions.push_back({{"from", c.name}, {"to", "Idle"}, {"exitTime", 0.9}, {"length", 0.1}});
     }
-    hit.push_back({{"name", "Empty"}, {"loop", true}});
-    hit.push_back({{"name", "Head Hit"},
-                   {"clip", "Head Hit"},
-                   {"speed", 1.0},
-                   {"loop", false},
-                   {"exit", {{"to", "Empty"}, {"time", 0.85}, {"duration", 0.15}}}});
+    transitions.push_back({{"trigger", "Idle"}, {"to", "Idle"}, {"length", 0.15}});
+    transitions.push_back({{"layer", "Hit Layer"}, {"trigger", "HeadHit"}, {"to", "Head Hit"}, {"length", 0.05}});
+    transitions.push_back(
+        {{"layer", "Hit Layer"}, {"from", "Head Hit"}, {"to", "Empty"}, {"exitTime", 0.85}, {"length", 0.15}});
+    json hit = json::array(
+        {{{"name", "Empty"}}, {{"name", "Head Hit"}, {"clip", "Head Hit"}, {"speed", 1.0}, {"loop", false}}});
     return {{"model", "Models/Mutant"},
             {"triggers", {"HeadHit", "Idle"}},
             {"layers",
-             {{{"name", "Base Layer"},
-               {"weight", 1.0},
-               {"defaultState", "Idle"},
-               {"states", base},
-               {"transitions", {{{"trigger", "Idle"}, {"to", "Idle"}, {"duration", 0.15}}}}},
+             {{{"name", "Base Layer"}, {"weight", 1.0}, {"defaultState", "Idle"}, {"states", base}},
               {{"name", "Hit Layer"},
                {"weight", 1.0},
-               {"mask", {kBones[Spine].name, kBones[Head].name}},
+               {"mask", {kBones[Head].name}},
                {"defaultState", "Empty"},
-               {"states", hit},
-               {"transitions", {{{"trigger", "HeadHit"}, {"to", "Head Hit"}, {"duration", 0.05}}}}}}}};
+               {"states", hit}}}},
+            {"transitions", transitions}};
 }
 
 // A loose copy of a cut piece: the same faces, unskinned, around the joint it came off at.
