@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "content/TestRagdoll.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Euler.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 
@@ -33,6 +36,34 @@ void Show(Renderer* r, bool shown) {
 
 GameObject* MutantLooks::Build(Transform* parent) {
     return Model::Load("Models/Mutant")->Instantiate(parent, "Mutant");
+}
+
+GameObject* MutantLooks::BuildRagdoll(Transform* parent) {
+    GameObject* mutant = Build(parent);
+    TestRagdoll::Rig(&mutant->transform());
+    return mutant;
+}
+
+ObjectTemplate MutantLooks::PieceTemplate(int animal, int piece) {
+    std::string name =
+        std::string(AnimalNames.at(static_cast<size_t>(animal))) + " " + PieceNames.at(static_cast<size_t>(piece));
+    std::string templateName = name + " PartPf";
+    return ObjectTemplate(templateName, [name](Transform* parent) {
+        auto model = Model::Load("Models/Mutant Pieces");
+        int node = model->FindNode(name + " Piece");
+        if (node < 0 || model->nodes[static_cast<size_t>(node)].mesh < 0)
+            throw DataError(model->file, name + " Piece", "the loose piece's mesh is missing");
+        const Model::MeshEntry& entry =
+            model->meshes[static_cast<size_t>(model->nodes[static_cast<size_t>(node)].mesh)];
+        GameObject* go = GameObject::Create(name + " Piece", parent);
+        auto* r = go->AddComponent<MeshRenderer>(entry.mesh);
+        r->SetSharedMaterial(model->materials.at(0));
+        const Bounds& b = entry.mesh->GetBounds();
+        go->AddComponent<BoxCollider>(glm::max(b.extents * 2.0f, Vector3(0.02f)), b.center);
+        auto* body = go->AddComponent<RigidBody>(0.5f);
+        body->SetAngularDrag(0.5f);
+        return go;
+    });
 }
 
 void MutantLooks::ShowAnimal(GameObject* mutant, int animal) {

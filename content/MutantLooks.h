@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
 
 namespace content {
 
@@ -20,6 +21,11 @@ public:
 
     /// Instantiates "Models/Mutant" under `parent` as an object named "Mutant".
     static engine::GameObject* Build(engine::Transform* parent);
+    /// The same with the eleven-body ragdoll on its bones (bodies, colliders, character joints).
+    static engine::GameObject* BuildRagdoll(engine::Transform* parent);
+    /// The loose copy of one animal's piece thrown off by a cut ("<Animal><Piece>PartPf"): the piece's
+    /// mesh from "Models/Mutant Pieces" with a box collider and a rigid body.
+    static engine::ObjectTemplate PieceTemplate(int animal, int piece);
     /// Shows every piece of animal `animal` (0..4) and hides every other animal's, with the stump
     /// caps hidden.
     static void ShowAnimal(engine::GameObject* mutant, int animal);

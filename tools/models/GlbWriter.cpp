@@ -95,7 +95,8 @@ int GlbWriter::AddMaterial(const std::string& name, engine::Color color, int tex
     json pbr = {
         {"baseColorFactor", {color.r, color.g, color.b, color.a}}, {"metallicFactor", 0.0}, {"roughnessFactor", 0.8}};
     if (texture >= 0) pbr["baseColorTexture"] = {{"index", texture}};
-    json m = {{"name", name}, {"pbrMetallicRoughness", pbr}, {"extras", {{"_ZWrite", 1.0}}}};
+    // See-through materials leave the depth alone, so what stands behind or inside them still draws.
+    json m = {{"name", name}, {"pbrMetallicRoughness", pbr}, {"extras", {{"_ZWrite", color.a < 1.0f ? 0.0 : 1.0}}}};
     if (color.a < 1.0f) m["alphaMode"] = "BLEND";
     if (doubleSided) m["doubleSided"] = true;
     _json["materials"].push_back(m);

@@ -149,7 +149,7 @@ void Arch(PropFile& f, int root, const std::string& suffix, float x, float width
 
     MeshBuilder panel("Panel" + suffix);
     panel.SetPaint(Paint::Glass);
-    panel.Box({x, 0.95f, 0.0f}, {width, 1.9f, 0.01f});
+    panel.Box({x, 0.95f, 0.015f}, {width, 1.9f, 0.01f}); // behind the picture, seen from the road
     int glass = f.glb.AddMaterial("Gate Glass", Color(0.62f, 0.9f, 1.0f, 0.35f), f.glb.PaletteTexture(), true);
     f.Add("Panel" + suffix, root, panel, Vector3(0.0f), glass);
     f.glb.AddNode("Syringes Left" + suffix, root, {x - h - 0.02f, 0.7f, -0.1f});
