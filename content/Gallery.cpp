@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace content {
 
@@ -55,6 +56,41 @@ void Place(GameObject* object, Vector3 cellFloor) {
     t.SetPosition(cellFloor - bottom);
 }
 
+// Poses the mutant's bones as `clip` holds them at `seconds` (keys blended linearly), so a clip's
+// telling moment can be judged without an animator.
+void PoseAt(GameObject* mutant, const Model& model, const std::string& clipName, float seconds) {
+    int index = model.FindAnimation(clipName);
+    if (index < 0) return;
+    for (const Model::Channel& c : model.animations[static_cast<size_t>(index)].channels) {
+        Transform* bone = mutant->transform().FindDeep(model.nodes[static_cast<size_t>(c.node)].name);
+        if (!bone || c.times.empty()) continue;
+        size_t k = 0;
+        while (k + 1 < c.times.size() && c.times[k + 1] <= seconds) ++k;
+        size_t next = std::min(k + 1, c.times.size() - 1);
+        float f = next == k ? 0.0f : std::clamp((seconds - c.times[k]) / (c.times[next] - c.times[k]), 0.0f, 1.0f);
+        if (c.path == Model::Channel::Path::Rotation) {
+            auto key = [&](size_t i) {
+                return Quaternion(c.values[i * 4 + 3], c.values[i * 4], c.values[i * 4 + 1], c.values[i * 4 + 2]);
+            };
+            bone->SetLocalRotation(glm::normalize(glm::slerp(key(k), key(next), f)));
+        } else if (c.path == Model::Channel::Path::Translation) {
+            auto key = [&](size_t i) { return Vector3(c.values[i * 3], c.values[i * 3 + 1], c.values[i * 3 + 2]); };
+            bone->SetLocalPosition(glm::mix(key(k), key(next), f));
+        }
+    }
+}
+
+// Shows a piece as cut: its down part hidden, its up part shrunk to the stump, the stump cap shown.
+void Cut(GameObject* mutant, const std::string& animal, const std::string& piece) {
+    if (Transform* down = mutant->transform().FindDeep(animal + " " + piece + " Down"))
+        for (const auto& m : down->gameObject().GetComponent<Renderer>()->Materials()) m->SetColor(Color(1, 1, 1, 0));
+    if (Transform* up = mutant->transform().FindDeep(animal + " " + piece + " Up")) {
+        auto* r = up->gameObject().GetComponent<SkinnedMeshRenderer>();
+        r->SetBlendShapeWeight(r->SharedMesh()->GetBlendShapeIndex("Stump"), 100.0f);
+    }
+    if (Transform* cap = mutant->transform().FindDeep(piece + " Stump")) cap->gameObject().SetActive(true);
+}
+
 } // namespace
 
 void Gallery::Build() {
@@ -64,6 +100,30 @@ void Gallery::Build() {
         MutantLooks::ShowAnimal(mutant, a);
         MutantLooks::ApplyIdlePose(mutant);
         exhibits.push_back({MutantLooks::AnimalNames[static_cast<size_t>(a)], mutant});
+    }
+    // The fight's moves at their moments of impact, and two pieces cut to show the stumps.
+    auto mutantModel = Model::Load("Models/Mutant");
+    const std::pair<const char*, float> moments[] = {
+        {"Arms Left Punch", 0.27f}, {"Head Butt", 0.36f}, {"Legs Right Kick", 0.3f},
+        {"Uppercut", 0.45f},        {"Stun", 0.3f},       {"Head Hit", 0.1f}};
+    int shown = 0;
+    for (const auto& [clip, at] : moments) {
+        GameObject* mutant = MutantLooks::Build(nullptr);
+        int animal = shown++ % (MutantLooks::AnimalCount - 1);
+        MutantLooks::ShowAnimal(mutant, animal);
+        MutantLooks::ApplyIdlePose(mutant);
+        PoseAt(mutant, *mutantModel, clip, at);
+        exhibits.push_back({clip, mutant});
+    }
+    for (const char* animal : {"Eagle", "Shark", "Human"}) {
+        GameObject* mutant = MutantLooks::Build(nullptr);
+        int index = 0;
+        while (std::string(MutantLooks::AnimalNames[static_cast<size_t>(index)]) != animal) ++index;
+        MutantLooks::ShowAnimal(mutant, index);
+        MutantLooks::ApplyIdlePose(mutant);
+        Cut(mutant, animal, "LeftArm");
+        Cut(mutant, animal, "RightLeg");
+        exhibits.push_back({std::string(animal) + " cut", mutant});
     }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(Resources::Root() / "Models"))
