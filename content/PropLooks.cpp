@@ -5,8 +5,10 @@
 #include "engine/core/DataError.h"
 #include "engine/core/Euler.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/WorldLabel.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Model.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace content {
 
@@ -101,6 +103,66 @@ void PropLooks::Blades(Transform* oneSided, Transform* twoSided) {
 void PropLooks::HealPickup(Transform* root) {
     GameObject* pickup = Place("Models/Heal Pickup", root);
     Trigger<SphereCollider>(&pickup->transform(), 0.25f);
+}
+
+Transform* PropLooks::Thrower(Transform* root) {
+    GameObject* thrower = Place("Models/Bed", root);
+    Transform* bed = Need(&thrower->transform(), "Bed", "Models/Bed");
+    Need(bed, "Target", "Models/Bed");
+    Transform* colliderNode = Need(&thrower->transform(), "Bed Collider", "Models/Bed");
+    auto* colliderMesh = colliderNode->gameObject().GetComponent<SkinnedMeshRenderer>();
+    if (!colliderMesh || colliderMesh->SharedMesh()->GetBlendShapeIndex("Down") < 0)
+        throw DataError("Models/Bed", "Bed Collider", "needs a skinned mesh with the blend shape \"Down\"");
+    // Only its shape counts: it is baked into the bed's collider and never drawn.
+    colliderMesh->SetEnabled(false);
+    auto shape = std::make_shared<ColliderMesh>();
+    Mesh baked;
+    colliderMesh->BakeMesh(baked);
+    shape->vertices = baked.Vertices();
+    shape->triangles = baked.Triangles();
+    bed->gameObject().AddComponent<MeshCollider>(shape);
+    return bed;
+}
+
+Transform* PropLooks::Arena(Transform* root, float width, float length) {
+    GameObject* arena = Place("Models/Arena", root);
+    Transform* stage = Need(&arena->transform(), "Cylinder", "Models/Arena");
+    stage->SetLocalScale({width, 1.0f, length});
+    for (const char* place : {"Standing Point", "Enemy Point", "Punch Camera"}) {
+        Transform* t = Need(&arena->transform(), place, "Models/Arena");
+        Vector3 p = t->LocalPosition();
+        t->SetLocalPosition({p.x * width, p.y, p.z * length});
+    }
+    Transform* entry = Need(&arena->transform(), "Entry Trigger", "Models/Arena");
+    entry->SetLocalPosition({0.0f, 0.5f, -0.5f * length});
+    Trigger<BoxCollider>(entry, Vector3(width, 1.5f, 0.4f));
+    return &arena->transform();
+}
+
+ObjectTemplate PropLooks::MultiplierCubeTemplate() {
+    return ObjectTemplate("finalCubePf", [](Transform* parent) {
+        GameObject* cube = Place("Models/Multiplier Cube", parent);
+        Transform* text = Need(&cube->transform(), "Text", "Models/Multiplier Cube");
+        // The face towards the road is the cube's -z side; the text reads from there.
+        auto* label = text->gameObject().AddComponent<WorldLabel>();
+        label->SetFontSize(4.0f);
+        label->SetColor(Color(1.0f));
+        label->SetText("x1");
+        cube->AddComponent<BoxCollider>(Vector3(1.0f), Vector3(0.0f, 0.5f, 0.0f));
+        return cube;
+    });
+}
+
+GameObject* PropLooks::Backdrop(Transform* root, BackgroundEnv kind) {
+    switch (kind) {
+    case BackgroundEnv::Pyramids:
+        return Place("Models/Pyramids", root);
+    case BackgroundEnv::City:
+        return Place("Models/City", root);
+    case BackgroundEnv::None:
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace content
