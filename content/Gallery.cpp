@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "content/EffectLooks.h"
 #include "content/MutantLooks.h"
 #include "engine/core/Core.h"
 #include "engine/core/WorldLabel.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshPrimitives.h"
@@ -29,6 +31,7 @@ constexpr float kCell = 2.0f;
 struct Exhibit {
     std::string label;
     GameObject* object;
+    bool effect = false;
 };
 
 // The world box around everything the object draws.
@@ -143,6 +146,12 @@ void Gallery::Build() {
         exhibits.push_back({file.stem().string(), object});
     }
 
+    // The effects a moment after they start, so their particles are out.
+    for (const char* name : EffectLooks::Names) {
+        GameObject* effect = Instantiate(EffectLooks::Template(name), Vector3(0.0f), IdentityRotation());
+        exhibits.push_back({name, effect, true});
+    }
+
     int rows = (static_cast<int>(exhibits.size()) + kColumns - 1) / kColumns;
     for (size_t i = 0; i < exhibits.size(); ++i) {
         int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
@@ -150,8 +159,18 @@ void Gallery::Build() {
         Vector3 floor(((kColumns - 1) * 0.5f - static_cast<float>(column)) * kCell,
                       static_cast<float>(rows - 1 - row) * (kCell + 0.35f), 0.0f);
         // A quarter turn of a quarter shows each model's depth as well as its front.
-        exhibits[i].object->transform().SetRotation(glm::angleAxis(glm::radians(-25.0f), Vector3(0, 1, 0)));
-        Place(exhibits[i].object, floor);
+        if (exhibits[i].effect) {
+            exhibits[i].object->transform().SetPosition(floor + Vector3(0.0f, 0.45f, 0.0f));
+            exhibits[i].object->transform().SetRotation(glm::angleAxis(glm::radians(-90.0f), Vector3(1, 0, 0)));
+            for (ParticleSystem* p : exhibits[i].object->GetComponentsInChildren<ParticleSystem>()) {
+                p->Play(false);
+                int frames = p->looping ? 60 : 6;
+                for (int step = 0; step < frames; ++step) p->Simulate(1.0f / 60.0f);
+            }
+        } else {
+            exhibits[i].object->transform().SetRotation(glm::angleAxis(glm::radians(-25.0f), Vector3(0, 1, 0)));
+            Place(exhibits[i].object, floor);
+        }
         GameObject* label = GameObject::Create(exhibits[i].label + " Label");
         label->transform().SetPosition(floor + Vector3(0.0f, -0.2f, kCell * 0.41f));
         label->transform().SetEulerAngles({0.0f, 180.0f, 0.0f}); // read from the camera's side

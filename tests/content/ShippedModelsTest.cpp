@@ -85,13 +85,17 @@ TEST(ShippedModelsTest, TheShippedFilesAreWhatTheGeneratorWrites) {
     fs::path out = fs::temp_directory_path() / ("chimera-models-" + std::to_string(::getpid()));
     fs::remove_all(out);
     ASSERT_EQ(std::system((std::string(CHIMERA_MODELS) + " " + out.string() + " > /dev/null").c_str()), 0);
-    std::set<std::string> written, shipped;
-    for (const auto& e : fs::directory_iterator(out / "Models")) written.insert(e.path().filename().string());
-    for (const auto& e : fs::directory_iterator(kModels)) shipped.insert(e.path().filename().string());
-    EXPECT_EQ(written, shipped);
-    for (const std::string& name : written) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(ReadBytes(out / "Models" / name) == ReadBytes(kModels / name)) << "differs from the generator's";
+    for (const char* folder : {"Models", "Particles"}) {
+        std::set<std::string> written, shipped;
+        for (const auto& e : fs::directory_iterator(out / folder)) written.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(kModels.parent_path() / folder))
+            shipped.insert(e.path().filename().string());
+        EXPECT_EQ(written, shipped) << folder;
+        for (const std::string& name : written) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(ReadBytes(out / folder / name) == ReadBytes(kModels.parent_path() / folder / name))
+                << "differs from the generator's";
+        }
     }
     fs::remove_all(out);
 }
