@@ -2,9 +2,13 @@
 // trigger volumes on the parts that cut, heal or let the mutant in.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "content/PropLooks.h"
+#include "engine/core/DataError.h"
+#include "engine/core/Resources.h"
 #include "engine/core/WorldLabel.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -135,6 +139,40 @@ TEST_F(PropLooksTest, EachBackdropKindHasItsModelAndNoneHasNone) {
         EXPECT_EQ(PropLooks::Backdrop(nullptr, BackgroundEnv::None), nullptr);
     });
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PropLooksTest, AReplacementModelWithoutARequiredNameIsRefusedNamingFileTemplateAndName) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("chimera-replaced-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Models");
+    fs::path shipped = fs::path(CHIMERA_ASSETS_DIR) / "Resources" / "Models";
+    // An artist's saw that forgot its blade, and a bed file that holds a syringe.
+    fs::copy_file(shipped / "Heal Pickup.glb", root / "Models" / "Saw.glb");
+    fs::copy_file(shipped / "Syringe.glb", root / "Models" / "Bed.glb");
+    std::string sawError, bedError;
+    LoadScene([&] {
+        Resources::SetRoot(root);
+        try {
+            PropLooks::Obstacle(&GameObject::Create("Saw")->transform(), ObstacleChoice::Saw);
+        } catch (const DataError& e) {
+            sawError = e.what();
+        }
+        try {
+            PropLooks::Thrower(&GameObject::Create("Thrower")->transform());
+        } catch (const DataError& e) {
+            bedError = e.what();
+        }
+    });
+    EXPECT_NE(sawError.find("Saw.glb"), std::string::npos) << sawError;
+    EXPECT_NE(sawError.find("sawPf"), std::string::npos) << sawError;
+    EXPECT_NE(sawError.find("Blade"), std::string::npos) << sawError;
+    EXPECT_NE(bedError.find("Bed.glb"), std::string::npos) << bedError;
+    EXPECT_NE(bedError.find("Bed"), std::string::npos) << bedError;
+    fs::remove_all(root);
 }
 
 } // namespace
