@@ -32,7 +32,10 @@ struct Exhibit {
     std::string label;
     GameObject* object;
     bool effect = false;
+    bool mutant = false;
 };
+
+constexpr float kMutantHeight = 1.25f; // the tallest head's top, horn included, with a little room
 
 // The world box around everything the object draws.
 Bounds BoundsOf(GameObject* object) {
@@ -47,11 +50,12 @@ Bounds BoundsOf(GameObject* object) {
     return all;
 }
 
-// Scales and moves the exhibit so it stands on its cell's floor and fits the cell.
-void Place(GameObject* object, Vector3 cellFloor) {
+// Scales and moves the exhibit so it stands on its cell's floor and fits the cell; `height` > 0
+// gives every exhibit of that height the same scale, so the mutants compare.
+void Place(GameObject* object, Vector3 cellFloor, float height = 0.0f) {
     Bounds b = BoundsOf(object);
     Vector3 size = b.extents * 2.0f;
-    float biggest = std::max({size.x, size.y, size.z * 0.6f, 0.001f});
+    float biggest = height > 0.0f ? height : std::max({size.x, size.y, size.z * 0.6f, 0.001f});
     float scale = (kCell * 0.8f) / biggest;
     Transform& t = object->transform();
     t.SetLocalScale(t.LocalScale() * scale);
@@ -102,7 +106,7 @@ void Gallery::Build() {
         GameObject* mutant = MutantLooks::Build(nullptr);
         MutantLooks::ShowAnimal(mutant, a);
         MutantLooks::ApplyIdlePose(mutant);
-        exhibits.push_back({MutantLooks::AnimalNames[static_cast<size_t>(a)], mutant});
+        exhibits.push_back({MutantLooks::AnimalNames[static_cast<size_t>(a)], mutant, false, true});
     }
     // The fight's moves at their moments of impact, and two pieces cut to show the stumps.
     auto mutantModel = Model::Load("Models/Mutant");
@@ -116,7 +120,7 @@ void Gallery::Build() {
         MutantLooks::ShowAnimal(mutant, animal);
         MutantLooks::ApplyIdlePose(mutant);
         PoseAt(mutant, *mutantModel, clip, at);
-        exhibits.push_back({clip, mutant});
+        exhibits.push_back({clip, mutant, false, true});
     }
     for (const char* animal : {"Eagle", "Shark", "Human"}) {
         GameObject* mutant = MutantLooks::Build(nullptr);
@@ -126,7 +130,7 @@ void Gallery::Build() {
         MutantLooks::ApplyIdlePose(mutant);
         Cut(mutant, animal, "LeftArm");
         Cut(mutant, animal, "RightLeg");
-        exhibits.push_back({std::string(animal) + " cut", mutant});
+        exhibits.push_back({std::string(animal) + " cut", mutant, false, true});
     }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(Resources::Root() / "Models"))
@@ -169,7 +173,7 @@ void Gallery::Build() {
             }
         } else {
             exhibits[i].object->transform().SetRotation(glm::angleAxis(glm::radians(-25.0f), Vector3(0, 1, 0)));
-            Place(exhibits[i].object, floor);
+            Place(exhibits[i].object, floor, exhibits[i].mutant ? kMutantHeight : 0.0f);
         }
         GameObject* label = GameObject::Create(exhibits[i].label + " Label");
         label->transform().SetPosition(floor + Vector3(0.0f, -0.2f, kCell * 0.41f));
