@@ -34,8 +34,41 @@ void Show(Renderer* r, bool shown) {
 
 } // namespace
 
+namespace {
+
+// Everything the body model, the ragdoll and the fight look up in the mutant's file; an artist's
+// replacement without one of them is refused, naming the file and the name.
+void Check(const Model& model) {
+    auto refuse = [&](const std::string& name, const std::string& what) {
+        throw DataError(model.file, name, "the mutant needs " + what);
+    };
+    for (const char* bone : TestRagdoll::BoneNames)
+        if (model.FindNode(bone) < 0) refuse(bone, "this bone");
+    for (const char* clip : {"Idle", "Uppercut", "Stun", "Head Hit"})
+        if (model.FindAnimation(clip) < 0) refuse(clip, "this clip");
+    for (const char* animal : MutantLooks::AnimalNames) {
+        std::string a = animal;
+        if (model.FindNode(a) < 0) refuse(a, "this animal's group of pieces");
+        for (const char* piece : MutantLooks::PieceNames) {
+            std::string p = piece;
+            if (p == "Head" || (a == "Crab" && p.find("Leg") != std::string::npos)) continue;
+            int node = model.FindNode(a + " " + p + " Up");
+            if (node < 0) refuse(a + " " + p + " Up", "this piece's up part");
+            int mesh = model.nodes[static_cast<size_t>(node)].mesh;
+            // The part blend shape sits at index 0, or 1 for the crab's arms.
+            int index = a == "Crab" ? 1 : 0;
+            if (mesh < 0 || model.meshes[static_cast<size_t>(mesh)].mesh->BlendShapeCount() <= index)
+                refuse(a + " " + p + " Up", "its part blend shape at index " + std::to_string(index));
+        }
+    }
+}
+
+} // namespace
+
 GameObject* MutantLooks::Build(Transform* parent) {
-    return Model::Load("Models/Mutant")->Instantiate(parent, "Mutant");
+    auto model = Model::Load("Models/Mutant");
+    Check(*model);
+    return model->Instantiate(parent, "Mutant");
 }
 
 GameObject* MutantLooks::BuildRagdoll(Transform* parent) {

@@ -2,10 +2,14 @@
 // rigged onto its skeleton falling and settling like a body, and the loose pieces of a cut.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "content/MutantLooks.h"
+#include "engine/core/DataError.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -105,6 +109,31 @@ TEST_F(MutantLooksTest, EveryAnimalsPieceHasALooseTemplateWithABody) {
         EXPECT_GT(r->SharedMesh()->Triangles().size(), 30u);
     }
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MutantLooksTest, AReplacementMutantWithoutItsSkeletonIsRefusedNamingFileAndBone) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("chimera-mutant-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Models");
+    // The loose pieces' file has meshes of the right look but no skeleton at all.
+    fs::copy_file(fs::path(CHIMERA_ASSETS_DIR) / "Resources" / "Models" / "Mutant Pieces.glb",
+                  root / "Models" / "Mutant.glb");
+    std::string error;
+    LoadScene([&] {
+        Resources::SetRoot(root);
+        try {
+            MutantLooks::Build(nullptr);
+        } catch (const DataError& e) {
+            error = e.what();
+        }
+    });
+    EXPECT_NE(error.find("Mutant.glb"), std::string::npos) << error;
+    EXPECT_NE(error.find("mixamorig:Hips"), std::string::npos) << error;
+    fs::remove_all(root);
 }
 
 } // namespace
