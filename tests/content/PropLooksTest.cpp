@@ -79,11 +79,11 @@ TEST_F(PropLooksTest, GatesHaveAnInsideTriggerPerSideAndSyringesThatEmptyAndPush
         int syringes = 0;
         for (auto* r : gate->GetComponentsInChildren<SkinnedMeshRenderer>()) {
             const std::string& name = r->gameObject().Name();
-            if (name != "Liquid" && name != "Injector") continue;
+            if (name != "Syringe Body") continue;
             ++syringes;
             EXPECT_GE(r->SharedMesh()->GetBlendShapeIndex("Key 1"), 0) << name;
         }
-        EXPECT_EQ(syringes, gate == single ? 4 : 8) << "a syringe each side of every arch, each with two meshes";
+        EXPECT_EQ(syringes, gate == single ? 2 : 4) << "a syringe each side of every arch";
     }
 }
 

@@ -120,8 +120,9 @@ void WriteBed(const std::filesystem::path& dir) {
     f.glb.Save(dir / "Bed.glb");
 }
 
-// --- Gates: a bright arch with an opaque plate behind the picture and the caption, a glass panel,
-// and the places the syringes stand. ---
+// --- Gates: a bright arch with an opaque plate behind the picture and the caption, and the places
+// the syringes stand. The arch is open: its own renderer takes the see-through material as the
+// mutant passes. ---
 void Arch(PropFile& f, int root, const std::string& suffix, float x, float width) {
     float h = width * 0.5f + 0.06f;
     MeshBuilder frame("Frame" + suffix);
@@ -147,11 +148,6 @@ void Arch(PropFile& f, int root, const std::string& suffix, float x, float width
     frame.Box({x, 1.05f, 0.04f}, {width - 0.05f, 0.2f, 0.02f});
     f.Add("Frame" + suffix, root, frame);
 
-    MeshBuilder panel("Panel" + suffix);
-    panel.SetPaint(Paint::Glass);
-    panel.Box({x, 0.95f, 0.015f}, {width, 1.9f, 0.01f}); // behind the picture, seen from the road
-    int glass = f.glb.AddMaterial("Gate Glass", Color(0.62f, 0.9f, 1.0f, 0.35f), f.glb.PaletteTexture(), true);
-    f.Add("Panel" + suffix, root, panel, Vector3(0.0f), glass);
     f.glb.AddNode("Syringes Left" + suffix, root, {x - h - 0.02f, 0.7f, -0.1f});
     f.glb.AddNode("Syringes Right" + suffix, root, {x + h + 0.02f, 0.7f, -0.1f});
 }
@@ -173,44 +169,42 @@ void WriteGates(const std::filesystem::path& dir) {
     }
 }
 
-// --- The syringe, along +z to its needle: glass barrel, coloured liquid, plunger. "Key 1" empties the
-// liquid towards the needle and pushes the plunger in. ---
+// --- The syringe, along +z to its needle: one mesh, so a road of gates stays cheap to draw. Its
+// material carries the serum's colour over the whole syringe (the liquid brightest, the body pale,
+// the plunger and needle dark), and its "Key 1" both empties the liquid towards the needle and
+// pushes the plunger in, so it serves as the liquid mesh and the injector mesh at once.
 void WriteSyringe(const std::filesystem::path& dir) {
     PropFile f;
     constexpr float back = -0.2f, front = 0.2f;
     int root = f.glb.AddNode("Syringe", -1);
-    MeshBuilder barrel("Barrel");
-    barrel.SetPaint(Paint::White);
-    barrel.Prism({0, 0, back}, {0, 0, front}, 0.065f, 0.065f, 10);
-    int glass = f.glb.AddMaterial("Syringe Glass", Color(0.85f, 0.95f, 1.0f, 0.4f), f.glb.PaletteTexture());
-    f.Add("Barrel", root, barrel, Vector3(0.0f), glass);
-
-    MeshBuilder liquid("Liquid");
-    liquid.SetPaint(Paint::White);
-    liquid.Prism({0, 0, back + 0.01f}, {0, 0, front - 0.01f}, 0.052f, 0.052f, 10);
-    liquid.AddTarget("Key 1",
-                     [](Vector3 p) { return Vector3(p.x, p.y, front - 0.01f - (front - 0.01f - p.z) * 0.04f); });
-    int tint = f.glb.AddMaterial("Serum", Color(1.0f), f.glb.PaletteTexture());
-    f.Add("Liquid", root, liquid, Vector3(0.0f), tint);
-
-    MeshBuilder injector("Injector");
-    injector.SetPaint(Paint::Steel);
-    injector.Prism({0, 0, back - 0.2f}, {0, 0, back - 0.005f}, 0.018f, 0.018f, 6);
-    injector.SetPaint(Paint::HazardRed);
-    injector.Prism({0, 0, back - 0.005f}, {0, 0, back + 0.01f}, 0.056f, 0.056f, 10);
-    injector.SetPaint(Paint::White);
-    injector.Prism({0, 0, back - 0.23f}, {0, 0, back - 0.2f}, 0.07f, 0.07f, 10);
-    injector.AddTarget("Key 1", [](Vector3 p) { return p + Vector3(0, 0, front - back - 0.03f); });
-    f.Add("Injector", root, injector);
-
-    MeshBuilder needle("Needle");
-    needle.SetPaint(Paint::SteelDark);
-    needle.Prism({0, 0, front}, {0, 0, front + 0.04f}, 0.065f, 0.02f, 10);
-    needle.SetPaint(Paint::Steel);
-    needle.Prism({0, 0, front + 0.04f}, {0, 0, front + 0.2f}, 0.008f, 0.003f, 5);
-    needle.SetPaint(Paint::White);
-    needle.Box({0, 0, back - 0.005f}, {0.2f, 0.03f, 0.02f});
-    f.Add("Needle", root, needle);
+    MeshBuilder b("Syringe Body");
+    // The plunger first, then the liquid: what "Key 1" moves.
+    b.SetPaint(Paint::SteelDark);
+    b.Prism({0, 0, back - 0.2f}, {0, 0, back - 0.005f}, 0.018f, 0.018f, 6);
+    b.Prism({0, 0, back - 0.005f}, {0, 0, back + 0.01f}, 0.058f, 0.058f, 10);
+    b.SetPaint(Paint::Steel);
+    b.Prism({0, 0, back - 0.23f}, {0, 0, back - 0.2f}, 0.07f, 0.07f, 10);
+    const std::size_t plunger = b.Data().positions.size();
+    b.SetPaint(Paint::White);
+    b.Prism({0, 0, back + 0.01f}, {0, 0, front - 0.01f}, 0.056f, 0.056f, 10);
+    const std::size_t liquid = b.Data().positions.size();
+    // The body: rings along the tube, the finger flange, the hub and the needle.
+    b.SetPaint(Paint::Glass);
+    for (float z : {back - 0.01f, 0.0f, front - 0.015f}) b.Prism({0, 0, z}, {0, 0, z + 0.02f}, 0.068f, 0.068f, 10);
+    b.Box({0, 0, back - 0.01f}, {0.22f, 0.03f, 0.02f});
+    b.SetPaint(Paint::SteelDark);
+    b.Prism({0, 0, front}, {0, 0, front + 0.04f}, 0.065f, 0.02f, 10);
+    b.SetPaint(Paint::Steel);
+    b.Prism({0, 0, front + 0.04f}, {0, 0, front + 0.2f}, 0.008f, 0.003f, 5);
+    std::size_t index = 0;
+    b.AddTarget("Key 1", [&](Vector3 p) {
+        std::size_t i = index++;
+        if (i < plunger) return p + Vector3(0, 0, front - back - 0.03f);
+        if (i < liquid) return Vector3(p.x, p.y, front - 0.01f - (front - 0.01f - p.z) * 0.04f);
+        return p;
+    });
+    int serum = f.glb.AddMaterial("Serum", Color(1.0f), f.glb.PaletteTexture());
+    f.Add("Syringe Body", root, b, Vector3(0.0f), serum);
     f.glb.Save(dir / "Syringe.glb");
 }
 
