@@ -303,13 +303,14 @@ void Arm(Animal animal, float s, Piece& p) {
         d.SetPaint(Paint::CrabRed);
         d.Prism(E, W - out * 0.03f, 0.032f, 0.045f, 6);
         d.SetBone(hand);
-        d.Ball(W + out * 0.06f, {0.1f, 0.08f, 0.07f}, 8, 5);
-        d.Prism(W + out * 0.12f + Vector3(0, 0.035f, 0), W + out * 0.3f + Vector3(0, 0.015f, 0), 0.05f, 0.0f, 6);
+        // A big claw: a swollen palm and two heavy pincers, the upper one longer.
+        d.Ball(W + out * 0.08f, {0.13f, 0.1f, 0.09f}, 8, 5);
+        d.Prism(W + out * 0.16f + Vector3(0, 0.045f, 0), W + out * 0.38f + Vector3(0, 0.02f, 0), 0.065f, 0.0f, 6);
         d.SetPaint(Paint::CrabOrange);
-        d.Prism(W + out * 0.12f + Vector3(0, -0.04f, 0), W + out * 0.26f + Vector3(0, -0.035f, 0.01f), 0.038f, 0.0f, 6);
+        d.Prism(W + out * 0.16f + Vector3(0, -0.05f, 0), W + out * 0.33f + Vector3(0, -0.04f, 0.01f), 0.05f, 0.0f, 6);
         d.SetPaint(Paint::Cream);
         for (int i = 0; i < 3; ++i) {
-            Vector3 t = W + out * (0.16f + 0.04f * static_cast<float>(i)) + Vector3(0, -0.005f, 0);
+            Vector3 t = W + out * (0.2f + 0.05f * static_cast<float>(i)) + Vector3(0, -0.005f, 0);
             d.Prism(t, t + Vector3(0, -0.022f, 0), 0.008f, 0.0f, 3);
         }
         break;
