@@ -11,7 +11,9 @@
 #include "engine/core/DataError.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/EngineFixture.h"
 
@@ -134,6 +136,28 @@ TEST_F(MutantLooksTest, AReplacementMutantWithoutItsSkeletonIsRefusedNamingFileA
     EXPECT_NE(error.find("Mutant.glb"), std::string::npos) << error;
     EXPECT_NE(error.find("mixamorig:Hips"), std::string::npos) << error;
     fs::remove_all(root);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MutantLooksTest, OnlyTheShownAnimalsPiecesAndTheTorsoAreDrawn) {
+    LoadScene([&] {
+        GameObject* camera = GameObject::Create("Main Camera");
+        camera->transform().SetPosition({0.0f, 0.6f, 3.0f});
+        camera->transform().LookAt({0.0f, 0.6f, 0.0f});
+        camera->AddComponent<Camera>();
+        MutantLooks::ShowAnimal(MutantLooks::Build(nullptr), 3); // the crab: its head, arms and two legs
+    });
+    Step();
+    const RenderFrame& frame = engine->GetModule<RenderModule>()->LastFrame();
+    std::vector<std::string> drawn;
+    for (const auto* list : {&frame.opaque, &frame.transparent})
+        for (const DrawItem& d : *list) drawn.push_back(d.mesh->Name());
+    EXPECT_EQ(drawn.size(), 1u + 7u) << "the torso and the crab's seven meshes; hidden pieces cost nothing";
+    for (const std::string& name : drawn)
+        EXPECT_TRUE(name.rfind("Torso", 0) == 0 || name.rfind("Crab", 0) == 0) << name;
 }
 
 } // namespace
