@@ -147,6 +147,10 @@ void Gallery::Build() {
                 parts[p]->SetLocalPosition({static_cast<float>(static_cast<int>(p) % across) * 0.45f,
                                             static_cast<float>(static_cast<int>(p) / across) * 0.45f, 0.0f});
         }
+        // The syringe as a gate shows it: tinted with its serum's colour.
+        if (file.stem() == "Syringe")
+            for (Renderer* r : object->GetComponentsInChildren<Renderer>())
+                r->GetMaterial().SetColor(Color(0.55f, 0.85f, 1.0f, 1.0f));
         exhibits.push_back({file.stem().string(), object});
     }
 
