@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include "content/PlaceholderLooks.h"
+#include "content/PropLooks.h"
 #include "content/Screens.h"
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"
@@ -21,9 +22,6 @@ namespace content {
 
 namespace {
 
-/// The opening of one gate side, world units (the lanes lie GameplayConstants::pathXOffset apart).
-constexpr float gateWidth = 0.75f;
-
 // One side of a gate: the picture above the opening and the caption under it.
 Gate::GateOptions MakeSide(Transform* root, const char* suffix, float x) {
     Gate::GateOptions side;
@@ -35,6 +33,7 @@ Gate::GateOptions MakeSide(Transform* root, const char* suffix, float x) {
     caption->transform().SetLocalPosition({x, 1.05f, 0.0f});
     side.partText = caption->AddComponent<WorldText>();
     side.partText->SetFontSize(2.2f);
+    side.partText->SetColor(Color(0.16f, 0.13f, 0.32f, 1.0f)); // dark ink on the gate's light plate
     return side;
 }
 
@@ -45,7 +44,7 @@ ObjectTemplate GateTemplate() {
         auto* gate = logic->AddComponent<Gate>();
         gate->usePartText = false;
         gate->SetFirstGateOptions(MakeSide(&root->transform(), "", 0.0f));
-        PlaceholderLooks::GateFrame(&root->transform(), 0.0f, gateWidth);
+        PropLooks::Gate(&root->transform());
         return root;
     });
 }
@@ -59,8 +58,7 @@ ObjectTemplate DoubleGateTemplate() {
         gate->usePartText = true;
         gate->SetFirstGateOptions(MakeSide(&root->transform(), "Left", -GameplayConstants::pathXOffset));
         gate->SetSecondGateOptions(MakeSide(&root->transform(), "Right", GameplayConstants::pathXOffset));
-        PlaceholderLooks::GateFrame(&root->transform(), -GameplayConstants::pathXOffset, gateWidth);
-        PlaceholderLooks::GateFrame(&root->transform(), GameplayConstants::pathXOffset, gateWidth);
+        PropLooks::DoubleGate(&root->transform());
         return root;
     });
 }
@@ -69,7 +67,7 @@ ObjectTemplate Plain(const char* templateName, const char* objectName, ObstacleC
     return ObjectTemplate(templateName, [objectName, kind](Transform* parent) {
         GameObject* root = GameObject::Create(objectName, parent);
         root->AddComponent<Obstacle>();
-        PlaceholderLooks::Obstacle(&root->transform(), kind);
+        PropLooks::Obstacle(&root->transform(), kind);
         return root;
     });
 }
@@ -80,7 +78,7 @@ ObjectTemplate BladeTemplate() {
         auto* blade = root->AddComponent<Blade>();
         blade->oneSidedBlade = &GameObject::Create("OneSidedBlade", &root->transform())->transform();
         blade->twoSidedBlade = &GameObject::Create("TwoSidedBlade", &root->transform())->transform();
-        PlaceholderLooks::Blades(blade->oneSidedBlade, blade->twoSidedBlade);
+        PropLooks::Blades(blade->oneSidedBlade, blade->twoSidedBlade);
         return root;
     });
 }
@@ -121,7 +119,7 @@ void BuildGameScene() {
     spawner->doubleGatePf = DoubleGateTemplate();
     spawner->healthPickupPf = ObjectTemplate("healthPickupPf", [](Transform* parent) {
         GameObject* pickup = GameObject::Create("HealPickup", parent);
-        PlaceholderLooks::HealPickup(&pickup->transform());
+        PropLooks::HealPickup(&pickup->transform());
         return pickup;
     });
     spawner->healPickupNormalYOffset = 1.0f;

@@ -23,18 +23,6 @@ std::shared_ptr<Material> Paint(const char* name, Color color) {
     return m;
 }
 
-MeshRenderer* Box(const char* name, Transform* parent, Vector3 at, Vector3 size, const std::shared_ptr<Material>& paint,
-                  Vector3 euler = Vector3(0.0f)) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform().SetLocalPosition(at);
-    go->transform().SetLocalEulerAngles(euler);
-    return go->AddComponent<MeshRenderer>(MeshPrimitives::Box(size), paint);
-}
-
-const Color kSteel{0.72f, 0.74f, 0.78f, 1.0f};
-const Color kDanger{0.86f, 0.12f, 0.14f, 1.0f};
-const Color kFrame{0.96f, 0.96f, 0.98f, 1.0f};
-
 } // namespace
 
 Transform* PlaceholderLooks::Stage() {
@@ -62,61 +50,6 @@ Transform* PlaceholderLooks::Stage() {
                                                               Paint("Ground", Color(0.55f, 0.68f, 0.45f, 1.0f)));
     ground->AddComponent<BackdropStandIn>()->ground = groundRenderer;
     return &camera->transform();
-}
-
-void PlaceholderLooks::GateFrame(Transform* root, float centreX, float width) {
-    auto frame = Paint("Gate Frame", kFrame);
-    float h = width * 0.5f;
-    Box("Post", root, {centreX - h, 1.0f, 0.0f}, {0.1f, 2.0f, 0.1f}, frame);
-    Box("Post", root, {centreX + h, 1.0f, 0.0f}, {0.1f, 2.0f, 0.1f}, frame);
-    Box("Bar", root, {centreX, 2.0f, 0.0f}, {width + 0.1f, 0.12f, 0.12f}, frame);
-    // Slightly behind the picture and caption, so they draw over it.
-    GameObject* panel = GameObject::Create("Panel", root);
-    panel->transform().SetLocalPosition({centreX, 1.0f, 0.04f});
-    auto* glass = panel->AddComponent<MeshRenderer>(MeshPrimitives::Quad({width - 0.1f, 1.9f}),
-                                                    Paint("Gate Panel", Color(0.55f, 0.85f, 1.0f, 0.35f)));
-    glass->SetShadowCasting(false);
-    glass->GetMaterial().SetFloat("_Cull", 0.0f);
-}
-
-void PlaceholderLooks::Obstacle(Transform* root, ObstacleChoice kind) {
-    auto steel = Paint("Steel", kSteel), danger = Paint("Danger", kDanger);
-    switch (kind) {
-    case ObstacleChoice::Saw:
-        // A disc seen edge-on from the road: two crossed squares turn it into a star of teeth.
-        Box("Saw Disc", root, {0, 0, 0}, {0.8f, 0.8f, 0.06f}, steel, {0, 90, 0});
-        Box("Saw Teeth", root, {0, 0, 0}, {0.8f, 0.8f, 0.06f}, danger, {45, 90, 0});
-        Box("Saw Stand", root, {0, -0.5f, 0}, {0.12f, 0.8f, 0.12f}, steel);
-        break;
-    case ObstacleChoice::Fan:
-        Box("Fan Blade", root, {0, 0, 0}, {1.4f, 0.14f, 0.05f}, danger, {0, 0, 20});
-        Box("Fan Blade", root, {0, 0, 0}, {1.4f, 0.14f, 0.05f}, danger, {0, 0, 110});
-        Box("Fan Hub", root, {0, 0, 0.05f}, {0.2f, 0.2f, 0.12f}, steel);
-        break;
-    case ObstacleChoice::Axe:
-        Box("Axe Handle", root, {0, -1.0f, 0}, {0.08f, 2.0f, 0.08f}, steel);
-        Box("Axe Head", root, {0.15f, -1.9f, 0}, {0.4f, 0.35f, 0.06f}, danger);
-        break;
-    case ObstacleChoice::Flail:
-        Box("Flail Chain", root, {0, -1.0f, 0}, {0.05f, 2.0f, 0.05f}, steel);
-        Box("Flail Ball", root, {0, -2.1f, 0}, {0.4f, 0.4f, 0.4f}, danger, {45, 45, 0});
-        break;
-    case ObstacleChoice::Blade:
-    default:
-        break;
-    }
-}
-
-void PlaceholderLooks::Blades(Transform* oneSided, Transform* twoSided) {
-    auto danger = Paint("Danger", kDanger);
-    Box("Blade", oneSided, {0, 0.45f, 0}, {0.08f, 0.9f, 0.5f}, danger);
-    Box("Blade", twoSided, {0, 0, 0}, {1.8f, 0.08f, 0.5f}, danger);
-}
-
-void PlaceholderLooks::HealPickup(Transform* root) {
-    auto green = Paint("Heal", Color(0.2f, 0.88f, 0.35f, 1.0f));
-    Box("Cross", root, {0, 0, 0}, {0.36f, 0.12f, 0.12f}, green);
-    Box("Cross", root, {0, 0, 0}, {0.12f, 0.36f, 0.12f}, green);
 }
 
 } // namespace content

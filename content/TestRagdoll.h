@@ -1,6 +1,6 @@
 #pragma once
-// The test ragdoll: a small cartoon humanoid of 11 bodies for tests and benchmarks. The mutant's
-// model replaces its looks later, not its shape.
+// The ragdoll: a small cartoon humanoid of 11 bodies. Built bare for tests and benchmarks, or rigged
+// onto the mutant model's skeleton, which has the same shape.
 #include <array>
 
 #include "engine/core/ObjectTemplate.h"
@@ -17,6 +17,9 @@ public:
 
     /// Builds the ragdoll in T-pose, facing +z, its soles at the root's origin, under `parent`.
     static engine::GameObject* Build(engine::Transform* parent = nullptr);
+    /// Gives the bones of these names under `root` (a model's skeleton of the same shape) their
+    /// bodies, colliders and joints; a DataError names the root and the missing bone.
+    static void Rig(engine::Transform* root);
     /// A template that builds it ("TestRagdollPf").
     static engine::ObjectTemplate Template();
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Gallery.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/core/Core.h"
@@ -48,6 +49,7 @@ struct Arguments {
     std::string end; // "", "success" or "fail"
     bool debugKeys = false;
     bool help = false;
+    bool gallery = false;
 };
 
 bool Parse(int argc, char** argv, Arguments& a) {
@@ -57,6 +59,7 @@ bool Parse(int argc, char** argv, Arguments& a) {
         if (arg == "--help" || arg == "-h") a.help = true;
         else if (arg == "--offscreen") a.offscreen = true;
         else if (arg == "--debug-keys") a.debugKeys = true;
+        else if (arg == "--gallery") a.gallery = true;
         else if (arg == "--level" && hasValue) a.level = std::atoi(argv[++i]);
         else if (arg == "--frames" && hasValue) a.frames = std::atol(argv[++i]);
         else if (arg == "--seconds" && hasValue) a.seconds = std::atof(argv[++i]);
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
         engine::Store::SetInt("next_level", args.level); // the label shows the level looked at
     }
     content::RegisterGameScene();
+    int galleryScene = args.gallery ? content::Gallery::Register() : -1;
 
     engine::PlatformOptions options;
     options.width = args.width;
@@ -135,7 +139,7 @@ int main(int argc, char** argv) {
 
     engine.screenWidth = args.width;
     engine.screenHeight = args.height;
-    engine.LoadSceneNow(0);
+    engine.LoadSceneNow(args.gallery ? galleryScene : 0);
     bool saved = args.screenshot.empty();
     double firstFrameMs = -1.0;
     long frames = platform->Run(engine, [&](float dt) {

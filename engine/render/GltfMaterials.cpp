@@ -23,6 +23,11 @@ void GltfMaterials::Import(const GltfReader& r, Model& model) {
             if (sampler >= 0 && g.samplers[static_cast<size_t>(sampler)].wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE)
                 m->SetFloat("_Clamp", 1.0f);
         }
+        // Float properties by name ("_ZWrite"), as the game's materials carry them.
+        if (src.extras.IsObject())
+            for (const std::string& key : src.extras.Keys())
+                if (src.extras.Get(key).IsNumber())
+                    m->SetFloat(key, static_cast<float>(src.extras.Get(key).GetNumberAsDouble()));
         if (src.alphaMode == "MASK") m->SetFloat("_Cutoff", static_cast<float>(src.alphaCutoff));
         if (src.doubleSided) m->SetFloat("_Cull", 0.0f);
         model.materials.push_back(std::move(m));

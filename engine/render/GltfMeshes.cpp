@@ -121,6 +121,9 @@ Model::MeshEntry ConvertMesh(const GltfReader& r, size_t materialCount, int mesh
             for (std::uint32_t i = 0; i < n; ++i) indices.push_back(base + i);
         }
         if (indices.size() % 3 != 0) r.Fail(pat + ".indices", "count is not a multiple of 3");
+        // Mirroring X turns glTF's counter-clockwise fronts into the engine's clockwise ones only if
+        // each triangle's order is reversed too.
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
         lists.push_back(std::move(indices));
         entry.materials.push_back(r.OptionalIndex(prim.material, materialCount, pat + ".material", "material"));
     }

@@ -54,7 +54,9 @@ void Renderer::AddMeshDraws(RenderFrame& frame, const Mesh& mesh, const Matrix4&
     for (size_t i = 0; i < mesh.SubMeshes().size(); ++i) {
         const Material& material = MaterialFor(i);
         DrawItem item{&mesh, static_cast<int>(i), model, &material, _receiveShadows, depth};
-        if (visible) (material.IsTransparent() ? frame.transparent : frame.opaque).push_back(item);
+        // A fully transparent material shows nothing: it costs no draw (it may still cast a shadow).
+        if (visible && material.GetColor().a > 0.0f)
+            (material.IsTransparent() ? frame.transparent : frame.opaque).push_back(item);
         if (castsIntoShadows && _castShadows && material.GetShader() == Material::Shader::Lit)
             frame.shadowCasters.push_back(item);
     }

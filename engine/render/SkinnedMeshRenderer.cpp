@@ -139,6 +139,11 @@ Bounds SkinnedMeshRenderer::GetBounds() const {
 
 void SkinnedMeshRenderer::CollectDraws(RenderFrame& frame, bool visible, bool castsIntoShadows) {
     if (!_mesh) return;
+    // Hidden pieces (every material fully transparent, no shadow) are not posed at all.
+    bool shows = castsIntoShadows && ShadowCasting();
+    for (size_t i = 0; i < _mesh->SubMeshes().size() && !shows; ++i)
+        shows = visible && MaterialFor(i).GetColor().a > 0.0f;
+    if (!shows) return;
     if (!_pose) {
         _pose = std::make_shared<Mesh>(_mesh->Name() + " (Pose)");
         _pose->MarkDynamic();

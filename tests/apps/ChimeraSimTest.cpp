@@ -78,7 +78,7 @@ TEST(ChimeraSimTest, CheckRejectsBrokenCopies) {
                    [](nlohmann::json& j) {
                        j["obstacleObjects"][6]["rotation"] = {0, 0, 0};
                    }),
-         "Levels/8.json: obstacleObjects[6].rotation: the Blade in the Right lane spans x 1.600..2.500 and never "
+         "Levels/8.json: obstacleObjects[6].rotation: the Blade in the Right lane spans x 1.500..2.660 and never "
          "reaches its lane at x 0.800"},
         {"no levels", [](const fs::path& root) { std::ofstream(root / "Game Info.json") << R"({"maxLevel": 0})"; },
          "Game Info.json: maxLevel: must be at least 1"},

@@ -2,6 +2,8 @@
 // fog and sky from its data, and every placed object drawn.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "content/GameScene.h"
 #include "content/SkyMaterials.h"
 #include "engine/render/Render.h"
@@ -98,6 +100,31 @@ TEST(SkyMaterials, UnknownNamesFallBackToTheClearDayAndSaySo) {
     EXPECT_EQ(sky->Name(), "Skies/ClearDay");
     EXPECT_EQ(sky->GetShader(), Material::Shader::Sky);
     EXPECT_TRUE(log.Contains("sky material \"Skies/Nowhere\" is missing"));
+}
+
+} // namespace
+
+namespace {
+
+class SceneBudgetTest : public testing_support::EngineFixture {};
+
+TEST_F(SceneBudgetTest, EveryLevelDrawsWithinOneHundredAndFiftyDrawCalls) {
+    Publisher::SetClient(std::make_unique<AnalyticsClient>());
+    engine->AddModule<TweenModule>();
+    std::size_t most = 0;
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Store::SetInt("next_levelSc", level);
+        LoadScene([] { content::BuildGameScene(); }, content::gameSceneName);
+        Step();
+        const RenderFrame& frame = engine->GetModule<RenderModule>()->LastFrame();
+        std::size_t draws = frame.opaque.size() + frame.transparent.size();
+        most = std::max(most, draws);
+        EXPECT_LE(draws, 150u);
+        EXPECT_GT(draws, 10u) << "the scene was built whole";
+    }
+    RecordProperty("most_draws", static_cast<int>(most));
+    std::printf("most draws in a level's first frame: %zu\n", most);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/GameScene.h"
 #include "engine/platform/SdlPlatform.h"
@@ -90,11 +91,13 @@ TEST_F(GateCaptionImageTest, ADoubleGatesCaptionShowsLettersNotABox) {
     y1 = std::min(y1 - 1, kSize - 1);
     ASSERT_GT(x1 - x0, 20) << caption->Text() << " is too small to read";
     ASSERT_GT(y1 - y0, 4);
+    // Pixels of the caption's own colour are its strokes; the plate behind shows between them.
+    const Color tint = caption->GetColor();
     int ink = 0, total = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             Color c = picture->PixelAt(x, y);
-            ink += std::min({c.r, c.g, c.b}) > 0.9f; // the caption is white
+            ink += std::max({std::abs(c.r - tint.r), std::abs(c.g - tint.g), std::abs(c.b - tint.b)}) < 0.12f;
             ++total;
         }
     EXPECT_GT(ink, total / 10) << caption->Text() << ": strokes";

@@ -20,8 +20,8 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 
-constexpr int kSize = 256;
-constexpr float kPixelsPerUnit = 25.6f; // a picture is 10 units wide, 0.75 at the gates' 0.075 scale
+constexpr int kSize = 160;
+constexpr float kPixelsPerUnit = 16.0f; // a picture is 10 units wide, 0.75 at the gates' 0.075 scale
 
 // --- Distance fields, in a unit square (0, 0) top-left to (1, 1) bottom-right. ---
 using Field = std::function<float(vec2)>;
