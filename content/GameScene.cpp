@@ -2,8 +2,8 @@
 
 #include "content/CameraPlaces.h"
 #include "content/PlaceholderLooks.h"
-#include "content/PropLooks.h"
 #include "content/Pools.h"
+#include "content/PropLooks.h"
 #include "content/Screens.h"
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "content/Gallery.h"
 #include "apps/chimera/TapRecorder.h"
+#include "content/Gallery.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/core/Core.h"
