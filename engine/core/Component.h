@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "engine/core/ComponentSteps.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
 
@@ -34,6 +35,8 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    /// Awake has run and no destruction is pending.
+    bool IsAwake() const { return _awoken && !_destroyPending; }
 
     /// Component lookups on this component's object (see GameObject).
     template <class T> T* GetComponent() const;
@@ -64,6 +67,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Frame;
+    friend class StepPass;
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
@@ -71,10 +75,8 @@ private:
     bool _started = false;
     bool _onEnableCalled = false;
     bool _destroyPending = false;
-    // Which per-frame steps the concrete type overrides; the frame calls only those.
-    bool _hasFixedUpdate = true;
-    bool _hasUpdate = true;
-    bool _hasLateUpdate = true;
+    // The concrete type's per-frame steps; the frame lists the component only for those it has.
+    const ComponentSteps* _steps = nullptr;
 };
 
 } // namespace engine

@@ -35,17 +35,23 @@ HolderRenderers::Entry& HolderRenderers::EntryOf(Component& c) {
     return *slot;
 }
 
-bool HolderRenderers::Collect(Component& c, RenderFrame& frame, const std::array<Plane, 6>& view,
+int HolderRenderers::KindOf(Component& c) {
+    if (dynamic_cast<MeshHolder*>(&c)) return MeshHolderKind;
+    if (dynamic_cast<WorldSprite*>(&c)) return WorldSpriteKind;
+    if (dynamic_cast<WorldLabel*>(&c)) return WorldLabelKind;
+    return -1;
+}
+
+void HolderRenderers::Collect(Component& c, int kind, RenderFrame& frame, const std::array<Plane, 6>& view,
                               const std::array<Plane, 6>* shadowVolume, int& culled) {
-    auto* holder = dynamic_cast<MeshHolder*>(&c);
-    auto* sprite = holder ? nullptr : dynamic_cast<WorldSprite*>(&c);
-    auto* label = holder || sprite ? nullptr : dynamic_cast<WorldLabel*>(&c);
-    if (!holder && !sprite && !label) return false;
+    auto* holder = kind == MeshHolderKind ? static_cast<MeshHolder*>(&c) : nullptr;
+    auto* sprite = kind == WorldSpriteKind ? static_cast<WorldSprite*>(&c) : nullptr;
+    auto* label = kind == WorldLabelKind ? static_cast<WorldLabel*>(&c) : nullptr;
 
     Entry& e = EntryOf(c);
     Color color(1.0f);
     if (holder) {
-        if (!holder->mesh || holder->mesh->positions.empty()) return true;
+        if (!holder->mesh || holder->mesh->positions.empty()) return;
         if (e.source != holder->mesh.get() || e.version != holder->version) {
             const MeshData& data = *holder->mesh;
             e.mesh->SetVertices(data.positions);
@@ -61,7 +67,7 @@ bool HolderRenderers::Collect(Component& c, RenderFrame& frame, const std::array
         color = holder->color;
     } else if (sprite) {
         const auto& s = sprite->GetSprite();
-        if (!s || !s->image) return true;
+        if (!s || !s->image) return;
         if (e.source != s.get()) {
             SpriteRenderer::BuildQuad(*s, *e.mesh);
             e.source = s.get();
@@ -75,7 +81,7 @@ bool HolderRenderers::Collect(Component& c, RenderFrame& frame, const std::array
         e.material->SetTexture("_BaseMap", s->image);
         color = sprite->GetColor();
     } else {
-        if (label->Text().empty()) return true;
+        if (label->Text().empty()) return;
         if (e.text != label->Text() || e.fontSize != label->FontSize()) {
             WorldText::BuildGlyphs(label->Text(), label->FontSize(), *e.mesh);
             e.text = label->Text();
@@ -96,13 +102,12 @@ bool HolderRenderers::Collect(Component& c, RenderFrame& frame, const std::array
     bool casts = holder && shadowVolume && ViewVolume::TestPlanesAABB(*shadowVolume, bounds);
     if (!visible && !casts) {
         ++culled;
-        return true;
+        return;
     }
     float depth = (frame.view * Vector4(bounds.center, 1.0f)).z;
     DrawItem item{e.mesh.get(), 0, model, e.material.get(), true, depth};
     if (visible) (e.material->IsTransparent() ? frame.transparent : frame.opaque).push_back(item);
     if (casts) frame.shadowCasters.push_back(item);
-    return true;
 }
 
 void HolderRenderers::Prune() {

@@ -22,10 +22,13 @@ public:
     HolderRenderers();
     ~HolderRenderers();
 
-    /// When `c` is a holder: adds its draws (if in view, or casting into the shadow volume) and
-    /// returns true; `culled` counts it when it is neither. Other components: false.
-    bool Collect(Component& c, RenderFrame& frame, const std::array<Plane, 6>& view,
+    /// What kind of holder `c` is (a Kind), or -1 for other components.
+    static int KindOf(Component& c);
+    /// Adds the draws of holder `c` of `kind` (if in view, or casting into the shadow volume);
+    /// `culled` counts it when it is neither.
+    void Collect(Component& c, int kind, RenderFrame& frame, const std::array<Plane, 6>& view,
                  const std::array<Plane, 6>* shadowVolume, int& culled);
+    enum Kind { MeshHolderKind, WorldSpriteKind, WorldLabelKind };
     /// Forgets the holders that are gone.
     void Prune();
 

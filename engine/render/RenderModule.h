@@ -5,8 +5,10 @@
 // render settings (fog, sky, ambient light). The core's display holders (MeshHolder, WorldSprite,
 // WorldLabel) are drawn too, and the interface's canvases over everything. Pausing stops drawing,
 // not the game.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -52,7 +54,10 @@ private:
     bool _paused = false;
     RenderFrame _frame;
     int _culled = 0;
-    std::vector<Component*> _components;
+    // The sorts' buffers, kept between frames.
+    std::vector<std::pair<float, std::uint32_t>> _sortKeys;
+    std::vector<DrawItem> _drawScratch;
+    std::vector<Billboard> _billboardScratch;
     HolderRenderers _holders;
     std::string _interfaceError; // logged once
 };
