@@ -1,9 +1,12 @@
 #pragma once
 // The base of every behaviour attached to a scene object, with the lifecycle steps the frame calls.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "engine/core/ComponentPool.h"
 #include "engine/core/ComponentSteps.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
@@ -22,6 +25,15 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+
+    /// Components live in the component pool (see ComponentPool).
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ComponentPool::Free(block, size); }
+    // Over-aligned types keep the heap's aligned blocks.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
+    }
 
     /// The object this component is attached to, and its scene node.
     GameObject& gameObject() const {
