@@ -136,7 +136,12 @@ int main(int argc, char** argv) {
     engine.LoadSceneNow(0);
     bool saved = args.screenshot.empty();
     double firstFrameMs = -1.0;
+    // Offscreen nothing is shown: of a run of known length only the last frame (the screenshot's) is
+    // drawn; the others are simulated in full.
+    engine::RenderModule* render = engine.GetModule<engine::RenderModule>();
+    const bool drawLastOnly = args.frames > 0 && platform->Name() == "offscreen";
     long frames = platform->Run(engine, [&](float dt) {
+        if (drawLastOnly) render->SetPaused(static_cast<long>(engine.time.frameCount) + 1 < args.frames);
         engine::Frame::Run(engine, dt);
         if (!args.end.empty() && engine.time.frameCount == kEndAtFrame) {
             if (UIManager* ui = UIManager::Instance.Get()) ui->StartGameButton();
