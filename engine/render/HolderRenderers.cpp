@@ -78,7 +78,8 @@ void HolderRenderers::Collect(Component& c, int kind, RenderFrame& frame, const 
             e.material->SetFloat("_Cull", 0.0f);
             e.material->SetFloat("_Clamp", 1.0f);
         }
-        e.material->SetTexture("_BaseMap", s->image);
+        static const Material::PropertyId baseMap = Material::PropertyToID("_BaseMap"); // set every frame
+        e.material->SetTexture(baseMap, s->image);
         color = sprite->GetColor();
     } else {
         if (label->Text().empty()) return;

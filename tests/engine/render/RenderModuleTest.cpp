@@ -139,6 +139,30 @@ TEST_F(RenderModuleTest, TheKeptListsFollowEnablingActivityAndDestruction) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+// A property set by name reads back by its id and the other way round; kinds keep apart; defaults hold.
+TEST(MaterialTest, PropertiesByIdAndByNameAreOne) {
+    Material m("M");
+    const Material::PropertyId outline = Material::PropertyToID("_OutlineColor");
+    EXPECT_EQ(outline, Material::PropertyToID(std::string("_Outline") + "Color"));
+    EXPECT_FALSE(outline == Material::PropertyToID("_UnderlayColor"));
+    m.SetColor(outline, Color(0.5f));
+    EXPECT_EQ(m.GetColor("_OutlineColor"), Color(0.5f));
+    m.SetFloat("_Cutoff", 0.25f);
+    EXPECT_EQ(m.GetFloat(Material::PropertyToID("_Cutoff")), 0.25f);
+    m.SetFloat("_Cutoff", 0.5f); // replaced, not added
+    EXPECT_EQ(m.GetFloat("_Cutoff"), 0.5f);
+    EXPECT_EQ(m.GetColor("_Cutoff"), Color(1.0f)); // a float is not a colour
+    EXPECT_FALSE(m.HasProperty("_Missing"));
+    EXPECT_EQ(m.GetFloat("_Missing"), 0.0f);
+    EXPECT_EQ(m.GetFloat("_ZWrite"), 1.0f);
+    EXPECT_EQ(m.GetColor(), Color(1.0f));
+    m.SetFloat("_ZWrite", 0.0f);
+    EXPECT_TRUE(m.IsTransparent());
+    auto copy = m.Clone();
+    EXPECT_EQ(copy->GetColor(outline), Color(0.5f));
+    EXPECT_EQ(copy->GetFloat("_Cutoff"), 0.5f);
+}
+
 TEST_F(RenderModuleTest, MaterialInstancesAreTheRenderersOwn) {
     auto shared = std::make_shared<Material>("Shared");
     shared->SetColor(Color(0, 1, 0, 1));
