@@ -82,13 +82,15 @@ private:
     friend class StepPass;
 
     GameObject* _gameObject = nullptr;
-    bool _enabled = true;
-    bool _awoken = false;
-    bool _started = false;
-    bool _onEnableCalled = false;
-    bool _destroyPending = false;
     // The concrete type's per-frame steps; the frame lists the component only for those it has.
     const ComponentSteps* _steps = nullptr;
+    // One byte of flags, last: a small component's own fields fill the padding after it, so that
+    // more components share a cache line as the frame walks them.
+    bool _enabled : 1 = true;
+    bool _awoken : 1 = false;
+    bool _started : 1 = false;
+    bool _onEnableCalled : 1 = false;
+    bool _destroyPending : 1 = false;
 };
 
 } // namespace engine

@@ -16,14 +16,16 @@ namespace engine {
 class StepPass {
 public:
     /// `gathered`: the scene's version when the list was gathered.
-    StepPass(Engine& engine, std::uint64_t gathered) : _engine(engine), _gathered(gathered) {}
+    StepPass(Engine& engine, std::uint64_t gathered)
+        : _engine(engine), _gathered(gathered), _allStarted(engine.scene->startedVersion == gathered) {}
 
     /// Calls `step` on `c` as a step of its object (logging what it throws), if `c` is still live
     /// and started.
     template <class Step> void Run(Component* c, Step&& step) {
         // While nothing changed since the gathering, every entry is still live.
         if (_engine.scene->Version() != _gathered && !c->IsActiveAndEnabled()) return;
-        if (!c->_started) return;
+        // Gathered right after the Start pass with nothing changed since: every entry has started.
+        if (!_allStarted && !c->_started) return;
         GameObject& object = *c->_gameObject;
         Engine::RunningScope running(_engine, &object);
         try {
@@ -36,6 +38,7 @@ public:
 private:
     Engine& _engine;
     std::uint64_t _gathered;
+    bool _allStarted;
 };
 
 /// The per-type steps of T, listed in its ComponentSteps.
