@@ -5,17 +5,21 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CHIMERA_POOL_OFF 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CHIMERA_POOL_OFF 1
-#endif
-#endif
-
 namespace engine {
 
 namespace {
+// Under AddressSanitizer every block comes from the heap, so a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
 constexpr std::size_t kGrain = alignof(std::max_align_t);
 constexpr std::size_t kLargest = 1024;        // larger components come from the heap
 constexpr std::size_t kSlabBytes = 64 * 1024; // one slab feeds one size
@@ -46,8 +50,7 @@ std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1;
 } // namespace
 
 void* ComponentPool::Allocate(std::size_t size) {
-#ifndef CHIMERA_POOL_OFF
-    if (size > 0 && size <= kLargest) {
+    if (kPooled && size > 0 && size <= kLargest) {
         Pools& pools = ThePools();
         std::lock_guard<std::mutex> guard(pools.lock);
         SizeClass& c = pools.classes[ClassOf(size)];
@@ -65,14 +68,12 @@ void* ComponentPool::Allocate(std::size_t size) {
         c.next += blockSize;
         return block;
     }
-#endif
     return ::operator new(size);
 }
 
 void ComponentPool::Free(void* block, std::size_t size) noexcept {
     if (!block) return;
-#ifndef CHIMERA_POOL_OFF
-    if (size > 0 && size <= kLargest) {
+    if (kPooled && size > 0 && size <= kLargest) {
         Pools& pools = ThePools();
         std::lock_guard<std::mutex> guard(pools.lock);
         SizeClass& c = pools.classes[ClassOf(size)];
@@ -81,7 +82,6 @@ void ComponentPool::Free(void* block, std::size_t size) noexcept {
         c.free = freed;
         return;
     }
-#endif
     ::operator delete(block);
 }
 
