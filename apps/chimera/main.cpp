@@ -148,7 +148,12 @@ int main(int argc, char** argv) {
     bool saved = args.screenshot.empty();
     double firstFrameMs = -1.0;
     TapRecorder recorder(args.record);
+    // Offscreen nothing is shown: of a run of known length only the last frame (the screenshot's) is
+    // drawn; the others are simulated in full.
+    engine::RenderModule* render = engine.GetModule<engine::RenderModule>();
+    const bool drawLastOnly = args.frames > 0 && platform->Name() == "offscreen";
     long frames = platform->Run(engine, [&](float dt) {
+        if (drawLastOnly) render->SetPaused(static_cast<long>(engine.time.frameCount) + 1 < args.frames);
         recorder.BeforeFrame();
         engine::Frame::Run(engine, dt);
         recorder.AfterFrame(engine.input.pressed);
