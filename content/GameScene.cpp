@@ -1,11 +1,13 @@
 #include "content/GameScene.h"
 
+#include "content/MutantTemplates.h"
 #include "content/PlaceholderLooks.h"
 #include "content/PropLooks.h"
 #include "content/Screens.h"
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"
 #include "engine/path/Path.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "game/flow/GameManager.h"
@@ -140,6 +142,24 @@ void BuildGameScene() {
     manager->levelObjectsSpawner = spawner;
 
     BuildScreens(camera);
+
+    // The mutants come last: a scene without their model still has its road, its objects and its
+    // screens. The player's mutant stands at the start of the road, in front of the camera, where the throwers'
+    // rig will carry it; until the rig holds it, the ragdoll rests on a floor of its own.
+    GameObject* startPoint = GameObject::Create("Mutant Point");
+    startPoint->transform().SetPosition({0.0f, 0.0f, 1.6f});
+    GameObject* startFloor = GameObject::Create("Mutant Floor", &startPoint->transform());
+    startFloor->AddComponent<BoxCollider>(Vector3(2.0f, 0.2f, 2.0f), Vector3(0.0f, -0.1f, 0.0f));
+    Instantiate(MutantTemplate(), startPoint->transform().Position(), startPoint->transform().Rotation());
+    // The opponent where the road ends, facing back along it, until the arena stands there.
+    GameObject* enemyPoint = GameObject::Create("Enemy Point");
+    enemyPoint->transform().SetPosition({0.0f, 0.0f, 32.0f});
+    enemyPoint->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+    // Its ground until the arena's floor is there: the enemy's ragdoll bodies stay physical.
+    GameObject* floor = GameObject::Create("Enemy Floor", &enemyPoint->transform());
+    floor->AddComponent<BoxCollider>(Vector3(4.0f, 0.2f, 4.0f), Vector3(0.0f, -0.1f, 0.0f));
+    Instantiate(EnemyMutantTemplate(), enemyPoint->transform().Position(), enemyPoint->transform().Rotation(),
+                &enemyPoint->transform());
 }
 
 int RegisterGameScene() {
