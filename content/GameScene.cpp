@@ -147,7 +147,7 @@ void BuildGameScene() {
     // screens. The player's mutant stands at the start of the road, in front of the camera, where the throwers'
     // rig will carry it; until the rig holds it, the ragdoll rests on a floor of its own.
     GameObject* startPoint = GameObject::Create("Mutant Point");
-    startPoint->transform().SetPosition({0.0f, 0.0f, 1.6f});
+    startPoint->transform().SetPosition({0.0f, 0.0f, 3.2f});
     GameObject* startFloor = GameObject::Create("Mutant Floor", &startPoint->transform());
     startFloor->AddComponent<BoxCollider>(Vector3(2.0f, 0.2f, 2.0f), Vector3(0.0f, -0.1f, 0.0f));
     Instantiate(MutantTemplate(), startPoint->transform().Position(), startPoint->transform().Rotation());
