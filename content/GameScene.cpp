@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include "content/MutantTemplates.h"
+#include "content/PlaceAtRoadEnd.h"
 #include "content/PlaceholderLooks.h"
 #include "content/PropLooks.h"
 #include "content/Screens.h"
@@ -151,9 +152,10 @@ void BuildGameScene() {
     GameObject* startFloor = GameObject::Create("Mutant Floor", &startPoint->transform());
     startFloor->AddComponent<BoxCollider>(Vector3(2.0f, 0.2f, 2.0f), Vector3(0.0f, -0.1f, 0.0f));
     Instantiate(MutantTemplate(), startPoint->transform().Position(), startPoint->transform().Rotation());
-    // The opponent where the road ends, facing back along it, until the arena stands there.
+    // The opponent a little past the road's end, facing back along it, until the arena stands there.
     GameObject* enemyPoint = GameObject::Create("Enemy Point");
     enemyPoint->transform().SetPosition({0.0f, 0.0f, 32.0f});
+    enemyPoint->AddComponent<PlaceAtRoadEnd>()->offset = {0.0f, 0.0f, 2.0f};
     enemyPoint->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
     // Its ground until the arena's floor is there: the enemy's ragdoll bodies stay physical.
     GameObject* floor = GameObject::Create("Enemy Floor", &enemyPoint->transform());
