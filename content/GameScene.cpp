@@ -1,6 +1,8 @@
 #include "content/GameScene.h"
 
 #include "content/CameraPlaces.h"
+#include "content/MutantTemplates.h"
+#include "content/PlaceAtRoadEnd.h"
 #include "content/PlaceholderLooks.h"
 #include "content/Pools.h"
 #include "content/PropLooks.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"
 #include "engine/path/Path.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "game/flow/GameManager.h"
@@ -144,6 +147,25 @@ void BuildGameScene() {
     manager->levelObjectsSpawner = spawner;
 
     BuildRequestTexts(BuildScreens(camera));
+
+    // The mutants come last: a scene without their model still has its road, its objects and its
+    // screens. The player's mutant stands at the start of the road, in front of the camera, where the throwers'
+    // rig will carry it; until the rig holds it, the ragdoll rests on a floor of its own.
+    GameObject* startPoint = GameObject::Create("Mutant Point");
+    startPoint->transform().SetPosition({0.0f, 0.0f, 3.2f});
+    GameObject* startFloor = GameObject::Create("Mutant Floor", &startPoint->transform());
+    startFloor->AddComponent<BoxCollider>(Vector3(2.0f, 0.2f, 2.0f), Vector3(0.0f, -0.1f, 0.0f));
+    Instantiate(MutantTemplate(), startPoint->transform().Position(), startPoint->transform().Rotation());
+    // The opponent a little past the road's end, facing back along it, until the arena stands there.
+    GameObject* enemyPoint = GameObject::Create("Enemy Point");
+    enemyPoint->transform().SetPosition({0.0f, 0.0f, 32.0f});
+    enemyPoint->AddComponent<PlaceAtRoadEnd>()->offset = {0.0f, 0.0f, 2.0f};
+    enemyPoint->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+    // Its ground until the arena's floor is there: the enemy's ragdoll bodies stay physical.
+    GameObject* floor = GameObject::Create("Enemy Floor", &enemyPoint->transform());
+    floor->AddComponent<BoxCollider>(Vector3(4.0f, 0.2f, 4.0f), Vector3(0.0f, -0.1f, 0.0f));
+    Instantiate(EnemyMutantTemplate(), enemyPoint->transform().Position(), enemyPoint->transform().Rotation(),
+                &enemyPoint->transform());
 }
 
 int RegisterGameScene() {
