@@ -140,7 +140,8 @@ void BM_LevelFrameOffscreenGl(benchmark::State& state) {
         return false;
     });
 }
-BENCHMARK(BM_LevelFrameOffscreenGl)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+// The CPU column counts every thread of the process: the software rasteriser draws on its own.
+BENCHMARK(BM_LevelFrameOffscreenGl)->Arg(1)->Arg(20)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_OffscreenTimeToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

@@ -19,7 +19,9 @@ namespace engine {
 
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+bool SameOwner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
 
 } // namespace
 
@@ -86,7 +88,30 @@ std::string GlRenderer::DriverDescription() {
     return text(GL_VERSION) + " on " + text(GL_RENDERER);
 }
 
+bool GlRenderer::ShadowsUnchanged(const RenderFrame& frame) const {
+    if (!_shadowMapValid || frame.lightViewProjection != _drawnLight ||
+        frame.shadowCasters.size() != _drawnCasters.size())
+        return false;
+    for (size_t i = 0; i < _drawnCasters.size(); ++i) {
+        const DrawItem& item = frame.shadowCasters[i];
+        const DrawnCaster& drawn = _drawnCasters[i];
+        // The identity catches a new mesh made where a freed one lay, with the same version.
+        if (item.subMesh != drawn.subMesh || item.mesh->Version() != drawn.version || item.model != drawn.model ||
+            !SameOwner(item.mesh->Token(), drawn.mesh))
+            return false;
+    }
+    return true;
+}
+
 void GlRenderer::DrawShadows(const RenderFrame& frame) {
+    _drawnLight = frame.lightViewProjection;
+    _drawnCasters.resize(frame.shadowCasters.size());
+    for (size_t i = 0; i < frame.shadowCasters.size(); ++i) {
+        const DrawItem& item = frame.shadowCasters[i];
+        _drawnCasters[i] = {item.mesh->Token(), item.mesh->Version(), item.subMesh, item.model};
+    }
+    _shadowMapValid = true;
+    ++_shadowPasses;
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDepthMask(GL_TRUE);
@@ -322,13 +347,16 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
 void GlRenderer::Submit(const RenderFrame& frame) {
     _width = frame.width;
     _height = frame.height;
-    if (frame.shadows && !frame.shadowCasters.empty()) DrawShadows(frame);
-    else {
+    if (frame.shadows && !frame.shadowCasters.empty()) {
+        if (!ShadowsUnchanged(frame)) DrawShadows(frame);
+    } else if (_shadowMapValid || _frames == 0) {
         // No casters: an empty map, so nothing is shadowed.
         glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        _shadowMapValid = false;
+        _drawnCasters.clear();
     }
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);

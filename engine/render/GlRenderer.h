@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -29,8 +30,21 @@ public:
 
     /// The driver's name and version, for the log.
     static std::string DriverDescription();
+    /// How many frames drew the shadow map; a frame whose casters and light stayed put reuses the last.
+    std::uint64_t ShadowPasses() const { return _shadowPasses; }
 
 private:
+    /// What the shadow map was last drawn from: one caster's mesh (its identity and version), sub-mesh
+    /// and placement.
+    struct DrawnCaster {
+        std::weak_ptr<void> mesh;
+        std::uint64_t version = 0;
+        int subMesh = 0;
+        Matrix4 model{1.0f};
+    };
+
+    /// Whether the shadow map already holds what `frame` casts (same light volume, same casters).
+    bool ShadowsUnchanged(const RenderFrame& frame) const;
     void DrawShadows(const RenderFrame& frame);
     void DrawSky(const RenderFrame& frame);
     void DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended);
@@ -49,6 +63,11 @@ private:
     std::vector<float> _particleVertices;
     unsigned _shadowMap = 0;
     unsigned _shadowFramebuffer = 0;
+    /// The shadow map holds `_drawnCasters` seen through `_drawnLight` (none: cleared).
+    bool _shadowMapValid = false;
+    Matrix4 _drawnLight{1.0f};
+    std::vector<DrawnCaster> _drawnCasters;
+    std::uint64_t _shadowPasses = 0;
     unsigned _skyVao = 0;
     unsigned _repeat = 0;
     unsigned _clamp = 0;

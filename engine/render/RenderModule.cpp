@@ -19,7 +19,6 @@
 namespace engine {
 
 namespace {
-constexpr float kShadowMapSize = 2048.0f;
 /// How far behind the shadowed slice casters are still caught, world units.
 constexpr float kShadowCasterReach = 80.0f;
 
@@ -43,7 +42,7 @@ Matrix4 ShadowVolume(const Camera& camera, Vector3 lightDirection, float distanc
     Vector3 up = std::abs(lightDirection.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
     Matrix4 lightView = glm::lookAtLH(Vector3(0.0f), lightDirection, up);
     Vector3 c = Vector3(lightView * Vector4(centre, 1.0f));
-    float texel = 2.0f * radius / kShadowMapSize;
+    float texel = 2.0f * radius / static_cast<float>(kShadowMapSize);
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     Matrix4 projection = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
