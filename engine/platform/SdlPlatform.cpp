@@ -14,6 +14,13 @@
 
 namespace engine {
 
+namespace {
+
+/// Samples a pixel where the driver offers multisampling.
+constexpr int kSamples = 4;
+
+} // namespace
+
 SdlPlatform::SdlPlatform(Mode mode, const PlatformOptions& options) : _mode(mode), _options(options) {
     // Hints outlive the platform: a window after an offscreen run must not inherit its driver.
     if (mode == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -35,17 +42,27 @@ SdlPlatform::SdlPlatform(Mode mode, const PlatformOptions& options) : _mode(mode
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (mode == Mode::Desktop) flags |= SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
-    if (!_window) {
-        std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw PlatformError("cannot open a window: " + why, mode == Mode::Desktop);
-    }
-    _context = SDL_GL_CreateContext(_window);
-    if (!_context) {
+    // Multisampled edges where the driver offers them; without, the same frames with stair-stepped edges.
+    for (int samples : {kSamples, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, flags);
+        if (!_window) {
+            if (samples > 0) continue;
+            std::string why = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw PlatformError("cannot open a window: " + why, mode == Mode::Desktop);
+        }
+        _context = SDL_GL_CreateContext(_window);
+        if (_context) {
+            _samples = samples;
+            break;
+        }
         std::string why = SDL_GetError();
         SDL_DestroyWindow(_window);
+        _window = nullptr;
+        if (samples > 0) continue;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw PlatformError("cannot make an OpenGL ES 3.0 context: " + why, false);
     }
@@ -56,6 +73,9 @@ SdlPlatform::SdlPlatform(Mode mode, const PlatformOptions& options) : _mode(mode
     static const bool keptUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
     (void)keptUp;
     _driver = GlRenderer::DriverDescription();
+    // What the driver granted, which may be more samples than asked for.
+    if (_samples > 0 && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &_samples) != 0) _samples = 0;
+    if (_samples > 0) _driver += ", " + std::to_string(_samples) + "x multisampling";
 }
 
 SdlPlatform::~SdlPlatform() {
