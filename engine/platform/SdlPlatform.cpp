@@ -14,13 +14,6 @@
 
 namespace engine {
 
-namespace {
-
-/// Samples a pixel where the driver offers multisampling.
-constexpr int kSamples = 4;
-
-} // namespace
-
 SdlPlatform::SdlPlatform(Mode mode, const PlatformOptions& options) : _mode(mode), _options(options) {
     // Hints outlive the platform: a window after an offscreen run must not inherit its driver.
     if (mode == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -43,7 +36,10 @@ SdlPlatform::SdlPlatform(Mode mode, const PlatformOptions& options) : _mode(mode
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (mode == Mode::Desktop) flags |= SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     // Multisampled edges where the driver offers them; without, the same frames with stair-stepped edges.
-    for (int samples : {kSamples, 0}) {
+    // Offscreen frames are multisampled by the renderer in a framebuffer of its own, which every
+    // GLES 3.0 driver has, rather than by the surface, which not every one has.
+    const int wanted = options.multisamples > 1 ? options.multisamples : 0;
+    for (int samples : {mode == Mode::Desktop ? wanted : 0, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -168,7 +164,7 @@ long SdlPlatform::Run(Engine& engine, const FrameFunction& frame) {
     _render = engine.GetModule<RenderModule>();
     if (!_render) _render = &engine.AddModule<RenderModule>();
     SDL_GL_MakeCurrent(_window, _context);
-    _render->SetBackend(std::make_unique<GlRenderer>());
+    _render->SetBackend(std::make_unique<GlRenderer>(_mode == Mode::Offscreen ? _options.multisamples : 0));
     // The GL renderer leaves with the loop, even on an exception, while its context still exists.
     struct Uninstall {
         RenderModule*& render;

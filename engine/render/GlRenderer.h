@@ -20,7 +20,9 @@ class GlTextureCache;
 class GlRenderer : public RenderBackend {
 public:
     /// Compiles the shaders in the current context; std::runtime_error with the driver's log on failure.
-    GlRenderer();
+    /// With `samples` above 1 the scene is drawn multisampled into a framebuffer of its own (as many
+    /// samples as the driver allows) and resolved into the current target at the end of each frame.
+    explicit GlRenderer(int samples = 0);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -50,6 +52,11 @@ private:
     void DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended);
     void DrawInterface(const RenderFrame& frame);
     void DrawBillboards(const RenderFrame& frame);
+    /// Binds where the scene is drawn: the multisampled framebuffer (made or resized for the frame) or
+    /// the current target.
+    void BindSceneTarget(int width, int height);
+    void ResolveSceneTarget();
+    void DeleteSceneTarget();
 
     std::unique_ptr<GlProgram> _lit;
     std::unique_ptr<GlProgram> _depth;
@@ -69,6 +76,15 @@ private:
     std::vector<DrawnCaster> _drawnCasters;
     std::uint64_t _shadowPasses = 0;
     unsigned _skyVao = 0;
+    int _samples = 0;
+    unsigned _sceneFramebuffer = 0;
+    unsigned _sceneColor = 0;
+    unsigned _sceneDepth = 0;
+    /// The resolved frame, single-sampled in the scene's own format (a multisampled blit changes no format).
+    unsigned _resolvedFramebuffer = 0;
+    unsigned _resolvedColor = 0;
+    int _sceneWidth = 0;
+    int _sceneHeight = 0;
     unsigned _repeat = 0;
     unsigned _clamp = 0;
     int _width = 0;

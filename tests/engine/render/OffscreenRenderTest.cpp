@@ -159,6 +159,34 @@ TEST_F(OffscreenRenderTest, TheShadowMapIsRedrawnOnlyWhenACasterOrTheLightMoves)
     ExpectColor(*pictures[6], kSize / 2, kSize / 2, Color(0, 0.5f * 0.2f, 0, 1));
 }
 
+// Multisampled frames have edges that blend into what lies behind; with it off, every pixel is one or
+// the other.
+TEST_F(OffscreenRenderTest, EdgesAreSmoothWithMultisamplingAndHardWithout) {
+    auto edgeShades = [&](int multisamples) {
+        platform.reset();
+        PlatformOptions o;
+        o.width = kSize;
+        o.height = kSize;
+        o.multisamples = multisamples;
+        platform = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, o);
+        auto picture = Render([] {
+            MakeCamera({0, 0, -5}, {0, 0, 0});
+            Make("Tilted", MeshPrimitives::Box(Vector3(2.0f)), {0, 0, 0}, Color(1), Material::Shader::Unlit)
+                ->transform()
+                .SetEulerAngles({0, 0, 20});
+        });
+        int between = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                float r = picture->PixelAt(x, y).r;
+                between += r > 0.1f && r < 0.9f;
+            }
+        return between;
+    };
+    EXPECT_GT(edgeShades(4), 100);
+    EXPECT_EQ(edgeShades(0), 0);
+}
+
 TEST_F(OffscreenRenderTest, TransparentQuadBlendsOverWhatLiesBehind) {
     auto picture = Render([] {
         MakeCamera({0, 0, -5}, {0, 0, 0});
