@@ -119,6 +119,7 @@ BENCHMARK(BM_LevelFrameNullRenderer)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosec
 void BM_LevelFrameOffscreenGl(benchmark::State& state) {
     auto e = LevelEngine(true, static_cast<int>(state.range(0)));
     PlatformOptions o;
+    o.multisamples = static_cast<int>(state.range(1));
     std::unique_ptr<SdlPlatform> platform;
     try {
         platform = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, o);
@@ -140,7 +141,12 @@ void BM_LevelFrameOffscreenGl(benchmark::State& state) {
         return false;
     });
 }
-BENCHMARK(BM_LevelFrameOffscreenGl)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+// Level, samples a pixel (4: as shipped, 0: no multisampling). The CPU column counts every thread of the
+// process: the software rasteriser draws on its own.
+BENCHMARK(BM_LevelFrameOffscreenGl)
+    ->ArgsProduct({{1, 20}, {4, 0}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OffscreenTimeToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

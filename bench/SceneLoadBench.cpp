@@ -1,6 +1,8 @@
 // One whole load of the game scene on the longest shipped level (build, Awake with the road and the
 // placement, then Start in the first frame), against a scene load that builds as many bare objects
-// in the same run; and the process's peak and in-use memory after 10 and after 100 reloads.
+// in the same run: cold (a fresh engine in a process that has decoded nothing), in a fresh engine of a
+// process that has loaded the level before, and reloaded in the same engine; and the process's peak
+// and in-use memory after 10 and after 100 reloads.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -8,7 +10,9 @@
 
 #include "content/GameScene.h"
 #include "engine/core/Core.h"
+#include "engine/core/ImageCache.h"
 #include "engine/platform/Frame.h"
+#include "engine/render/Model.h"
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/utils/FileUtils.h"
@@ -35,6 +39,12 @@ int LongestLevel() {
     return best;
 }
 
+// Forgets every decoded picture and imported model, as in a process that has just started.
+void ForgetDecodedFiles() {
+    engine::ImageCache::Clear();
+    engine::Model::ForgetLoaded();
+}
+
 void Load(engine::Engine& e) {
     e.LoadSceneNow(0);
     engine::Frame::Run(e, 1.0f / 60.0f);
@@ -53,6 +63,35 @@ void BM_GameSceneLoadLongestLevel(benchmark::State& state) {
     state.counters["level"] = engine::Store::GetInt("next_levelSc", 0);
 }
 BENCHMARK(BM_GameSceneLoadLongestLevel)->Unit(benchmark::kMicrosecond);
+
+// A new engine each time; `cold`: nothing decoded before, else the process has loaded the level before.
+void FreshEngineLoad(benchmark::State& state, bool cold) {
+    int level = LongestLevel();
+    {
+        auto e = NewEngine();
+        engine::LogCapture quiet;
+        engine::Store::SetInt("next_levelSc", level);
+        content::RegisterGameScene();
+        Load(*e);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (cold) ForgetDecodedFiles();
+        auto e = NewEngine();
+        engine::LogCapture quiet;
+        engine::Store::SetInt("next_levelSc", level);
+        content::RegisterGameScene();
+        state.ResumeTiming();
+        Load(*e);
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+}
+void BM_GameSceneLoadCold(benchmark::State& state) { FreshEngineLoad(state, true); }
+BENCHMARK(BM_GameSceneLoadCold)->Unit(benchmark::kMicrosecond);
+void BM_GameSceneLoadFreshEngine(benchmark::State& state) { FreshEngineLoad(state, false); }
+BENCHMARK(BM_GameSceneLoadFreshEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_BareObjectsSceneLoad(benchmark::State& state) {
     auto e = NewEngine();

@@ -47,10 +47,6 @@ void Engine::LogFailure(const GameObject& object, const char* what) { Log::Write
 void Engine::LoadSceneNow(int index) {
     if (index < 0 || index >= static_cast<int>(scenes.scenes.size()))
         throw std::out_of_range("no scene with build index " + std::to_string(index));
-    // Pictures the old scene showed stay decoded until the new one is built, so a reload reuses them.
-    std::vector<std::shared_ptr<const Image>> carried;
-    for (auto& [path, image] : imageCache)
-        if (auto held = image.lock()) carried.push_back(std::move(held));
     for (auto& m : _modules) m->SceneUnloading();
     scene->DestroyAllButKept();
     for (auto& m : _modules) m->SceneStarting();

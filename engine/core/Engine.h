@@ -102,7 +102,6 @@ public:
     StoreState store;
     LayerTable layers;
     std::filesystem::path resourcesRoot;
-    std::map<std::string, std::weak_ptr<const Image>> imageCache;
     std::unique_ptr<Scene> scene;
     SceneRegistry scenes;
     RoutineScheduler routines;

@@ -2,9 +2,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileStamp.h"
+#include "engine/core/ImageCache.h"
 #include "engine/core/JsonParser.h"
 
 #ifndef CHIMERA_DEFAULT_RESOURCES
@@ -39,19 +44,24 @@ nlohmann::json Resources::LoadJson(const std::string& path) {
     return JsonParser::Parse(text.str(), file.string());
 }
 
-std::shared_ptr<const Image> Resources::LoadImage(const std::string& path) {
-    auto& cache = Engine::Current().imageCache;
-    if (auto it = cache.find(path); it != cache.end())
-        if (auto image = it->second.lock()) return image;
-    auto image = Image::LoadPng(FileOf(path, ".png"));
-    cache[path] = image;
-    return image;
-}
+namespace {
 
-std::vector<std::shared_ptr<const Sprite>> Resources::LoadAllSprites(const std::string& path) {
-    auto image = LoadImage(path);
-    std::vector<std::shared_ptr<const Sprite>> sprites;
-    if (!Exists(path + ".sprites")) {
+using Sprites = std::vector<std::shared_ptr<const Sprite>>;
+
+// The sprites of a sheet, kept while its picture and its slicing file are the ones they were cut from.
+struct SheetEntry {
+    std::shared_ptr<const Image> image;
+    std::optional<FileStamp> slicing; // empty: the sheet had no slicing file
+    Sprites sprites;
+};
+
+std::mutex g_sheetsLock;
+std::map<std::string, SheetEntry> g_sheets;
+
+// The sprites of the picture at `path`: one whole-picture sprite, or those its slicing file lists.
+Sprites CutSheet(const std::string& path, const std::shared_ptr<const Image>& image, bool sliced) {
+    Sprites sprites;
+    if (!sliced) {
         auto s = std::make_shared<Sprite>();
         s->name = std::filesystem::path(path).filename().string();
         s->image = image;
@@ -59,8 +69,8 @@ std::vector<std::shared_ptr<const Sprite>> Resources::LoadAllSprites(const std::
         sprites.push_back(s);
         return sprites;
     }
-    nlohmann::json j = LoadJson(path + ".sprites");
-    DataReader sheet(j, FileOf(path + ".sprites", ".json").string());
+    nlohmann::json j = Resources::LoadJson(path + ".sprites");
+    DataReader sheet(j, Resources::FileOf(path + ".sprites", ".json").string());
     float ppu = sheet.Get<float>("pixelsPerUnit", 100.0f);
     if (ppu <= 0.0f) sheet.Fail("pixelsPerUnit", "must be above 0");
     if (!sheet.Has("sprites")) sheet.Fail("sprites", "is missing");
@@ -81,6 +91,29 @@ std::vector<std::shared_ptr<const Sprite>> Resources::LoadAllSprites(const std::
                                std::to_string(image->Height()) + " picture");
         sprites.push_back(s);
     }
+    return sprites;
+}
+
+} // namespace
+
+std::shared_ptr<const Image> Resources::LoadImage(const std::string& path) {
+    return ImageCache::Load(FileOf(path, ".png"));
+}
+
+std::vector<std::shared_ptr<const Sprite>> Resources::LoadAllSprites(const std::string& path) {
+    auto image = LoadImage(path);
+    const std::filesystem::path slicingFile = FileOf(path + ".sprites", ".json");
+    const std::optional<FileStamp> slicing = FileStamp::Of(slicingFile);
+    const std::string key = slicingFile.string();
+    {
+        std::lock_guard held(g_sheetsLock);
+        auto it = g_sheets.find(key);
+        if (it != g_sheets.end() && it->second.image == image && it->second.slicing == slicing)
+            return it->second.sprites;
+    }
+    Sprites sprites = CutSheet(path, image, slicing.has_value());
+    std::lock_guard held(g_sheetsLock);
+    g_sheets.insert_or_assign(key, SheetEntry{image, slicing, sprites});
     return sprites;
 }
 

@@ -28,9 +28,10 @@ public:
     }
     /// A sprite by path: the whole PNG, or the first sprite of its sheet when it has a slicing file.
     static std::shared_ptr<const Sprite> LoadSprite(const std::string& path);
-    /// All sprites of a sheet in the slicing file's order (one whole-image sprite without one).
+    /// All sprites of a sheet in the slicing file's order (one whole-image sprite without one); cut once a
+    /// process and shared, again when the picture or the slicing file changes.
     static std::vector<std::shared_ptr<const Sprite>> LoadAllSprites(const std::string& path);
-    /// A PNG by path, decoded once and shared.
+    /// A PNG by path, decoded once a process and shared (ImageCache).
     static std::shared_ptr<const Image> LoadImage(const std::string& path);
 };
 

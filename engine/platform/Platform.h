@@ -45,6 +45,9 @@ struct PlatformOptions {
     std::string title = "Chimera";
     /// Wait for the display's refresh when presenting (window only).
     bool vsync = true;
+    /// Samples a pixel for smooth edges where the platform offers multisampling (0 or 1: none; the
+    /// browser decides for itself).
+    int multisamples = 4;
     /// Every frame the same delta of `step` seconds, no waiting (headless; offscreen always steps so).
     bool exactStep = false;
     float step = 1.0f / 60.0f;

@@ -35,17 +35,30 @@ SdlPlatform::SdlPlatform(Mode mode, const PlatformOptions& options) : _mode(mode
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (mode == Mode::Desktop) flags |= SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
-    if (!_window) {
-        std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw PlatformError("cannot open a window: " + why, mode == Mode::Desktop);
-    }
-    _context = SDL_GL_CreateContext(_window);
-    if (!_context) {
+    // Multisampled edges where the driver offers them; without, the same frames with stair-stepped edges.
+    // Offscreen frames are multisampled by the renderer in a framebuffer of its own, which every
+    // GLES 3.0 driver has, rather than by the surface, which not every one has.
+    const int wanted = options.multisamples > 1 ? options.multisamples : 0;
+    for (int samples : {mode == Mode::Desktop ? wanted : 0, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, flags);
+        if (!_window) {
+            if (samples > 0) continue;
+            std::string why = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw PlatformError("cannot open a window: " + why, mode == Mode::Desktop);
+        }
+        _context = SDL_GL_CreateContext(_window);
+        if (_context) {
+            _samples = samples;
+            break;
+        }
         std::string why = SDL_GetError();
         SDL_DestroyWindow(_window);
+        _window = nullptr;
+        if (samples > 0) continue;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw PlatformError("cannot make an OpenGL ES 3.0 context: " + why, false);
     }
@@ -56,6 +69,9 @@ SdlPlatform::SdlPlatform(Mode mode, const PlatformOptions& options) : _mode(mode
     static const bool keptUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
     (void)keptUp;
     _driver = GlRenderer::DriverDescription();
+    // What the driver granted, which may be more samples than asked for.
+    if (_samples > 0 && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &_samples) != 0) _samples = 0;
+    if (_samples > 0) _driver += ", " + std::to_string(_samples) + "x multisampling";
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -148,7 +164,7 @@ long SdlPlatform::Run(Engine& engine, const FrameFunction& frame) {
     _render = engine.GetModule<RenderModule>();
     if (!_render) _render = &engine.AddModule<RenderModule>();
     SDL_GL_MakeCurrent(_window, _context);
-    _render->SetBackend(std::make_unique<GlRenderer>());
+    _render->SetBackend(std::make_unique<GlRenderer>(_mode == Mode::Offscreen ? _options.multisamples : 0));
     // The GL renderer leaves with the loop, even on an exception, while its context still exists.
     struct Uninstall {
         RenderModule*& render;

@@ -29,7 +29,7 @@ public:
     long Run(Engine& engine, const FrameFunction& frame) override;
     std::shared_ptr<Image> CaptureFrame() override;
     std::string Name() const override { return _mode == Mode::Desktop ? "desktop" : "offscreen"; }
-    /// The GL version and renderer, for messages.
+    /// The GL version and renderer, and the multisampling when there is some, for messages.
     const std::string& Driver() const { return _driver; }
 
 private:
@@ -41,6 +41,8 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     std::string _driver;
+    /// Samples a pixel of the window's frames (0: no multisampling).
+    int _samples = 0;
     bool _hidden = false;
     RenderModule* _render = nullptr;
 };

@@ -61,7 +61,7 @@ WebPlatform::WebPlatform(const PlatformOptions& options, std::string selector)
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_FALSE;
+    attributes.antialias = EM_TRUE; // the browser multisamples where the device can
     _context = emscripten_webgl_create_context(_selector.c_str(), &attributes);
     if (_context <= 0)
         throw PlatformError("this browser gives no WebGL2 context on " + _selector + " (error " +

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/render/GlMeshCache.h"
@@ -19,11 +20,13 @@ namespace engine {
 
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+bool SameOwner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
 
 } // namespace
 
-GlRenderer::GlRenderer()
+GlRenderer::GlRenderer(int samples)
     : _lit(std::make_unique<GlProgram>(GlShaders::litVertex, GlShaders::litFragment, "lit")),
       _depth(std::make_unique<GlProgram>(GlShaders::depthVertex, GlShaders::depthFragment, "shadow")),
       _sky(std::make_unique<GlProgram>(GlShaders::skyVertex, GlShaders::skyFragment, "sky")),
@@ -64,9 +67,16 @@ GlRenderer::GlRenderer()
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
     }
     glFrontFace(GL_CW); // the engine's left-handed convention: clockwise faces the viewer
+    if (samples > 1) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        _samples = std::min(samples, static_cast<int>(most));
+        if (_samples < 2) _samples = 0;
+    }
 }
 
 GlRenderer::~GlRenderer() {
+    DeleteSceneTarget();
     glDeleteTextures(1, &_shadowMap);
     glDeleteFramebuffers(1, &_shadowFramebuffer);
     glDeleteVertexArrays(1, &_skyVao);
@@ -86,7 +96,30 @@ std::string GlRenderer::DriverDescription() {
     return text(GL_VERSION) + " on " + text(GL_RENDERER);
 }
 
+bool GlRenderer::ShadowsUnchanged(const RenderFrame& frame) const {
+    if (!_shadowMapValid || frame.lightViewProjection != _drawnLight ||
+        frame.shadowCasters.size() != _drawnCasters.size())
+        return false;
+    for (size_t i = 0; i < _drawnCasters.size(); ++i) {
+        const DrawItem& item = frame.shadowCasters[i];
+        const DrawnCaster& drawn = _drawnCasters[i];
+        // The identity catches a new mesh made where a freed one lay, with the same version.
+        if (item.subMesh != drawn.subMesh || item.mesh->Version() != drawn.version || item.model != drawn.model ||
+            !SameOwner(item.mesh->Token(), drawn.mesh))
+            return false;
+    }
+    return true;
+}
+
 void GlRenderer::DrawShadows(const RenderFrame& frame) {
+    _drawnLight = frame.lightViewProjection;
+    _drawnCasters.resize(frame.shadowCasters.size());
+    for (size_t i = 0; i < frame.shadowCasters.size(); ++i) {
+        const DrawItem& item = frame.shadowCasters[i];
+        _drawnCasters[i] = {item.mesh->Token(), item.mesh->Version(), item.subMesh, item.model};
+    }
+    _shadowMapValid = true;
+    ++_shadowPasses;
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDepthMask(GL_TRUE);
@@ -109,7 +142,6 @@ void GlRenderer::DrawShadows(const RenderFrame& frame) {
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::DrawSky(const RenderFrame& frame) {
@@ -322,14 +354,17 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
 void GlRenderer::Submit(const RenderFrame& frame) {
     _width = frame.width;
     _height = frame.height;
-    if (frame.shadows && !frame.shadowCasters.empty()) DrawShadows(frame);
-    else {
+    if (frame.shadows && !frame.shadowCasters.empty()) {
+        if (!ShadowsUnchanged(frame)) DrawShadows(frame);
+    } else if (_shadowMapValid || _frames == 0) {
         // No casters: an empty map, so nothing is shadowed.
         glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        _shadowMapValid = false;
+        _drawnCasters.clear();
     }
+    BindSceneTarget(frame.width, frame.height);
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
@@ -339,12 +374,72 @@ void GlRenderer::Submit(const RenderFrame& frame) {
     DrawList(frame, frame.transparent, true);
     if (!frame.billboards.empty()) DrawBillboards(frame);
     if (!frame.ui.empty()) DrawInterface(frame);
+    ResolveSceneTarget();
     glBindVertexArray(0);
     glBindSampler(0, 0);
     if (++_frames % 120 == 0) {
         _meshes->ReleaseUnused();
         _textures->ReleaseUnused();
     }
+}
+
+void GlRenderer::BindSceneTarget(int width, int height) {
+    if (_samples == 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    if (_sceneFramebuffer && width == _sceneWidth && height == _sceneHeight) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
+        return;
+    }
+    DeleteSceneTarget();
+    _sceneWidth = width;
+    _sceneHeight = height;
+    glGenRenderbuffers(1, &_sceneColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &_sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, width, height);
+    glGenRenderbuffers(1, &_resolvedColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _resolvedColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenFramebuffers(1, &_resolvedFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolvedFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolvedColor);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenFramebuffers(1, &_sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
+    if (!complete || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Drawn without multisampling from now on, rather than not at all.
+        DeleteSceneTarget();
+        _samples = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GlRenderer::DeleteSceneTarget() {
+    if (!_sceneFramebuffer) return;
+    glDeleteFramebuffers(1, &_sceneFramebuffer);
+    glDeleteFramebuffers(1, &_resolvedFramebuffer);
+    glDeleteRenderbuffers(1, &_sceneColor);
+    glDeleteRenderbuffers(1, &_sceneDepth);
+    glDeleteRenderbuffers(1, &_resolvedColor);
+    _sceneFramebuffer = _resolvedFramebuffer = _sceneColor = _sceneDepth = _resolvedColor = 0;
+}
+
+void GlRenderer::ResolveSceneTarget() {
+    if (_samples == 0) return;
+    // Samples into one pixel each in the same format, then into the surface, whose format may differ.
+    for (auto [from, to] : {std::pair{_sceneFramebuffer, _resolvedFramebuffer}, std::pair{_resolvedFramebuffer, 0u}}) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glBlitFramebuffer(0, 0, _sceneWidth, _sceneHeight, 0, 0, _sceneWidth, _sceneHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::shared_ptr<Image> GlRenderer::ReadPixels() {

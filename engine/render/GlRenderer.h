@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -19,7 +20,9 @@ class GlTextureCache;
 class GlRenderer : public RenderBackend {
 public:
     /// Compiles the shaders in the current context; std::runtime_error with the driver's log on failure.
-    GlRenderer();
+    /// With `samples` above 1 the scene is drawn multisampled into a framebuffer of its own (as many
+    /// samples as the driver allows) and resolved into the current target at the end of each frame.
+    explicit GlRenderer(int samples = 0);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -29,13 +32,31 @@ public:
 
     /// The driver's name and version, for the log.
     static std::string DriverDescription();
+    /// How many frames drew the shadow map; a frame whose casters and light stayed put reuses the last.
+    std::uint64_t ShadowPasses() const { return _shadowPasses; }
 
 private:
+    /// What the shadow map was last drawn from: one caster's mesh (its identity and version), sub-mesh
+    /// and placement.
+    struct DrawnCaster {
+        std::weak_ptr<void> mesh;
+        std::uint64_t version = 0;
+        int subMesh = 0;
+        Matrix4 model{1.0f};
+    };
+
+    /// Whether the shadow map already holds what `frame` casts (same light volume, same casters).
+    bool ShadowsUnchanged(const RenderFrame& frame) const;
     void DrawShadows(const RenderFrame& frame);
     void DrawSky(const RenderFrame& frame);
     void DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended);
     void DrawInterface(const RenderFrame& frame);
     void DrawBillboards(const RenderFrame& frame);
+    /// Binds where the scene is drawn: the multisampled framebuffer (made or resized for the frame) or
+    /// the current target.
+    void BindSceneTarget(int width, int height);
+    void ResolveSceneTarget();
+    void DeleteSceneTarget();
 
     std::unique_ptr<GlProgram> _lit;
     std::unique_ptr<GlProgram> _depth;
@@ -49,7 +70,21 @@ private:
     std::vector<float> _particleVertices;
     unsigned _shadowMap = 0;
     unsigned _shadowFramebuffer = 0;
+    /// The shadow map holds `_drawnCasters` seen through `_drawnLight` (none: cleared).
+    bool _shadowMapValid = false;
+    Matrix4 _drawnLight{1.0f};
+    std::vector<DrawnCaster> _drawnCasters;
+    std::uint64_t _shadowPasses = 0;
     unsigned _skyVao = 0;
+    int _samples = 0;
+    unsigned _sceneFramebuffer = 0;
+    unsigned _sceneColor = 0;
+    unsigned _sceneDepth = 0;
+    /// The resolved frame, single-sampled in the scene's own format (a multisampled blit changes no format).
+    unsigned _resolvedFramebuffer = 0;
+    unsigned _resolvedColor = 0;
+    int _sceneWidth = 0;
+    int _sceneHeight = 0;
     unsigned _repeat = 0;
     unsigned _clamp = 0;
     int _width = 0;

@@ -53,12 +53,15 @@ float Lit(vec3 n) {
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, -u_lightDirection), 0.0, 1.0);
     float bias = 0.0008 + 0.002 * slope;
-    vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
-    return sum / 9.0;
+    // Four lookups 3/8 of a texel off the centre, each a hardware-filtered 2 x 2 comparison: a smooth
+    // edge over under three texels, for less than half the lookups of a 3 x 3 grid.
+    vec2 half_ = 0.375 / vec2(textureSize(u_shadowMap, 0));
+    float z = p.z - bias;
+    float sum = texture(u_shadowMap, vec3(p.xy + vec2(-half_.x, -half_.y), z)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(half_.x, -half_.y), z)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(-half_.x, half_.y), z)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(half_.x, half_.y), z));
+    return sum * 0.25;
 }
 
 void main() {

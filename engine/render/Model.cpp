@@ -1,7 +1,10 @@
 #include "engine/render/Model.h"
 
 #include <map>
+#include <mutex>
+#include <optional>
 
+#include "engine/core/FileStamp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/GltfImport.h"
@@ -12,15 +15,46 @@ namespace engine {
 
 std::shared_ptr<const Model> Model::LoadFile(const std::filesystem::path& file) { return ImportGltf(file); }
 
+namespace {
+
+// Imported models by file. They are kept after their last user goes, so a scene reload or a new
+// engine in the same process imports (and decodes the pictures of) nothing it has seen.
+struct Imported {
+    FileStamp stamp;
+    std::shared_ptr<const Model> model;
+};
+std::mutex g_importedLock;
+std::map<std::string, Imported> g_imported;
+
+} // namespace
+
 std::shared_ptr<const Model> Model::Load(const std::string& path) {
     std::filesystem::path file = Resources::FileOf(path, ".glb");
-    if (!Resources::Exists(path, ".glb") && Resources::Exists(path, ".gltf")) file = Resources::FileOf(path, ".gltf");
-    static thread_local std::map<std::string, std::weak_ptr<const Model>> cache;
-    if (auto it = cache.find(file.string()); it != cache.end())
-        if (auto model = it->second.lock()) return model;
+    std::optional<FileStamp> stamp = FileStamp::Of(file);
+    if (!stamp) {
+        std::filesystem::path text = Resources::FileOf(path, ".gltf");
+        if (auto textStamp = FileStamp::Of(text)) file = text, stamp = textStamp;
+    }
+    const std::string key = file.string();
+    {
+        std::lock_guard held(g_importedLock);
+        auto it = g_imported.find(key);
+        if (it != g_imported.end()) {
+            if (stamp && it->second.stamp == *stamp) return it->second.model;
+            g_imported.erase(it);
+        }
+    }
     auto model = LoadFile(file);
-    cache[file.string()] = model;
+    if (stamp) {
+        std::lock_guard held(g_importedLock);
+        g_imported.insert_or_assign(key, Imported{*stamp, model});
+    }
     return model;
+}
+
+void Model::ForgetLoaded() {
+    std::lock_guard held(g_importedLock);
+    g_imported.clear();
 }
 
 int Model::FindNode(const std::string& nodeName) const {

@@ -70,8 +70,11 @@ public:
 
     /// Loads a .glb or .gltf file; DataError names the file and what is wrong.
     static std::shared_ptr<const Model> LoadFile(const std::filesystem::path& file);
-    /// Loads a model by resource path ("Models/Bed": Resources root + .glb, or .gltf), once, shared.
+    /// Loads a model by resource path ("Models/Bed": Resources root + .glb, or .gltf) once a process, shared
+    /// by every engine and scene load; imported again when the file changes (size, time or identity).
     static std::shared_ptr<const Model> Load(const std::string& path);
+    /// Forgets every model Load imported (those in use stay alive with their users).
+    static void ForgetLoaded();
 
     /// Builds the model's nodes as scene objects under a new root named `name` (the file's name when
     /// empty), under `parent`; returns the root.

@@ -14,6 +14,10 @@ namespace engine {
 class Mesh;
 class Material;
 
+/// Texels a side of the light's shadow map: the backend draws it at this size and the light volume
+/// is snapped to its texels so shadows hold still as the camera moves.
+inline constexpr int kShadowMapSize = 1024;
+
 /// One sub-mesh drawn with one material at one placement.
 struct DrawItem {
     const Mesh* mesh = nullptr;

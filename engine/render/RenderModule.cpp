@@ -23,7 +23,6 @@ namespace {
 /// The drawn kind of a renderer, beside the holders' kinds.
 constexpr int kRendererKind = 100;
 constexpr int kHolderKind = 101;
-constexpr float kShadowMapSize = 2048.0f;
 /// How far behind the shadowed slice casters are still caught, world units.
 constexpr float kShadowCasterReach = 80.0f;
 
@@ -47,7 +46,7 @@ Matrix4 ShadowVolume(const Camera& camera, Vector3 lightDirection, float distanc
     Vector3 up = std::abs(lightDirection.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
     Matrix4 lightView = glm::lookAtLH(Vector3(0.0f), lightDirection, up);
     Vector3 c = Vector3(lightView * Vector4(centre, 1.0f));
-    float texel = 2.0f * radius / kShadowMapSize;
+    float texel = 2.0f * radius / static_cast<float>(kShadowMapSize);
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     Matrix4 projection = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,

@@ -1,5 +1,7 @@
 // The slicing file of a sprite sheet ("<sheet>.sprites.json"), over a picture of the shipped sheet's size.
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -17,7 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             .SavePng(fuzzing::FuzzScratch::Root() / "Sheet.png");
         return engine::Resources::LoadImage("Sheet");
     }();
-    fuzzing::FuzzScratch::Write("Sheet.sprites.json", data, size);
+    auto file = fuzzing::FuzzScratch::Write("Sheet.sprites.json", data, size);
+    // A new modification time each run: inputs of one length written within one clock tick would
+    // otherwise look unchanged to the loader, which keeps the sprites it cut from the last one.
+    static long runs = 0;
+    std::error_code ignored;
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type(std::chrono::seconds(++runs)), ignored);
     engine::LogCapture quiet;
     try {
         engine::Resources::LoadAllSprites("Sheet");

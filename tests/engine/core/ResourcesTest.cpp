@@ -178,22 +178,49 @@ struct Shows : Component {
     void Awake() override { picture = Resources::LoadImage("Pic"); }
 };
 
-// A reload reuses the pictures the old scene showed instead of decoding them again; pictures the
-// new scene does not show are let go.
-TEST_F(ResourcesTest, AReloadKeepsThePicturesItShowsAgainDecoded) {
+// A picture is decoded once a process: a reload, a scene that no longer shows it and a new engine
+// all get the same decoded copy, until the file changes on disk.
+TEST_F(ResourcesTest, APictureIsDecodedOnceAProcessUntilItsFileChanges) {
     ASSERT_TRUE(Image(2, 2, std::vector<std::uint8_t>(16, 9)).SavePng(root / "Pic.png"));
     bool show = true;
     int index = SceneManager::Register("S", [&] {
         if (show) GameObject::Create("o")->AddComponent<Shows>();
     });
     e->LoadSceneNow(index);
-    std::weak_ptr<const Image> first = Resources::LoadImage("Pic");
+    const Image* first = Resources::LoadImage("Pic").get();
     e->LoadSceneNow(index);
-    EXPECT_FALSE(first.expired());
-    EXPECT_EQ(Resources::LoadImage("Pic"), first.lock());
+    EXPECT_EQ(Resources::LoadImage("Pic").get(), first);
     show = false;
     e->LoadSceneNow(index);
-    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(Resources::LoadImage("Pic").get(), first);
+    {
+        EngineOptions o;
+        o.store = std::make_unique<MemoryStoreBackend>();
+        o.resourcesRoot = root;
+        Engine second(std::move(o));
+        EXPECT_EQ(Resources::LoadImage("Pic").get(), first);
+    }
+
+    ASSERT_TRUE(Image(3, 1, std::vector<std::uint8_t>(12, 200)).SavePng(root / "Pic.png"));
+    auto changed = Resources::LoadImage("Pic");
+    EXPECT_EQ(changed->Width(), 3);
+    EXPECT_EQ(changed->PixelAt(0, 0).r, 200.0f / 255.0f);
+    fs::remove(root / "Pic.png");
+    EXPECT_THROW(Resources::LoadImage("Pic"), DataError);
+}
+
+// The sprites of a sheet are cut once and shared, and cut again when the slicing file changes.
+TEST_F(ResourcesTest, ASheetIsCutOnceUntilItsSlicingFileChanges) {
+    ASSERT_TRUE(Image(8, 4, std::vector<std::uint8_t>(8 * 4 * 4, 255)).SavePng(root / "Sheet.png"));
+    Write("Sheet.sprites", R"({"sprites": [{"name": "A", "rect": [0, 0, 4, 4]}]})");
+    auto first = Resources::LoadAllSprites("Sheet");
+    EXPECT_EQ(Resources::LoadSprite("Sheet"), first.front());
+    Write("Sheet.sprites", R"({"sprites": [{"name": "Wide", "rect": [0, 0, 8, 4]}]})");
+    auto recut = Resources::LoadAllSprites("Sheet");
+    EXPECT_EQ(recut.front()->name, "Wide");
+    EXPECT_EQ(recut.front()->image, first.front()->image); // the picture itself is unchanged
+    fs::remove(root / "Sheet.sprites.json");
+    EXPECT_EQ(Resources::LoadSprite("Sheet")->rect, Vector4(0, 0, 8, 4)); // the whole picture
 }
 
 } // namespace

@@ -322,4 +322,19 @@ TEST_F(ModelTest, LoadsByResourcePathOnceAndShared) {
     EXPECT_EQ(a->FindAnimation("Run"), -1);
 }
 
+// Imported models outlive their users, so a reload imports nothing; a changed file is imported again.
+TEST_F(ModelTest, ALoadedModelIsKeptUntilItsFileChanges) {
+    auto file = Write("Kept.gltf", TinyModel().dump());
+    Resources::SetRoot(file.parent_path());
+    std::weak_ptr<const Model> first = Model::Load("Kept");
+    EXPECT_FALSE(first.expired()); // kept with no user
+    EXPECT_EQ(Model::Load("Kept"), first.lock());
+    json renamed = TinyModel();
+    renamed["nodes"][0]["name"] = "Renamed root";
+    Write("Kept.gltf", renamed.dump());
+    auto changed = Model::Load("Kept");
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(changed->FindNode("Renamed root"), 0);
+}
+
 } // namespace

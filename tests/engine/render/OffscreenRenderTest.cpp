@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
 #include "tests/support/OffscreenFixture.h"
@@ -89,6 +90,81 @@ TEST_F(OffscreenRenderTest, ShadowFallsOnlyFromRenderersThatCastShadows) {
     auto open = Render(scene(false));
     ASSERT_TRUE(open);
     ExpectColor(*open, kSize / 2, kSize / 2, Color(0, 0.5f * 1.2f, 0, 1));
+}
+
+// The shadow map is drawn again only when a caster or the light moves; a frame after a move shows the
+// shadow where the caster now is.
+TEST_F(OffscreenRenderTest, TheShadowMapIsRedrawnOnlyWhenACasterOrTheLightMoves) {
+    MeshRenderer* floater = nullptr;
+    Light* sun = nullptr;
+    LoadScene([&] {
+        RenderSettings::SetAmbientLight(Color(0.2f, 0.2f, 0.2f, 1.0f));
+        MakeCamera({0, 6, -6}, {0, 0, 0});
+        sun = MakeSun({90, 0, 0}, 1.0f);
+        floater = Make("Floater", MeshPrimitives::Box(), {0, 2, 0}, Color(1));
+        Make("Floor", MeshPrimitives::Plane({40, 40}), {0, 0, 0}, Color(0, 0.5f, 0, 1));
+    });
+    // Frame by frame: what changes before it, then the map's passes so far and the picture.
+    std::vector<std::function<void()>> changes = {
+        [] {},
+        [] {},
+        [] {},
+        [] {},
+        [&] {
+            floater->transform().SetPosition({8, 2, 0});
+        },
+        [&] {
+            floater->transform().SetPosition({0, 2, 0});
+        },
+        [] {},
+        [&] {
+            sun->transform().SetEulerAngles({80, 0, 0});
+        },
+    };
+    std::vector<std::uint64_t> passes;
+    std::vector<std::shared_ptr<Image>> pictures;
+    platform->Run(*engine, [&](float dt) {
+        changes[passes.size()]();
+        Frame::Run(*engine, dt);
+        pictures.push_back(platform->CaptureFrame());
+        // The platform hands its renderer to the render module when it starts running.
+        auto* gl = dynamic_cast<GlRenderer*>(&engine->GetModule<RenderModule>()->Backend());
+        passes.push_back(gl ? gl->ShadowPasses() : 0);
+        return passes.size() < changes.size();
+    });
+    ASSERT_EQ(passes.size(), changes.size());
+    EXPECT_EQ(passes, (std::vector<std::uint64_t>{1, 1, 1, 1, 2, 3, 3, 4}));
+    ExpectColor(*pictures[3], kSize / 2, kSize / 2, Color(0, 0.5f * 0.2f, 0, 1));
+    ExpectColor(*pictures[4], kSize / 2, kSize / 2, Color(0, 0.5f * 1.2f, 0, 1)); // the shadow went with the box
+    ExpectColor(*pictures[6], kSize / 2, kSize / 2, Color(0, 0.5f * 0.2f, 0, 1));
+}
+
+// Multisampled frames have edges that blend into what lies behind; with it off, every pixel is one or
+// the other.
+TEST_F(OffscreenRenderTest, EdgesAreSmoothWithMultisamplingAndHardWithout) {
+    auto edgeShades = [&](int multisamples) {
+        platform.reset();
+        PlatformOptions o;
+        o.width = kSize;
+        o.height = kSize;
+        o.multisamples = multisamples;
+        platform = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, o);
+        auto picture = Render([] {
+            MakeCamera({0, 0, -5}, {0, 0, 0});
+            Make("Tilted", MeshPrimitives::Box(Vector3(2.0f)), {0, 0, 0}, Color(1), Material::Shader::Unlit)
+                ->transform()
+                .SetEulerAngles({0, 0, 20});
+        });
+        int between = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                float r = picture->PixelAt(x, y).r;
+                between += r > 0.1f && r < 0.9f;
+            }
+        return between;
+    };
+    EXPECT_GT(edgeShades(4), 100);
+    EXPECT_EQ(edgeShades(0), 0);
 }
 
 TEST_F(OffscreenRenderTest, TransparentQuadBlendsOverWhatLiesBehind) {
