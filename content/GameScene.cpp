@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "content/Environment.h"
 #include "content/PlaceholderLooks.h"
 #include "content/PropLooks.h"
 #include "content/Screens.h"
@@ -87,6 +88,7 @@ ObjectTemplate BladeTemplate() {
 
 void BuildGameScene() {
     Transform* camera = PlaceholderLooks::Stage();
+    BuildEnvironment(camera);
 
     // The road: four points along the path's local x; the path object is turned so that local x runs
     // along world z, so point 3 moved to x = length ends the road at world z = length.
