@@ -23,11 +23,14 @@ void LevelEnvSpawner::Start() {
 }
 
 void LevelEnvSpawner::ShowBackdrop(const LevelInfo& level) {
-    for (const EnvironmentInfo& row : environmentInfos)
-        if (row.myObj) row.myObj->SetActive(false);
+    for (std::size_t i = 0; i < environmentInfos.size(); ++i)
+        if (!environmentInfos[i].myObj)
+            throw engine::DataError(gameObject().Name(), "LevelEnvSpawner.environmentInfos[" + std::to_string(i) + "]",
+                                    "has no myObj");
+    for (const EnvironmentInfo& row : environmentInfos) row.myObj->SetActive(false);
     if (level.backgroundEnv == BackgroundEnv::None) return;
     for (const EnvironmentInfo& row : environmentInfos) {
-        if (row.backgroundEnv != level.backgroundEnv || !row.myObj) continue;
+        if (row.backgroundEnv != level.backgroundEnv) continue;
         row.myObj->SetActive(true);
         // Each renderer's own material instance: the backdrop's shared look stays as authored.
         for (engine::Renderer* renderer : row.myObj->GetComponentsInChildren<engine::Renderer>())

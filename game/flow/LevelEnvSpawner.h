@@ -23,7 +23,8 @@ public:
         engine::GameObject* myObj = nullptr;
     };
 
-    /// One row per backdrop; the first row of a kind is the one shown.
+    /// One row per backdrop; the first row of a kind is the one shown. A row without its object is a
+    /// set-up error.
     std::vector<EnvironmentInfo> environmentInfos;
     /// The sky materials the level data may name, found by their material's name.
     std::vector<std::shared_ptr<engine::Material>> skyboxMaterials;

@@ -146,6 +146,15 @@ TEST_F(LevelEnvSpawnerTest, AKindWithoutARowShowsNoneAndSaysWhichLevelAskedForIt
     EXPECT_EQ(log.Lines()[0], "Levels/7.json: backgroundEnv: the scene has no backdrop City; showing none");
 }
 
+TEST_F(LevelEnvSpawnerTest, ARowWithoutItsObjectIsASetUpErrorNamingTheObjectAndTheSetting) {
+    GameManager::currentLevelInfo = LevelInfo{};
+    LoadScene([&] {
+        GameObject::Create("Env")->AddComponent<LevelEnvSpawner>()->environmentInfos = {{BackgroundEnv::City, nullptr}};
+    });
+    Step();
+    EXPECT_TRUE(log.Contains("Env: LevelEnvSpawner.environmentInfos[0]: has no myObj")) << log.Lines().size();
+}
+
 TEST_F(LevelEnvSpawnerTest, AnUnknownSkyLeavesTheSkyAndSaysSo) {
     LevelInfo level;
     level.skyboxMat = "Skies/Moon";
