@@ -1,5 +1,5 @@
-// 10,000 running tweens (half of them inside sequences) advanced by one frame, against a plain loop
-// that writes the same 10,000 eased values: the cost the library adds over the easing itself.
+// 1,000 and 10,000 running tweens (half of them inside sequences) advanced by one frame, against a plain
+// loop that writes as many eased values: the cost the library adds over the easing itself.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,21 +10,22 @@
 
 namespace {
 
-constexpr int kTweens = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
 
-void BM_Tweens10000(benchmark::State& state) {
+// Argument: the number of tweens.
+void BM_Tweens(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     engine::EngineOptions o;
     o.store = std::make_unique<engine::MemoryStoreBackend>();
     engine::Engine e(std::move(o));
     auto& module = e.AddModule<engine::TweenModule>();
-    std::vector<float> values(kTweens, 0.0f);
+    std::vector<float> values(count, 0.0f);
     // Endless loops of different lengths, so every frame has work and none completes.
-    for (int i = 0; i < kTweens / 2; ++i) {
+    for (int i = 0; i < count / 2; ++i) {
         float* v = &values[static_cast<size_t>(i)];
         engine::Tweens::To([v](float x) { *v = x; }, 0.0f, 1.0f, 1.0f + 0.001f * static_cast<float>(i)).SetLoops(-1);
     }
-    for (int i = kTweens / 2; i < kTweens; i += 2) {
+    for (int i = count / 2; i < count; i += 2) {
         float* a = &values[static_cast<size_t>(i)];
         float* b = &values[static_cast<size_t>(i) + 1];
         engine::Tweens::NewSequence()
@@ -39,13 +40,14 @@ void BM_Tweens10000(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Tweens10000);
+BENCHMARK(BM_Tweens)->Arg(1000)->Arg(10000);
 
-void BM_PlainEasedValues10000(benchmark::State& state) {
-    std::vector<float> values(kTweens, 0.0f);
-    std::vector<float> elapsed(kTweens, 0.0f);
-    std::vector<float> durations(kTweens);
-    for (int i = 0; i < kTweens; ++i) durations[static_cast<size_t>(i)] = 1.0f + 0.001f * static_cast<float>(i);
+void BM_PlainEasedValues(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<float> values(count, 0.0f);
+    std::vector<float> elapsed(count, 0.0f);
+    std::vector<float> durations(count);
+    for (int i = 0; i < count; ++i) durations[static_cast<size_t>(i)] = 1.0f + 0.001f * static_cast<float>(i);
     for (auto _ : state) {
         for (size_t i = 0; i < values.size(); ++i) {
             float t = elapsed[i] + kFrame;
@@ -57,6 +59,6 @@ void BM_PlainEasedValues10000(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PlainEasedValues10000);
+BENCHMARK(BM_PlainEasedValues)->Arg(1000)->Arg(10000);
 
 } // namespace

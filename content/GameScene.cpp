@@ -1,7 +1,9 @@
 #include "content/GameScene.h"
 
+#include "content/CameraPlaces.h"
 #include "content/Environment.h"
 #include "content/PlaceholderLooks.h"
+#include "content/Pools.h"
 #include "content/PropLooks.h"
 #include "content/Screens.h"
 #include "engine/core/Core.h"
@@ -88,6 +90,8 @@ ObjectTemplate BladeTemplate() {
 
 void BuildGameScene() {
     Transform* camera = PlaceholderLooks::Stage();
+    AddCameraManager(camera);
+    BuildEffectPools();
     BuildEnvironment(camera);
 
     // The road: four points along the path's local x; the path object is turned so that local x runs
@@ -141,7 +145,7 @@ void BuildGameScene() {
     manager->roadCreator = roadCreator;
     manager->levelObjectsSpawner = spawner;
 
-    BuildScreens(camera);
+    BuildRequestTexts(BuildScreens(camera));
 }
 
 int RegisterGameScene() {

@@ -1,9 +1,13 @@
 #pragma once
 // The base of every behaviour attached to a scene object, with the lifecycle steps the frame calls.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "engine/core/ComponentPool.h"
+#include "engine/core/ComponentSteps.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
 
@@ -22,6 +26,15 @@ public:
     Component() = default;
     ~Component() override;
 
+    /// Components live in the component pool (see ComponentPool).
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ComponentPool::Free(block, size); }
+    // Over-aligned types keep the heap's aligned blocks.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
+    }
+
     /// The object this component is attached to, and its scene node.
     GameObject& gameObject() const {
         CHIMERA_ASSERT(_gameObject != nullptr, "a component used before it is attached to an object");
@@ -34,6 +47,8 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    /// Awake has run and no destruction is pending.
+    bool IsAwake() const { return _awoken && !_destroyPending; }
 
     /// Component lookups on this component's object (see GameObject).
     template <class T> T* GetComponent() const;
@@ -64,17 +79,18 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Frame;
+    friend class StepPass;
 
     GameObject* _gameObject = nullptr;
-    bool _enabled = true;
-    bool _awoken = false;
-    bool _started = false;
-    bool _onEnableCalled = false;
-    bool _destroyPending = false;
-    // Which per-frame steps the concrete type overrides; the frame calls only those.
-    bool _hasFixedUpdate = true;
-    bool _hasUpdate = true;
-    bool _hasLateUpdate = true;
+    // The concrete type's per-frame steps; the frame lists the component only for those it has.
+    const ComponentSteps* _steps = nullptr;
+    // One byte of flags, last: a small component's own fields fill the padding after it, so that
+    // more components share a cache line as the frame walks them.
+    bool _enabled : 1 = true;
+    bool _awoken : 1 = false;
+    bool _started : 1 = false;
+    bool _onEnableCalled : 1 = false;
+    bool _destroyPending : 1 = false;
 };
 
 } // namespace engine

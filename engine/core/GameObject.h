@@ -14,6 +14,7 @@ namespace engine {
 
 class Component;
 class Scene;
+template <class T> struct StepBatch;
 
 /// An entity of the scene. Created with Create (owned by the active scene), destroyed with Destroy.
 class GameObject : public Object {
@@ -86,11 +87,7 @@ private:
 template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    // A step still typed as the base's member is not overridden anywhere between T and Component.
-    using Base = Component;
-    raw->_hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Base::*)()>;
-    raw->_hasUpdate = !std::is_same_v<decltype(&T::Update), void (Base::*)()>;
-    raw->_hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Base::*)()>;
+    raw->_steps = &StepBatch<T>::steps;
     AttachComponent(std::move(component));
     return raw;
 }
@@ -157,3 +154,5 @@ template <class T> std::vector<T*> GameObject::GetComponentsInParent(bool includ
 }
 
 } // namespace engine
+
+#include "engine/core/StepBatch.h"

@@ -18,7 +18,13 @@ void ObjectTemplate::ReadAuthored() const {
     // Build a throwaway copy inside a construction so no lifecycle step runs, then drop it.
     Scene& scene = *Engine::Current().scene;
     scene.BeginConstruction();
-    GameObject* probe = Build(nullptr);
+    GameObject* probe = nullptr;
+    try {
+        probe = Build(nullptr);
+    } catch (...) {
+        scene.EndConstruction(); // a template that fails to build leaves no construction open behind it
+        throw;
+    }
     _scale = probe->transform().LocalScale();
     _rotation = probe->transform().LocalRotation();
     probe->SetActive(false);

@@ -87,21 +87,63 @@ void Scene::CollectActiveComponents(std::vector<Component*>& out) const {
     for (const Transform* r : _roots) CollectActive(r, out);
 }
 
-const std::vector<Component*>& Scene::LiveComponents(Step step) {
-    if (_liveVersion != _version) {
-        CollectActiveComponents(_live[0]);
-        for (auto& l : _live) l.reserve(_live[0].size());
-        _live[1].clear();
-        _live[2].clear();
-        _live[3].clear();
-        for (Component* c : _live[0]) {
-            if (c->_hasFixedUpdate) _live[1].push_back(c);
-            if (c->_hasUpdate) _live[2].push_back(c);
-            if (c->_hasLateUpdate) _live[3].push_back(c);
-        }
-        _liveVersion = _version;
+void Scene::CollectEnabled(const Transform* t) {
+    const GameObject& go = t->gameObject();
+    if (!go._activeSelf) return;
+    for (const auto& c : go._components)
+        if (c->_enabled) _enabled.push_back(c.get());
+    for (const Transform* child : t->_children) CollectEnabled(child);
+}
+
+const std::vector<Component*>& Scene::Enabled() {
+    if (_enabledVersion != _version) {
+        _enabled.clear();
+        for (const Transform* r : _roots) CollectEnabled(r);
+        _enabledVersion = _version;
     }
-    return _live[static_cast<int>(step)];
+    return _enabled;
+}
+
+const Scene::StepList& Scene::Steps(Step step) {
+    if (_stepsVersion != _version) {
+        for (StepList& l : _steps) {
+            l.components.clear();
+            l.runs.clear();
+        }
+        for (Component* c : Enabled()) {
+            if (!c->_awoken || c->_destroyPending) continue;
+            _steps[0].components.push_back(c);
+            if (!c->_steps) continue;
+            const ComponentSteps::Batch batches[3] = {c->_steps->fixedUpdate, c->_steps->update, c->_steps->lateUpdate};
+            for (int i = 0; i < 3; ++i) {
+                if (!batches[i]) continue;
+                StepList& l = _steps[i + 1];
+                auto at = static_cast<std::uint32_t>(l.components.size());
+                l.components.push_back(c);
+                // Neighbours of one type share a batch; hierarchy order is kept across the runs.
+                if (!l.runs.empty() && l.runs.back().batch == batches[i] && l.runs.back().last == at)
+                    ++l.runs.back().last;
+                else l.runs.push_back({at, at + 1, batches[i]});
+            }
+        }
+        _stepsVersion = _version;
+    }
+    return _steps[static_cast<int>(step)];
+}
+
+const std::vector<Scene::Gathered>& Scene::Gather(KindOf kindOf) {
+    auto it = std::find_if(_gathered.begin(), _gathered.end(), [&](const auto& l) { return l->kindOf == kindOf; });
+    if (it == _gathered.end()) it = _gathered.insert(it, std::make_unique<GatherList>(GatherList{kindOf, 0, {}}));
+    GatherList& list = **it;
+    if (list.version != _version) {
+        // The sorter may not change the scene, so the list below stays whole while it runs.
+        const std::vector<Component*>& enabled = Enabled();
+        list.items.clear();
+        for (Component* c : enabled)
+            if (int kind = kindOf(*c); kind >= 0) list.items.push_back({c, kind});
+        list.version = _version;
+    }
+    return list.items;
 }
 
 void Scene::Destroy(GameObject* object) {

@@ -23,12 +23,21 @@ Vector3 ScaleAlong(Quaternion rotation, const glm::mat3& m) {
 } // namespace
 
 Vector3 Transform::LocalEulerAngles() const { return QuaternionToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(Vector3 degrees) { _localRotation = EulerToQuaternion(degrees); }
+void Transform::SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
+
+void Transform::MarkSubtreeMoved() {
+    _worldDirty = _rotationDirty = true;
+    for (Transform* c : _children) c->MarkMoved();
+}
 
 Matrix4 Transform::LocalToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(Matrix4(1.0f), _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+    if (_worldDirty) {
+        Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                        glm::scale(Matrix4(1.0f), _localScale);
+        _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        _worldDirty = false;
+    }
+    return _world;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
@@ -45,13 +54,19 @@ void Transform::SetPosition(Vector3 p) {
     // Under a parent scaled to zero no local position gives `p`: keep the last finite one, so the
     // node is where it was once the parent grows again.
     Vector3 local = _parent ? _parent->InverseTransformPoint(p) : p;
-    if (Finite(local)) _localPosition = local;
+    if (Finite(local)) SetLocalPosition(local);
 }
 
-Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+Quaternion Transform::Rotation() const {
+    if (_rotationDirty) {
+        _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
+        _rotationDirty = false;
+    }
+    return _worldRotation;
+}
 
 void Transform::SetRotation(Quaternion q) {
-    _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * q) : q;
+    SetLocalRotation(_parent ? glm::normalize(glm::inverse(_parent->Rotation()) * q) : q);
 }
 
 Vector3 Transform::EulerAngles() const { return QuaternionToEuler(Rotation()); }
@@ -81,6 +96,7 @@ void Transform::DetachFromParent() {
     } else {
         _gameObject.GetScene().RemoveRoot(this);
     }
+    MarkMoved();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -94,6 +110,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     _gameObject.GetScene().Touch();
     _parent = parent;
+    MarkMoved();
     if (parent) {
         parent->_children.push_back(this);
     } else {
@@ -116,6 +133,7 @@ void Transform::KeepWorld(const Matrix4& world, Quaternion worldRotation) {
     if (!Finite(position) || !Finite(scale)) return;
     _localPosition = position;
     _localScale = scale;
+    MarkMoved();
 }
 
 int Transform::GetSiblingIndex() const {

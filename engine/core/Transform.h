@@ -21,11 +21,20 @@ public:
 
     /// Local placement, relative to the parent (or the world for a root).
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        MarkMoved();
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q; }
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = q;
+        MarkMoved();
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        MarkMoved();
+    }
     /// Local rotation as Euler angles in degrees, each in [0, 360).
     Vector3 LocalEulerAngles() const;
     void SetLocalEulerAngles(Vector3 degrees);
@@ -48,7 +57,7 @@ public:
     Vector3 Right() const { return Rotation() * Vector3(1, 0, 0); }
     Vector3 Up() const { return Rotation() * Vector3(0, 1, 0); }
 
-    /// Local to world matrix, and its inverse.
+    /// Local to world matrix (kept until this node or an ancestor moves), and its inverse.
     Matrix4 LocalToWorldMatrix() const;
     Matrix4 WorldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 local) const;
@@ -86,6 +95,11 @@ private:
     friend class Scene;
     void DetachFromParent();
     void KeepWorld(const Matrix4& world, Quaternion worldRotation);
+    /// Drops the kept world values of this node and its descendants.
+    void MarkMoved() {
+        if (!(_worldDirty && _rotationDirty)) MarkSubtreeMoved();
+    }
+    void MarkSubtreeMoved();
 
     GameObject& _gameObject;
     Vector3 _localPosition{0.0f};
@@ -93,6 +107,12 @@ private:
     Vector3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    // World values derived from the parents, kept between changes. A clean node's ancestors are
+    // clean, so marking stops at a node already marked.
+    mutable Matrix4 _world{1.0f};
+    mutable Quaternion _worldRotation = IdentityRotation();
+    mutable bool _worldDirty = true;
+    mutable bool _rotationDirty = true;
 };
 
 } // namespace engine

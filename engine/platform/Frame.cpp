@@ -6,23 +6,20 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StepBatch.h"
 
 namespace engine {
 
 namespace {
-template <class Call> void ForEachLive(Engine& engine, Scene::Step which, Call step) {
+// One step over its list, batch by batch. The list is not gathered again while it runs (only the
+// frame gathers it, between steps), so steps that change the scene cannot pull it from under the loop.
+void RunStep(Engine& engine, Scene::Step which) {
     Scene& scene = *engine.scene;
-    // A copy, so steps that change the scene cannot pull the list from under the loop.
-    static thread_local std::vector<Component*> live;
-    live = scene.LiveComponents(which);
-    std::uint64_t gathered = scene.Version();
-    for (Component* c : live) {
-        // While nothing changed since the gathering, every entry is still live.
-        if (scene.Version() != gathered && !c->IsActiveAndEnabled()) continue;
-        engine.Guard(c->gameObject(), [&] { step(c); });
-    }
+    const Scene::StepList& list = scene.Steps(which);
+    StepPass pass(engine, scene.Version());
+    Component* const* data = list.components.data();
+    for (const Scene::StepRun& run : list.runs) run.batch(data + run.first, data + run.last, pass);
 }
-
 } // namespace
 
 // Start of every live component not started yet. Run before each fixed step as well as before
@@ -31,8 +28,8 @@ template <class Call> void ForEachLive(Engine& engine, Scene::Step which, Call s
 void Frame::StartPending(Engine& engine) {
     Scene& scene = *engine.scene;
     if (scene.Version() == scene.startedVersion) return;
+    const std::vector<Component*>& pending = scene.LiveComponents();
     std::uint64_t gathered = scene.Version();
-    std::vector<Component*> pending = scene.LiveComponents();
     for (Component* c : pending) {
         if (c->_started || !c->IsActiveAndEnabled()) continue;
         c->_started = true;
@@ -58,18 +55,14 @@ void Frame::Run(Engine& engine, float realDeltaSeconds) {
         t.fixedTime += t.fixedDeltaTime;
         StartPending(engine);
         t.inFixedStep = true;
-        ForEachLive(engine, Scene::Step::FixedUpdate, [](Component* c) {
-            if (c->_started) c->FixedUpdate();
-        });
+        RunStep(engine, Scene::Step::FixedUpdate);
         for (const auto& m : engine.Modules()) m->PhysicsStep(t.fixedDeltaTime);
         t.inFixedStep = false;
     }
 
     // 3. Start (of what the fixed steps and their reports made), then Update.
     StartPending(engine);
-    ForEachLive(engine, Scene::Step::Update, [](Component* c) {
-        if (c->_started) c->Update();
-    });
+    RunStep(engine, Scene::Step::Update);
 
     // 4. Frame routines.
     engine.routines.ResumeDue();
@@ -79,9 +72,7 @@ void Frame::Run(Engine& engine, float realDeltaSeconds) {
     for (const auto& m : engine.Modules()) m->Animate(t.deltaTime, t.unscaledDeltaTime);
 
     // 6. LateUpdate, the camera rig, rendering.
-    ForEachLive(engine, Scene::Step::LateUpdate, [](Component* c) {
-        if (c->_started) c->LateUpdate();
-    });
+    RunStep(engine, Scene::Step::LateUpdate);
     for (const auto& m : engine.Modules()) m->LateAdvance(t.deltaTime);
     for (const auto& m : engine.Modules()) m->Render();
 

@@ -9,29 +9,9 @@
 namespace engine {
 
 Camera* Camera::Main() {
-    // Asked many times a frame (one per renderer handle): the answer holds for the frame while it
-    // stays a usable main camera.
-    struct Cache {
-        const Engine* engine = nullptr;
-        std::uint64_t frame = 0;
-        Weak<Camera> camera;
-    };
-    static thread_local Cache cache;
-    Engine& engine = Engine::Current();
-    if (cache.engine == &engine && cache.frame == engine.time.frameCount)
-        if (Camera* c = cache.camera.Get(); c && c->isMain && c->IsActiveAndEnabled()) return c;
-    Camera* found = nullptr;
-    // Cameras are few and near the roots; the walk stops at the first.
-    engine.scene->ForEachActive([&](GameObject& go) {
-        if (found) return;
-        for (Camera* c : go.GetComponents<Camera>())
-            if (c->Enabled() && c->isMain) {
-                found = c;
-                return;
-            }
-    });
-    if (found) cache = Cache{&engine, engine.time.frameCount, found};
-    return found;
+    for (const Scene::Gathered& g : Engine::Current().scene->GatherOf<Camera>())
+        if (auto* c = static_cast<Camera*>(g.component); c->isMain) return c;
+    return nullptr;
 }
 
 float Camera::Aspect() const {

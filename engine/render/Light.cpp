@@ -6,16 +6,8 @@
 namespace engine {
 
 Light* Light::Main() {
-    Light* found = nullptr;
-    Engine::Current().scene->ForEachActive([&](GameObject& go) {
-        if (found) return;
-        for (Light* l : go.GetComponents<Light>())
-            if (l->Enabled()) {
-                found = l;
-                return;
-            }
-    });
-    return found;
+    const auto& lights = Engine::Current().scene->GatherOf<Light>();
+    return lights.empty() ? nullptr : static_cast<Light*>(lights.front().component);
 }
 
 } // namespace engine

@@ -1,10 +1,36 @@
 #include "engine/render/Material.h"
 
+#include <unordered_map>
+
 namespace engine {
 
+namespace {
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+} // namespace
+
+Material::PropertyId Material::PropertyToID(std::string_view name) {
+    static std::unordered_map<std::string, PropertyId, NameHash, std::equal_to<>> ids;
+    auto it = ids.find(name);
+    if (it == ids.end()) it = ids.emplace(std::string(name), PropertyId{static_cast<std::uint32_t>(ids.size())}).first;
+    return it->second;
+}
+
+Material::PropertyId Material::MainColorId() {
+    static const PropertyId id = PropertyToID("_Color");
+    return id;
+}
+
+Material::PropertyId Material::ZWriteId() {
+    static const PropertyId id = PropertyToID("_ZWrite");
+    return id;
+}
+
 Material::Material(std::string name, Shader shader) : _name(std::move(name)), _shader(shader) {
-    _colors["_Color"] = Color(1.0f);
-    _floats["_ZWrite"] = 1.0f;
+    SetColor(Color(1.0f));
+    SetFloat(ZWriteId(), 1.0f);
 }
 
 std::shared_ptr<Material> Material::Clone() const {
@@ -15,23 +41,23 @@ std::shared_ptr<Material> Material::Clone() const {
     return m;
 }
 
-bool Material::HasProperty(const std::string& name) const {
-    return _colors.count(name) || _floats.count(name) || _textures.count(name);
+bool Material::HasProperty(PropertyId id) const {
+    return Find(_colors, id) || Find(_floats, id) || Find(_textures, id);
 }
 
-Color Material::GetColor(const std::string& name) const {
-    auto it = _colors.find(name);
-    return it == _colors.end() ? Color(1.0f) : it->second;
+Color Material::GetColor(PropertyId id) const {
+    const Color* c = Find(_colors, id);
+    return c ? *c : Color(1.0f);
 }
 
-float Material::GetFloat(const std::string& name) const {
-    auto it = _floats.find(name);
-    return it == _floats.end() ? 0.0f : it->second;
+float Material::GetFloat(PropertyId id) const {
+    const float* f = Find(_floats, id);
+    return f ? *f : 0.0f;
 }
 
-std::shared_ptr<const Image> Material::GetTexture(const std::string& name) const {
-    auto it = _textures.find(name);
-    return it == _textures.end() ? nullptr : it->second;
+std::shared_ptr<const Image> Material::GetTexture(PropertyId id) const {
+    const auto* t = Find(_textures, id);
+    return t ? *t : nullptr;
 }
 
 } // namespace engine

@@ -8,9 +8,12 @@
 //   back only, 2 the front only (default); "_Clamp" 1 stretches the picture's edges instead of tiling;
 //   "_DistanceField" 1 reads the picture's alpha as a glyph's distance field (texts).
 //   Sky: "_SkyColor" (zenith), "_HorizonColor", "_GroundColor", optional "_BaseMap" panorama.
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Image.h"
 #include "engine/core/Math.h"
@@ -34,30 +37,67 @@ public:
     Shader GetShader() const { return _shader; }
     void SetShader(Shader s) { _shader = s; }
 
-    /// The main colour ("_Color"), RGBA in 0..1.
-    Color GetColor() const { return GetColor("_Color"); }
-    void SetColor(Color c) { SetColor("_Color", c); }
+    /// A property name interned: the same name gives the same id for the life of the process.
+    struct PropertyId {
+        std::uint32_t value;
+        bool operator==(const PropertyId&) const = default;
+    };
+    /// The id of a property name (interned on first use; the engine's thread only).
+    static PropertyId PropertyToID(std::string_view name);
 
-    /// Named properties; a missing colour reads white, a missing float 0 (except "_ZWrite": 1).
-    bool HasProperty(const std::string& name) const;
-    Color GetColor(const std::string& name) const;
-    void SetColor(const std::string& name, Color c) { _colors[name] = c; }
-    float GetFloat(const std::string& name) const;
-    void SetFloat(const std::string& name, float v) { _floats[name] = v; }
-    std::shared_ptr<const Image> GetTexture(const std::string& name) const;
-    void SetTexture(const std::string& name, std::shared_ptr<const Image> image) { _textures[name] = std::move(image); }
+    /// The main colour ("_Color"), RGBA in 0..1.
+    Color GetColor() const { return GetColor(MainColorId()); }
+    void SetColor(Color c) { SetColor(MainColorId(), c); }
+
+    /// Properties by id; a missing colour reads white, a missing float 0 (except "_ZWrite": 1).
+    bool HasProperty(PropertyId id) const;
+    Color GetColor(PropertyId id) const;
+    void SetColor(PropertyId id, Color c) { Put(_colors, id, c); }
+    float GetFloat(PropertyId id) const;
+    void SetFloat(PropertyId id, float v) { Put(_floats, id, v); }
+    std::shared_ptr<const Image> GetTexture(PropertyId id) const;
+    void SetTexture(PropertyId id, std::shared_ptr<const Image> image) { Put(_textures, id, std::move(image)); }
+
+    /// The same by name.
+    bool HasProperty(const std::string& name) const { return HasProperty(PropertyToID(name)); }
+    Color GetColor(const std::string& name) const { return GetColor(PropertyToID(name)); }
+    void SetColor(const std::string& name, Color c) { SetColor(PropertyToID(name), c); }
+    float GetFloat(const std::string& name) const { return GetFloat(PropertyToID(name)); }
+    void SetFloat(const std::string& name, float v) { SetFloat(PropertyToID(name), v); }
+    std::shared_ptr<const Image> GetTexture(const std::string& name) const { return GetTexture(PropertyToID(name)); }
+    void SetTexture(const std::string& name, std::shared_ptr<const Image> image) {
+        SetTexture(PropertyToID(name), std::move(image));
+    }
 
     /// Depth writing, from "_ZWrite" (>= 0.5 writes).
-    bool WritesDepth() const { return GetFloat("_ZWrite") >= 0.5f; }
+    bool WritesDepth() const { return GetFloat(ZWriteId()) >= 0.5f; }
     /// Drawn blended in the transparent pass: main alpha below 1, or no depth writing.
     bool IsTransparent() const { return GetColor().a < 0.999f || !WritesDepth(); }
 
 private:
+    static PropertyId MainColorId();
+    static PropertyId ZWriteId();
+    // Few properties a material: a short list searched by id beats a map keyed by string.
+    template <class T> using Properties = std::vector<std::pair<PropertyId, T>>;
+    template <class T> static const T* Find(const Properties<T>& list, PropertyId id) {
+        for (const auto& [key, value] : list)
+            if (key == id) return &value;
+        return nullptr;
+    }
+    template <class T> static void Put(Properties<T>& list, PropertyId id, T value) {
+        for (auto& [key, old] : list)
+            if (key == id) {
+                old = std::move(value);
+                return;
+            }
+        list.emplace_back(id, std::move(value));
+    }
+
     std::string _name;
     Shader _shader;
-    std::map<std::string, Color> _colors;
-    std::map<std::string, float> _floats;
-    std::map<std::string, std::shared_ptr<const Image>> _textures;
+    Properties<Color> _colors;
+    Properties<float> _floats;
+    Properties<std::shared_ptr<const Image>> _textures;
 };
 
 } // namespace engine

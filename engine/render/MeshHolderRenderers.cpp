@@ -29,11 +29,11 @@ MeshHolderRenderers::Entry& MeshHolderRenderers::EntryOf(Component& c) {
     return *slot;
 }
 
-bool MeshHolderRenderers::Collect(Component& c, RenderFrame& frame, const std::array<Plane, 6>& view,
+void MeshHolderRenderers::Collect(MeshHolder& h, RenderFrame& frame, const std::array<Plane, 6>& view,
                                   const std::array<Plane, 6>* shadowVolume, int& culled) {
-    auto* holder = dynamic_cast<MeshHolder*>(&c);
-    if (!holder) return false;
-    if (!holder->mesh || holder->mesh->positions.empty()) return true;
+    MeshHolder* holder = &h;
+    Component& c = h;
+    if (!holder->mesh || holder->mesh->positions.empty()) return;
 
     Entry& e = EntryOf(c);
     if (e.source != holder->mesh.get() || e.version != holder->version) {
@@ -56,13 +56,12 @@ bool MeshHolderRenderers::Collect(Component& c, RenderFrame& frame, const std::a
     bool casts = shadowVolume && ViewVolume::TestPlanesAABB(*shadowVolume, bounds);
     if (!visible && !casts) {
         ++culled;
-        return true;
+        return;
     }
     float depth = (frame.view * Vector4(bounds.center, 1.0f)).z;
     DrawItem item{e.mesh.get(), 0, model, e.material.get(), true, depth};
     if (visible) (e.material->IsTransparent() ? frame.transparent : frame.opaque).push_back(item);
     if (casts) frame.shadowCasters.push_back(item);
-    return true;
 }
 
 void MeshHolderRenderers::Prune() {

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Component;
+class MeshHolder;
 class Material;
 class Mesh;
 
@@ -20,9 +21,9 @@ public:
     MeshHolderRenderers();
     ~MeshHolderRenderers();
 
-    /// When `c` is a MeshHolder: adds its draws (if in view, or casting into the shadow volume) and
-    /// returns true; `culled` counts it when it is neither. Other components: false.
-    bool Collect(Component& c, RenderFrame& frame, const std::array<Plane, 6>& view,
+    /// Adds the draws of `holder` (if in view, or casting into the shadow volume); `culled` counts it
+    /// when it is neither.
+    void Collect(MeshHolder& holder, RenderFrame& frame, const std::array<Plane, 6>& view,
                  const std::array<Plane, 6>* shadowVolume, int& culled);
     /// Forgets the holders that are gone.
     void Prune();

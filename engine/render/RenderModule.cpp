@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/MeshHolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -19,6 +20,9 @@
 namespace engine {
 
 namespace {
+/// The drawn kind of a renderer, beside the holders' kinds.
+constexpr int kRendererKind = 100;
+constexpr int kHolderKind = 101;
 constexpr float kShadowMapSize = 2048.0f;
 /// How far behind the shadowed slice casters are still caught, world units.
 constexpr float kShadowCasterReach = 80.0f;
@@ -49,6 +53,22 @@ Matrix4 ShadowVolume(const Camera& camera, Vector3 lightDirection, float distanc
     Matrix4 projection = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
                                          c.z - radius - kShadowCasterReach, c.z + radius);
     return projection * lightView;
+}
+
+/// Sorts `items` by `key`, equal keys in their order: a stable sort on buffers kept between
+/// frames, so a steady frame allocates nothing (std::stable_sort takes a fresh buffer every call).
+template <class Item, class Key>
+void SortStably(std::vector<Item>& items, std::vector<Item>& scratch,
+                std::vector<std::pair<float, std::uint32_t>>& keys, Key key) {
+    keys.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        float k = key(items[i]);
+        keys.emplace_back(std::isnan(k) ? 0.0f : k, static_cast<std::uint32_t>(i)); // NaN would break the order
+    }
+    std::sort(keys.begin(), keys.end());
+    scratch.clear();
+    for (const auto& k : keys) scratch.push_back(items[k.second]);
+    items.swap(scratch);
 }
 } // namespace
 
@@ -90,10 +110,8 @@ const RenderFrame& RenderModule::Prepare() {
     if (ParticlesModule* particles = engine.GetModule<ParticlesModule>()) {
         particles->CollectBillboards(_frame.billboards);
         const Vector3 eye = _frame.cameraPosition;
-        std::stable_sort(_frame.billboards.begin(), _frame.billboards.end(),
-                         [&](const Billboard& a, const Billboard& b) {
-                             return glm::distance(a.position, eye) > glm::distance(b.position, eye);
-                         });
+        SortStably(_frame.billboards, _billboardScratch, _sortKeys,
+                   [&](const Billboard& b) { return -glm::distance(b.position, eye); });
     }
     _frame.clearColor = camera->backgroundColor;
     if (settings.skybox && settings.skybox->GetShader() == Material::Shader::Sky) _frame.sky = settings.skybox.get();
@@ -114,13 +132,18 @@ const RenderFrame& RenderModule::Prepare() {
         }
     }
 
-    engine.scene->CollectActiveComponents(_components);
-    for (Component* c : _components) {
-        auto* renderer = dynamic_cast<Renderer*>(c);
-        if (!renderer) {
-            _holders.Collect(*c, _frame, planes, _frame.shadows ? &lightPlanes : nullptr, _culled);
+    // Renderers and holders in hierarchy order, sorted into their kinds once per change of the scene.
+    const auto& drawn = engine.scene->Gather([](Component& c) {
+        return dynamic_cast<Renderer*>(&c) ? kRendererKind : dynamic_cast<MeshHolder*>(&c) ? kHolderKind : -1;
+    });
+    for (const Scene::Gathered& g : drawn) {
+        if (!g.component->IsAwake()) continue;
+        if (g.kind != kRendererKind) {
+            _holders.Collect(*static_cast<MeshHolder*>(g.component), _frame, planes,
+                             _frame.shadows ? &lightPlanes : nullptr, _culled);
             continue;
         }
+        auto* renderer = static_cast<Renderer*>(g.component);
         Bounds bounds = renderer->GetBounds();
         bool visible = ViewVolume::TestPlanesAABB(planes, bounds);
         bool casts = _frame.shadows && renderer->ShadowCasting() && ViewVolume::TestPlanesAABB(lightPlanes, bounds);
@@ -132,10 +155,8 @@ const RenderFrame& RenderModule::Prepare() {
     }
     if (engine.time.frameCount % 120 == 0) _holders.Prune();
     // Opaque near to far (less overdraw); blended far to near, so each shows what lies behind it.
-    std::stable_sort(_frame.opaque.begin(), _frame.opaque.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
-    std::stable_sort(_frame.transparent.begin(), _frame.transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    SortStably(_frame.opaque, _drawScratch, _sortKeys, [](const DrawItem& d) { return d.depth; });
+    SortStably(_frame.transparent, _drawScratch, _sortKeys, [](const DrawItem& d) { return -d.depth; });
     return _frame;
 }
 

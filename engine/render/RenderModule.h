@@ -4,8 +4,10 @@
 // poses skinned meshes, sorts the draws and hands the frame to its backend. It also keeps the
 // render settings (fog, sky, ambient light). The core's MeshHolders are drawn too, and the
 // interface's canvases over everything. Pausing stops drawing, not the game.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -51,7 +53,10 @@ private:
     bool _paused = false;
     RenderFrame _frame;
     int _culled = 0;
-    std::vector<Component*> _components;
+    // The sorts' buffers, kept between frames.
+    std::vector<std::pair<float, std::uint32_t>> _sortKeys;
+    std::vector<DrawItem> _drawScratch;
+    std::vector<Billboard> _billboardScratch;
     MeshHolderRenderers _holders;
     std::string _interfaceError; // logged once
 };

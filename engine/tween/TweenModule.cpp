@@ -79,10 +79,10 @@ std::uint32_t TweenModule::NewNode(TweenNode::Kind kind) {
         slot = _free.back();
         _free.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(_slots.size());
-        _slots.push_back(std::make_unique<TweenNode>());
+        if (_slotCount % kChunk == 0) _chunks.push_back(std::make_unique<TweenNode[]>(kChunk));
+        slot = _slotCount++;
     }
-    TweenNode& n = *_slots[slot];
+    TweenNode& n = At(slot);
     n.slot = slot;
     n.id = g_nextId++;
     n.kind = kind;
@@ -93,24 +93,28 @@ std::uint32_t TweenModule::NewNode(TweenNode::Kind kind) {
 
 std::uint32_t TweenModule::CreateTweener(std::unique_ptr<TweenPlugin> plugin, float duration) {
     std::uint32_t slot = NewNode(TweenNode::Kind::Tweener);
-    TweenNode& n = *_slots[slot];
-    n.duration = std::max(0.0f, duration);
+    TweenNode& n = At(slot);
     n.plugin = std::move(plugin);
     n.motion = n.plugin.get();
+    StartTweener(n, duration);
+    return slot;
+}
+
+void TweenModule::StartTweener(TweenNode& n, float duration) {
+    n.duration = std::max(0.0f, duration);
     if (n.motion && n.motion->Watching()) {
         n.watched = true;
         n.ownerToken = n.motion->Owner();
     }
     n.setUp = true;
     if (n.motion) n.motion->Setup(false);
-    return slot;
 }
 
 std::uint32_t TweenModule::CreateSequence() { return NewNode(TweenNode::Kind::Sequence); }
 
 TweenNode* TweenModule::Node(std::uint32_t slot, std::uint64_t id) const {
-    if (id == 0 || slot >= _slots.size()) return nullptr;
-    TweenNode* n = _slots[slot].get();
+    if (id == 0 || slot >= _slotCount) return nullptr;
+    TweenNode* n = &At(slot);
     // A tween whose target is gone is dead already, even inside a sequence that plays on.
     return n->id == id && !n->killed && n->Alive() ? n : nullptr;
 }
@@ -200,7 +204,7 @@ void TweenModule::SetUpTree(TweenNode& n) {
 }
 
 void TweenModule::Refresh(TweenNode& n) {
-    if (n.setUp && n.kind == TweenNode::Kind::Tweener && n.plugin) n.motion->Setup(n.relative);
+    if (n.setUp && n.kind == TweenNode::Kind::Tweener && n.motion) n.motion->Setup(n.relative);
 }
 
 // ---- advancing ----
@@ -465,7 +469,8 @@ void TweenModule::Release(TweenNode& n) {
     for (auto& item : n.items)
         if (item.child) Release(*item.child);
     std::uint32_t slot = n.slot;
-    n = TweenNode{};
+    n.~TweenNode();
+    new (&n) TweenNode();
     n.slot = slot;
     _free.push_back(slot);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Assert.h"
@@ -32,14 +34,32 @@ public:
     /// A new running tweener of `duration` seconds (one loop) that moves `plugin` (may be null: a
     /// delayed call). Its start values are read now.
     std::uint32_t CreateTweener(std::unique_ptr<TweenPlugin> plugin, float duration);
+    /// The same with a motion P built from `args` inside the node when it fits; `ready` sees the
+    /// motion before its start values are read.
+    template <class P, class Ready, class... Args>
+    std::uint32_t CreateTweenerOf(float duration, Ready&& ready, Args&&... args) {
+        std::uint32_t slot = NewNode(TweenNode::Kind::Tweener);
+        TweenNode& n = At(slot);
+        P* motion;
+        if constexpr (sizeof(P) <= TweenNode::kInlineMotion && alignof(P) <= alignof(std::max_align_t)) {
+            motion = new (n.inlineMotion) P(std::forward<Args>(args)...);
+        } else {
+            n.plugin = std::make_unique<P>(std::forward<Args>(args)...);
+            motion = static_cast<P*>(n.plugin.get());
+        }
+        n.motion = motion;
+        ready(*motion);
+        StartTweener(n, duration);
+        return slot;
+    }
     /// A new running, empty sequence (its ease Linear).
     std::uint32_t CreateSequence();
     /// The live node in `slot` with `id`, or nullptr once killed or released, or once its target
     /// (or what it moves) is destroyed.
     TweenNode* Node(std::uint32_t slot, std::uint64_t id) const;
     TweenNode& At(std::uint32_t slot) const {
-        CHIMERA_ASSERT(slot < _slots.size(), "no tween in that slot");
-        return *_slots[slot];
+        CHIMERA_ASSERT(slot < _slotCount, "no tween in that slot");
+        return _chunks[slot / kChunk][slot % kChunk];
     }
 
     /// Timeline building; `child` must be a live tween that is not in a sequence yet. A child that
@@ -79,6 +99,8 @@ public:
 
 private:
     std::uint32_t NewNode(TweenNode::Kind kind);
+    /// Reads a new tweener's start values and watches what its motion writes into.
+    void StartTweener(TweenNode& node, float duration);
     void Step(TweenNode& node, double dt);
     /// Applies a tween or sequence at time `t` of its loops and calls its update callback.
     void RenderNode(TweenNode& node, double t);
@@ -102,7 +124,10 @@ private:
     /// The timeline time of a sequence at `fraction` (0..1) of loop `loop`, through its ease.
     double PlayheadAt(const TweenNode& sequence, int loop, double fraction) const;
 
-    std::vector<std::unique_ptr<TweenNode>> _slots;
+    // The nodes, in chunks of kChunk slots side by side that never move.
+    static constexpr std::uint32_t kChunk = 64;
+    std::vector<std::unique_ptr<TweenNode[]>> _chunks;
+    std::uint32_t _slotCount = 0;
     std::vector<std::uint32_t> _free;
     std::vector<TweenNode*> _running; // top-level nodes in creation order
     int _advancing = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // The state of one tween or sequence, owned by the TweenModule. Game code holds Tween handles.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,11 @@ struct alignas(64) TweenNode {
     bool autoKill = true;
     bool relative = false;
 
+    // A tweener's motion, built in place when it fits (the value motions do), so the walk reads it
+    // beside the hot state instead of behind another pointer.
+    static constexpr std::size_t kInlineMotion = 160;
+    alignas(std::max_align_t) unsigned char inlineMotion[kInlineMotion];
+
     // Cold state.
     double delay = 0.0;             // the delay as set, seconds
     std::weak_ptr<void> ownerToken; // what the motion writes into, when watched
@@ -60,7 +66,7 @@ struct alignas(64) TweenNode {
     std::weak_ptr<void> targetToken;
     std::function<void()> onComplete;
 
-    // A tweener's motion.
+    // A tweener's motion when it does not fit in place.
     std::unique_ptr<TweenPlugin> plugin;
 
     TweenNode* parent = nullptr; // the sequence this item is nested in
@@ -70,6 +76,16 @@ struct alignas(64) TweenNode {
     double lastAddedStart = 0.0;
     double playhead = -1.0; // timeline time within the current loop; -1 before the start
     int loopIndex = 0;
+
+    TweenNode() = default;
+    ~TweenNode() { DropMotion(); }
+    TweenNode(const TweenNode&) = delete;
+    TweenNode& operator=(const TweenNode&) = delete;
+    /// Destroys a motion built in place.
+    void DropMotion() {
+        if (motion && !plugin) motion->~TweenPlugin();
+        motion = nullptr;
+    }
 
     bool HasTarget() const { return targetKey != nullptr; }
     bool TargetDead() const { return targetKey != nullptr && targetToken.expired(); }

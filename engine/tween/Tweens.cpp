@@ -179,15 +179,20 @@ Tween Wrap(std::uint32_t slot) {
     return Tween(slot, m.At(slot).id);
 }
 
-template <class T> Tween ValueTween(std::unique_ptr<ValuePlugin<T>> plugin, float duration) {
-    return Wrap(TweenModule::Current().CreateTweener(std::move(plugin), duration));
+// A value motion built inside its tween's node; `watched`, when given, owns what the setter writes.
+template <class T, class... Args> Tween InPlaceValueTweenOf(const Object* watched, float duration, Args&&... args) {
+    auto ready = [watched](ValuePlugin<T>& p) {
+        if (watched) p.Watch(*watched);
+    };
+    return Wrap(TweenModule::Current().CreateTweenerOf<ValuePlugin<T>>(duration, ready, std::forward<Args>(args)...));
+}
+template <class T, class... Args> Tween InPlaceValueTween(float duration, Args&&... args) {
+    return InPlaceValueTweenOf<T>(nullptr, duration, std::forward<Args>(args)...);
 }
 
 template <class T>
 Tween NodeTween(Transform& t, std::function<T()> getter, std::function<void(T)> setter, T to, float duration) {
-    auto plugin = std::make_unique<ValuePlugin<T>>(std::move(getter), std::move(setter), to);
-    plugin->Watch(t.gameObject());
-    return ValueTween(std::move(plugin), duration).SetTarget(t);
+    return InPlaceValueTweenOf<T>(&t.gameObject(), duration, std::move(getter), std::move(setter), to).SetTarget(t);
 }
 
 Sequence JumpSequence(Transform& t, Vector3 end, float power, int jumps, float duration, bool local) {
@@ -205,28 +210,28 @@ Sequence JumpSequence(Transform& t, Vector3 end, float power, int jumps, float d
 } // namespace
 
 Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float to, float d) {
-    return ValueTween(std::make_unique<ValuePlugin<float>>(std::move(g), std::move(s), to), d);
+    return InPlaceValueTween<float>(d, std::move(g), std::move(s), to);
 }
 Tween Tweens::To(std::function<void(float)> s, float from, float to, float d) {
-    return ValueTween(std::make_unique<ValuePlugin<float>>(std::move(s), from, to), d);
+    return InPlaceValueTween<float>(d, std::move(s), from, to);
 }
 Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 to, float d) {
-    return ValueTween(std::make_unique<ValuePlugin<Vector2>>(std::move(g), std::move(s), to), d);
+    return InPlaceValueTween<Vector2>(d, std::move(g), std::move(s), to);
 }
 Tween Tweens::To(std::function<void(Vector2)> s, Vector2 from, Vector2 to, float d) {
-    return ValueTween(std::make_unique<ValuePlugin<Vector2>>(std::move(s), from, to), d);
+    return InPlaceValueTween<Vector2>(d, std::move(s), from, to);
 }
 Tween Tweens::To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 to, float d) {
-    return ValueTween(std::make_unique<ValuePlugin<Vector3>>(std::move(g), std::move(s), to), d);
+    return InPlaceValueTween<Vector3>(d, std::move(g), std::move(s), to);
 }
 Tween Tweens::To(std::function<void(Vector3)> s, Vector3 from, Vector3 to, float d) {
-    return ValueTween(std::make_unique<ValuePlugin<Vector3>>(std::move(s), from, to), d);
+    return InPlaceValueTween<Vector3>(d, std::move(s), from, to);
 }
 Tween Tweens::To(std::function<Color()> g, std::function<void(Color)> s, Color to, float d) {
-    return ValueTween(std::make_unique<ValuePlugin<Color>>(std::move(g), std::move(s), to), d);
+    return InPlaceValueTween<Color>(d, std::move(g), std::move(s), to);
 }
 Tween Tweens::To(std::function<void(Color)> s, Color from, Color to, float d) {
-    return ValueTween(std::make_unique<ValuePlugin<Color>>(std::move(s), from, to), d);
+    return InPlaceValueTween<Color>(d, std::move(s), from, to);
 }
 
 Tween Tweens::ColorTo(const Object& target, std::function<Color()> g, std::function<void(Color)> s, Color to, float d) {

@@ -22,16 +22,22 @@ Vector2 Canvas::Size() const {
     return Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / ScaleFactor();
 }
 
-std::vector<Canvas*> Canvas::All() {
-    std::vector<Canvas*> out;
-    for (Component* c : Engine::Current().scene->LiveComponents())
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) out.push_back(canvas);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+const std::vector<Canvas*>& Canvas::All() {
+    // Asked every frame: kept, so a steady frame allocates nothing.
+    static thread_local std::vector<Canvas*> out;
+    out.clear();
+    for (const Scene::Gathered& g : Engine::Current().scene->GatherOf<Canvas>())
+        if (g.component->IsAwake()) out.push_back(static_cast<Canvas*>(g.component));
+    // Stable by sorting order; the canvases are few, and this sort needs no buffer.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
+            std::swap(out[j], out[j - 1]);
     return out;
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : All())
+    std::vector<Canvas*> canvases = All(); // Arrange may ask for the list again
+    for (Canvas* c : canvases)
         for (LayoutGroup* g : c->gameObject().GetComponentsInChildren<LayoutGroup>()) g->Arrange();
 }
 

@@ -23,8 +23,9 @@ public:
 
     /// Lays out every layout group of every canvas now.
     static void ForceUpdateCanvases();
-    /// The enabled canvases of the current scene, in drawing order.
-    static std::vector<Canvas*> All();
+    /// The enabled canvases of the current scene, in drawing order. The list is the engine's own,
+    /// valid until the next call.
+    static const std::vector<Canvas*>& All();
 };
 
 } // namespace engine

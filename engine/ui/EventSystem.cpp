@@ -23,7 +23,8 @@ void EventSystem::OnDisable() {
 
 std::vector<GameObject*> EventSystem::Raycast(Vector2 screenPoint) {
     std::vector<GameObject*> hits;
-    for (Canvas* canvas : Canvas::All()) {
+    std::vector<Canvas*> canvases = Canvas::All();
+    for (Canvas* canvas : canvases) {
         for (UIGraphic* g : canvas->gameObject().GetComponentsInChildren<UIGraphic>()) {
             if (!g->raycastTarget || !g->Enabled()) continue;
             UINode* node = g->gameObject().GetComponent<UINode>();

@@ -1,5 +1,6 @@
 #include "engine/ui/UIDrawList.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIImage.h"
@@ -56,14 +57,30 @@ void AddText(const UIText& text, const UINode& node, const Rect& screen, std::ve
 
 void UIDrawList::Build(std::vector<UIQuad>& out) {
     out.clear();
+    Scene& scene = *Engine::Current().scene;
+    // Images and texts on active objects, in hierarchy order, sorted once per change of the scene.
+    const auto& graphics = scene.Gather([](Component& c) {
+        if (dynamic_cast<UIImage*>(&c)) return 0;
+        if (dynamic_cast<UIText*>(&c)) return 1;
+        return -1;
+    });
     for (Canvas* canvas : Canvas::All()) {
-        for (UIGraphic* g : canvas->gameObject().GetComponentsInChildren<UIGraphic>()) {
-            if (!g->Enabled() || g->color.a <= 0.0f) continue;
+        // A canvas's subtree is one stretch of the hierarchy order.
+        const Transform& root = canvas->transform();
+        bool inside = false;
+        for (const Scene::Gathered& entry : graphics) {
+            auto* g = static_cast<UIGraphic*>(entry.component);
+            if (!g->transform().IsChildOf(&root)) {
+                if (inside) break;
+                continue;
+            }
+            inside = true;
+            if (g->color.a <= 0.0f) continue;
             UINode* node = g->gameObject().GetComponent<UINode>();
             if (!node) continue;
             Rect screen = node->ScreenRect();
-            if (auto* image = dynamic_cast<UIImage*>(g)) AddImage(*image, screen, out);
-            else if (auto* text = dynamic_cast<UIText*>(g)) AddText(*text, *node, screen, out);
+            if (entry.kind == 0) AddImage(*static_cast<UIImage*>(g), screen, out);
+            else AddText(*static_cast<UIText*>(g), *node, screen, out);
         }
     }
 }

@@ -12,41 +12,13 @@
 #include "engine/ui/UI.h"
 #include "game/publisher/Publisher.h"
 #include "game/run/DoubleGate.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/OffscreenFixture.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kSize = 160;
-
-class GateCaptionImageTest : public testing_support::EngineFixture {
-protected:
-    void SetUp() override {
-        PlatformOptions o;
-        o.width = kSize;
-        o.height = kSize;
-        try {
-            platform = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, o);
-        } catch (const PlatformError& e) {
-            GTEST_SKIP() << "no offscreen GL context here: " << e.what();
-        }
-    }
-
-    /// Runs `frames` frames and returns the last one's picture.
-    std::shared_ptr<Image> Frames(int frames) {
-        std::shared_ptr<Image> picture;
-        platform->Run(*engine, [&](float dt) {
-            Frame::Run(*engine, dt);
-            if (--frames > 0) return true;
-            picture = platform->CaptureFrame();
-            return false;
-        });
-        return picture;
-    }
-
-    std::unique_ptr<SdlPlatform> platform;
-};
+using GateCaptionImageTest = testing_support::OffscreenFixture;
 
 TEST_F(GateCaptionImageTest, ADoubleGatesCaptionShowsLettersNotABox) {
     Publisher::SetClient(std::make_unique<AnalyticsClient>());

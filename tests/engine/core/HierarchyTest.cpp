@@ -1,7 +1,10 @@
-// Lookups in hierarchy order, and re-parenting with and without keeping the world placement.
+// Lookups in hierarchy order, re-parenting with and without keeping the world placement, and the kept
+// world values.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "tests/support/EngineFixture.h"
 
@@ -53,6 +56,82 @@ TEST_F(HierarchyTest, LookupsFollowHierarchyOrder) {
     EXPECT_EQ(Ids(b1->GetComponentsInParent<Tag>(true)), (std::vector<int>{5, 4, 1}));
     EXPECT_EQ(root->transform().FindDeep("b1")->gameObject().Name(), "b1");
     EXPECT_EQ(root->transform().Find("b1"), nullptr);
+}
+
+// World values are kept between reads; every change to a node or an ancestor must show in them.
+TEST_F(HierarchyTest, WorldValuesFollowEveryChangeAfterBeingRead) {
+    GameObject *top = nullptr, *mid = nullptr, *leaf = nullptr, *other = nullptr;
+    LoadScene([&] {
+        top = GameObject::Create("top");
+        mid = GameObject::Create("mid", &top->transform());
+        leaf = GameObject::Create("leaf", &mid->transform());
+        other = GameObject::Create("other");
+        mid->transform().SetLocalPosition({0, 1, 0});
+        leaf->transform().SetLocalPosition({0, 0, 1});
+        other->transform().SetLocalPosition({5, 0, 0});
+    });
+    // The world matrix rebuilt by hand from the local values up the chain.
+    auto expected = [](const Transform& t) {
+        Matrix4 m(1.0f);
+        for (const Transform* n = &t; n; n = n->Parent()) {
+            Matrix4 local = glm::translate(Matrix4(1.0f), n->LocalPosition()) * glm::mat4_cast(n->LocalRotation()) *
+                            glm::scale(Matrix4(1.0f), n->LocalScale());
+            m = local * m;
+        }
+        return m;
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const std::vector<Case> cases = {
+        {"top moved",
+         [&] {
+             top->transform().SetLocalPosition({2, 0, 0});
+         }},
+        {"top turned",
+         [&] {
+             top->transform().SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"mid scaled",
+         [&] {
+             mid->transform().SetLocalScale({2, 2, 2});
+         }},
+        {"mid placed in the world",
+         [&] {
+             mid->transform().SetPosition({1, 1, 1});
+         }},
+        {"mid turned in the world",
+         [&] {
+             mid->transform().SetRotation(EulerToQuaternion({30, 0, 0}));
+         }},
+        {"mid under other, world kept", [&] { mid->transform().SetParent(&other->transform(), true); }},
+        {"other moved",
+         [&] {
+             other->transform().Translate({0, 0, 3});
+         }},
+        {"mid under top, local kept", [&] { mid->transform().SetParent(&top->transform(), false); }},
+        {"leaf made a root", [&] { leaf->transform().SetParent(nullptr, false); }},
+        {"top moved again",
+         [&] {
+             top->transform().SetLocalPosition({0, 4, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        for (GameObject* g : {top, mid, leaf, other}) (void)g->transform().Position(), (void)g->transform().Rotation();
+        c.apply();
+        for (GameObject* g : {top, mid, leaf, other}) {
+            const Transform& t = g->transform();
+            Matrix4 want = expected(t);
+            Matrix4 got = t.LocalToWorldMatrix();
+            for (int col = 0; col < 4; ++col)
+                for (int row = 0; row < 4; ++row)
+                    EXPECT_NEAR(got[col][row], want[col][row], 1e-4f) << c.change << ": " << g->Name();
+            Quaternion rotation = IdentityRotation();
+            for (const Transform* n = &t; n; n = n->Parent()) rotation = n->LocalRotation() * rotation;
+            EXPECT_NEAR(std::abs(glm::dot(t.Rotation(), rotation)), 1.0f, 1e-5f) << c.change << ": " << g->Name();
+        }
+    }
 }
 
 TEST_F(HierarchyTest, ReparentKeepsOrDropsWorldPlacement) {

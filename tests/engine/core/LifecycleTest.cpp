@@ -131,6 +131,17 @@ TEST_F(LifecycleTest, ObjectActivatedDuringAConstructionWakesWhenItCloses) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
 }
 
+TEST_F(LifecycleTest, ATemplateThatFailsToBuildLeavesLaterObjectsAwake) {
+    LoadScene([] {});
+    ObjectTemplate broken("brokenPf", [](Transform*) -> GameObject* { throw DataError("brokenPf", "", "no model"); });
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_THROW(broken.Scale(), DataError); // reading the authored placement builds a probe
+        EXPECT_THROW(Instantiate(broken), DataError);
+    }
+    GameObject::Create("after")->AddComponent<Recorder>("after");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"after.Awake", "after.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
     GameObject* sleeper = nullptr;
     LoadScene([&] {

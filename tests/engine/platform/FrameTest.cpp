@@ -1,6 +1,8 @@
 // The frame's order of steps, fixed steps per gathered game time, and the delta cap.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/platform/HeadlessPlatform.h"
 #include "tests/support/EngineFixture.h"
 
@@ -112,6 +114,61 @@ TEST_F(FrameTest, StartComesBeforeTheFirstFixedStepOfNewAndActivatedObjects) {
                                                  "physics",        "old.update",     "sleeper.update", "made.update",
                                                  "spawner.update", "spawned.update", "tweens",         "rig",
                                                  "render"}));
+}
+
+// Components of different types, side by side and nested: the frame calls like neighbours in one
+// batch, and must keep hierarchy order across the batches and see changes made during the step.
+struct Mover : Component {
+    explicit Mover(std::string name) : name(std::move(name)) {}
+    void Update() override {
+        g_order.push_back(name);
+        if (name == "fails") throw std::runtime_error("broken");
+    }
+    std::string name;
+};
+struct Switcher : Mover {
+    using Mover::Mover;
+    void Update() override {
+        Mover::Update();
+        if (Component* c = off.Get()) c->SetEnabled(false);
+        if (GameObject* g = hidden.Get()) g->SetActive(false);
+        if (spawn) GameObject::Create("late")->AddComponent<Mover>("late");
+        spawn = false;
+    }
+    Weak<Component> off;
+    Weak<GameObject> hidden;
+    bool spawn = true;
+};
+struct Inheritor : Mover { // its Update is Mover's
+    using Mover::Mover;
+};
+
+TEST_F(FrameTest, MixedTypesRunInHierarchyOrderAndSeeChangesMadeDuringTheStep) {
+    Switcher* switcher = nullptr;
+    Mover* disabled = nullptr;
+    GameObject* hidden = nullptr;
+    LoadScene([&] {
+        GameObject* a = GameObject::Create("a");
+        a->AddComponent<Mover>("a1");
+        a->AddComponent<Mover>("a2");
+        switcher = GameObject::Create("s", &a->transform())->AddComponent<Switcher>("switch");
+        GameObject::Create("i", &a->transform())->AddComponent<Inheritor>("inherits");
+        GameObject::Create("f")->AddComponent<Mover>("fails");
+        disabled = GameObject::Create("d")->AddComponent<Mover>("disabled");
+        hidden = GameObject::Create("h");
+        hidden->AddComponent<Inheritor>("hidden");
+        GameObject::Create("z")->AddComponent<Mover>("last");
+    });
+    Step(1, 0.02f);
+    // "late" was made during the step: it runs from the next frame on.
+    EXPECT_EQ(g_order,
+              (std::vector<std::string>{"a1", "a2", "switch", "inherits", "fails", "disabled", "hidden", "last"}));
+    EXPECT_TRUE(log.Contains("f: broken"));
+    switcher->off = disabled;
+    switcher->hidden = hidden;
+    g_order.clear();
+    Step(1, 0.02f);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"a1", "a2", "switch", "inherits", "fails", "last", "late"}));
 }
 
 TEST_F(FrameTest, FixedStepsFollowGatheredGameTime) {

@@ -7,39 +7,21 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/OffscreenFixture.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kSize = 160;
-
-class OffscreenRenderTest : public testing_support::EngineFixture {
+class OffscreenRenderTest : public testing_support::OffscreenFixture {
 protected:
-    void SetUp() override {
-        PlatformOptions o;
-        o.width = kSize;
-        o.height = kSize;
-        try {
-            platform = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, o);
-        } catch (const PlatformError& e) {
-            GTEST_SKIP() << "no offscreen GL context here: " << e.what();
-        }
-    }
-
     /// Builds the scene, runs one frame and returns its picture.
     std::shared_ptr<Image> Render(const std::function<void()>& build) {
         LoadScene([&] {
             RenderSettings::SetAmbientLight(Color(0.2f, 0.2f, 0.2f, 1.0f));
             build();
         });
-        std::shared_ptr<Image> picture;
-        platform->Run(*engine, [&](float dt) {
-            Frame::Run(*engine, dt);
-            picture = platform->CaptureFrame();
-            return false;
-        });
+        auto picture = Frames(1);
         EXPECT_TRUE(picture);
         return picture;
     }
@@ -68,8 +50,6 @@ protected:
         m->SetColor(color);
         return go->AddComponent<MeshRenderer>(std::move(mesh), m);
     }
-
-    std::unique_ptr<SdlPlatform> platform;
 };
 
 void ExpectColor(const Image& image, int x, int y, Color expected, float tolerance = 3.0f / 255.0f) {

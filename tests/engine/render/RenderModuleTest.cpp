@@ -90,6 +90,77 @@ TEST_F(RenderModuleTest, TransparencyFollowsAlphaAndZWriteAndSortsFarToNear) {
     EXPECT_FALSE(f.transparent[1].material->WritesDepth());
 }
 
+// The main camera, the light and the drawn renderers are kept in lists between frames: every change
+// to which of them are live must show in the next answer, and equal depths keep hierarchy order.
+TEST_F(RenderModuleTest, TheKeptListsFollowEnablingActivityAndDestruction) {
+    Camera *first = nullptr, *second = nullptr;
+    Light* sun = nullptr;
+    MeshRenderer *a = nullptr, *b = nullptr, *c = nullptr;
+    LoadScene([&] {
+        first = MakeCamera();
+        second = MakeCamera();
+        sun = GameObject::Create("Sun")->AddComponent<Light>();
+        a = MakeBox("a", {-1, 0, 0});
+        b = MakeBox("b", {1, 0, 0}); // the same depth as a
+        c = MakeBox("c", {0, 0, 0});
+    });
+    Step();
+    EXPECT_EQ(Camera::Main(), first);
+    EXPECT_EQ(Light::Main(), sun);
+    auto drawn = [&] {
+        std::vector<const Material*> out;
+        for (const DrawItem& d : Render().LastFrame().opaque) out.push_back(d.material);
+        return out;
+    };
+    const Material *ma = a->SharedMaterial().get(), *mb = b->SharedMaterial().get(), *mc = c->SharedMaterial().get();
+    EXPECT_EQ(drawn(), (std::vector<const Material*>{ma, mb, mc}));
+    first->SetEnabled(false);
+    sun->gameObject().SetActive(false);
+    a->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), second);
+    EXPECT_EQ(Light::Main(), nullptr);
+    Step();
+    EXPECT_EQ(drawn(), (std::vector<const Material*>{mb, mc}));
+    EXPECT_FALSE(Render().LastFrame().hasLight);
+    second->isMain = false;
+    first->SetEnabled(true);
+    EXPECT_EQ(Camera::Main(), first);
+    a->SetEnabled(true);
+    b->gameObject().transform().SetSiblingIndex(0);
+    Destroy(&c->gameObject());
+    Step(); // drawn before the destruction at the end of the frame
+    EXPECT_EQ(drawn(), (std::vector<const Material*>{mb, ma, mc}));
+    Step();
+    EXPECT_EQ(drawn(), (std::vector<const Material*>{mb, ma}));
+    Destroy(&first->gameObject());
+    Step();
+    EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+// A property set by name reads back by its id and the other way round; kinds keep apart; defaults hold.
+TEST(MaterialTest, PropertiesByIdAndByNameAreOne) {
+    Material m("M");
+    const Material::PropertyId outline = Material::PropertyToID("_OutlineColor");
+    EXPECT_EQ(outline, Material::PropertyToID(std::string("_Outline") + "Color"));
+    EXPECT_FALSE(outline == Material::PropertyToID("_UnderlayColor"));
+    m.SetColor(outline, Color(0.5f));
+    EXPECT_EQ(m.GetColor("_OutlineColor"), Color(0.5f));
+    m.SetFloat("_Cutoff", 0.25f);
+    EXPECT_EQ(m.GetFloat(Material::PropertyToID("_Cutoff")), 0.25f);
+    m.SetFloat("_Cutoff", 0.5f); // replaced, not added
+    EXPECT_EQ(m.GetFloat("_Cutoff"), 0.5f);
+    EXPECT_EQ(m.GetColor("_Cutoff"), Color(1.0f)); // a float is not a colour
+    EXPECT_FALSE(m.HasProperty("_Missing"));
+    EXPECT_EQ(m.GetFloat("_Missing"), 0.0f);
+    EXPECT_EQ(m.GetFloat("_ZWrite"), 1.0f);
+    EXPECT_EQ(m.GetColor(), Color(1.0f));
+    m.SetFloat("_ZWrite", 0.0f);
+    EXPECT_TRUE(m.IsTransparent());
+    auto copy = m.Clone();
+    EXPECT_EQ(copy->GetColor(outline), Color(0.5f));
+    EXPECT_EQ(copy->GetFloat("_Cutoff"), 0.5f);
+}
+
 TEST_F(RenderModuleTest, MaterialInstancesAreTheRenderersOwn) {
     auto shared = std::make_shared<Material>("Shared");
     shared->SetColor(Color(0, 1, 0, 1));

@@ -1,0 +1,23 @@
+#pragma once
+// A test engine that draws real frames: the fixture's engine on the offscreen GL backend, in a square
+// picture. A test skips where no offscreen GL context can be made.
+#include <memory>
+
+#include "engine/core/Image.h"
+#include "engine/platform/SdlPlatform.h"
+#include "tests/support/EngineFixture.h"
+
+namespace testing_support {
+
+class OffscreenFixture : public EngineFixture {
+protected:
+    static constexpr int kSize = 160;
+
+    void SetUp() override;
+    /// Runs `frames` frames and returns the last one's picture (null when nothing was captured).
+    std::shared_ptr<engine::Image> Frames(int frames = 1);
+
+    std::unique_ptr<engine::SdlPlatform> platform;
+};
+
+} // namespace testing_support
