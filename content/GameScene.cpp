@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include "content/CameraPlaces.h"
+#include "content/Environment.h"
 #include "content/MutantTemplates.h"
 #include "content/PlaceAtRoadEnd.h"
 #include "content/PlaceholderLooks.h"
@@ -94,6 +95,7 @@ void BuildGameScene() {
     Transform* camera = PlaceholderLooks::Stage();
     AddCameraManager(camera);
     BuildEffectPools();
+    BuildEnvironment(camera);
 
     // The road: four points along the path's local x; the path object is turned so that local x runs
     // along world z, so point 3 moved to x = length ends the road at world z = length.

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "content/BackdropStandIn.h"
 #include "engine/core/Euler.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -39,16 +38,13 @@ Transform* PlaceholderLooks::Stage() {
     sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
     sun->AddComponent<Light>();
 
-    RenderSettings::SetFogMode(FogMode::Linear);
-    RenderSettings::SetFogStartDistance(12.0f);
-    RenderSettings::SetFogEndDistance(75.0f);
     RenderSettings::SetShadowDistance(40.0f);
 
+    // The ground of a level without a backdrop; a backdrop brings its own over it.
     GameObject* ground = GameObject::Create("Ground");
-    ground->transform().SetPosition({0.0f, -0.3f, 100.0f});
-    auto* groundRenderer = ground->AddComponent<MeshRenderer>(MeshPrimitives::Plane({300.0f, 500.0f}),
-                                                              Paint("Ground", Color(0.55f, 0.68f, 0.45f, 1.0f)));
-    ground->AddComponent<BackdropStandIn>()->ground = groundRenderer;
+    ground->transform().SetPosition({0.0f, -0.32f, 100.0f});
+    ground->AddComponent<MeshRenderer>(MeshPrimitives::Plane({300.0f, 500.0f}),
+                                       Paint("Ground", Color(0.55f, 0.68f, 0.45f, 1.0f)));
     return &camera->transform();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// The stage until the level environment lands: the main camera behind the start, the sun, the
-// ground, and the level's fog and sky.
+// The stage until the run's rig lands: the main camera behind the start, the sun and the plain ground.
 #include "engine/core/Transform.h"
 #include "game/levels/LevelInfo.h"
 
@@ -8,8 +7,8 @@ namespace content {
 
 class PlaceholderLooks {
 public:
-    /// The main camera behind the start looking down the road, the sun, the ground, and the
-    /// backdrop stand-in that applies the level's fog and sky. Returns the camera's node.
+    /// The main camera behind the start looking down the road, the sun and the ground. Returns the
+    /// camera's node.
     static engine::Transform* Stage();
 };
 

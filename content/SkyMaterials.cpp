@@ -9,10 +9,12 @@ struct Sky {
     const char* name;
     engine::Color zenith, horizon, ground;
 };
+// Below the horizon the sky shows where the ground ends: in the colour the ground fades to there,
+// the fog of the levels that use the sky (the clear day's levels have no fog, and a green ground).
 const Sky kSkies[] = {
-    {"Skies/ClearDay", {0.24f, 0.52f, 0.93f, 1}, {0.80f, 0.89f, 0.98f, 1}, {0.55f, 0.60f, 0.55f, 1}},
-    {"Skies/DesertNoon", {0.30f, 0.55f, 0.88f, 1}, {0.98f, 0.86f, 0.66f, 1}, {0.80f, 0.65f, 0.45f, 1}},
-    {"Skies/CityDusk", {0.22f, 0.20f, 0.45f, 1}, {0.96f, 0.62f, 0.46f, 1}, {0.35f, 0.30f, 0.35f, 1}},
+    {"Skies/ClearDay", {0.24f, 0.52f, 0.93f, 1}, {0.80f, 0.89f, 0.98f, 1}, {0.55f, 0.68f, 0.45f, 1}},
+    {"Skies/DesertNoon", {0.30f, 0.55f, 0.88f, 1}, {0.98f, 0.86f, 0.66f, 1}, {0.93f, 0.78f, 0.55f, 1}},
+    {"Skies/CityDusk", {0.22f, 0.20f, 0.45f, 1}, {0.96f, 0.62f, 0.46f, 1}, {0.55f, 0.58f, 0.72f, 1}},
 };
 } // namespace
 

@@ -6,8 +6,10 @@
 
 #include "apps/chimera-sim/PlayerBody.h"
 #include "content/GameScene.h"
+#include "engine/camera/CameraRigModule.h"
 #include "engine/core/Core.h"
 #include "engine/particles/ParticlesModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Frame.h"
 #include "engine/tween/TweenModule.h"
 #include "game/flow/GameManager.h"
@@ -65,6 +67,9 @@ bool PlayRun::Play(const Options& options, std::ostream& out, std::ostream& erro
     engine::Engine engine(std::move(engineOptions));
     engine.AddModule<engine::TweenModule>();
     engine.AddModule<engine::ParticlesModule>();
+    // Physics before the rig, so that the rig's physics-step work sees the bodies already moved.
+    engine::PhysicsModule::Of(engine);
+    engine.AddModule<engine::CameraRigModule>();
     engine.screenWidth = 450;
     engine.screenHeight = 800;
     engine::Screen::SetSize(engine.screenWidth, engine.screenHeight);

@@ -12,8 +12,10 @@
 
 #include "apps/chimera/ConsoleAnalyticsClient.h"
 #include "content/GameScene.h"
+#include "engine/camera/CameraRigModule.h"
 #include "engine/core/Core.h"
 #include "engine/particles/ParticlesModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WebStoreBackend.h"
@@ -54,6 +56,9 @@ int main() {
     engine.AddModule<engine::TweenModule>();
     engine.AddModule<engine::ParticlesModule>();
     engine.AddModule<engine::RenderModule>();
+    // Physics before the rig, so that the rig's physics-step work sees the bodies already moved.
+    engine::PhysicsModule::Of(engine);
+    engine.AddModule<engine::CameraRigModule>();
     content::RegisterGameScene();
 
     engine::PlatformOptions options;

@@ -11,8 +11,10 @@
 #include "content/Gallery.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimModule.h"
+#include "engine/camera/CameraRigModule.h"
 #include "engine/core/Core.h"
 #include "engine/particles/ParticlesModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Frame.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
@@ -113,6 +115,9 @@ int main(int argc, char** argv) {
     engine.AddModule<engine::AnimModule>();
     engine.AddModule<engine::ParticlesModule>();
     engine.AddModule<engine::RenderModule>();
+    // Physics before the rig, so that the rig's physics-step work sees the bodies already moved.
+    engine::PhysicsModule::Of(engine);
+    engine.AddModule<engine::CameraRigModule>();
     if (args.level > 0) {
         engine::Store::SetInt("next_levelSc", args.level);
         engine::Store::SetInt("next_level", args.level); // the label shows the level looked at

@@ -32,4 +32,5 @@ void Read(const engine::DataReader& r, LevelInfo& out) {
     out.gateObjects = r.Get<std::vector<GateObject>>("gateObjects");
     out.healPickupObjects = r.Get<std::vector<LevelObject>>("healPickupObjects");
     out.obstacleObjects = r.Get<std::vector<ObstacleObject>>("obstacleObjects");
+    out.file = r.File();
 }

@@ -51,6 +51,8 @@ struct LevelInfo {
     std::vector<GateObject> gateObjects;
     std::vector<LevelObject> healPickupObjects;
     std::vector<ObstacleObject> obstacleObjects;
+    /// The file it was read from, for messages ("" for a level made in code).
+    std::string file;
 };
 
 template <> struct engine::EnumNames<WhereOnPath> {

@@ -73,15 +73,16 @@ TEST(ChimeraCommand, OffscreenScreenshotOfALevel) {
     engine::Color road = picture.PixelAt(45, 110); // between the title and the start button
     EXPECT_LT(road.r, 0.5f) << "the dark road at the bottom";
     EXPECT_GE(road.b, road.r) << "blue-grey, not coloured";
-    // Far off, beside the road, the ground has faded into the level's fog colour.
+    // Far off the ground has faded into the level's fog colour, between the backdrop's buildings.
     std::ifstream level(std::string(CHIMERA_ASSETS_DIR) + "/Resources/Levels/4.json");
     auto fog = nlohmann::json::parse(level)["fogColor"];
     int matching = 0;
-    for (int y = 36; y < 50; ++y) {
-        engine::Color c = picture.PixelAt(2, y);
-        matching += std::abs(c.r - fog[0].get<float>()) < 0.03f && std::abs(c.g - fog[1].get<float>()) < 0.03f &&
-                    std::abs(c.b - fog[2].get<float>()) < 0.03f;
-    }
+    for (int y = 36; y < 50; ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            engine::Color c = picture.PixelAt(x, y);
+            matching += std::abs(c.r - fog[0].get<float>()) < 0.03f && std::abs(c.g - fog[1].get<float>()) < 0.03f &&
+                        std::abs(c.b - fog[2].get<float>()) < 0.03f;
+        }
     EXPECT_GE(matching, 3) << "the fog colour at the horizon";
 }
 

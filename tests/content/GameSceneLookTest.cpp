@@ -70,7 +70,7 @@ TEST_F(GameSceneLookTest, ALevelWithoutBackdropHasNoFogButItsSky) {
     EXPECT_EQ(RenderSettings::Skybox()->Name(), GameManager::currentLevelInfo.skyboxMat);
 }
 
-TEST_F(GameSceneLookTest, TheGroundTakesTheBackdropsColourAndKeepsItsOwnWithout) {
+TEST_F(GameSceneLookTest, EachLevelShowsItsBackdropTintedOverTheGroundAndNoneShowsTheGround) {
     for (const char* backdrop : {"Pyramids", "City", "None"}) {
         SCOPED_TRACE(backdrop);
         int level = -1;
@@ -78,19 +78,27 @@ TEST_F(GameSceneLookTest, TheGroundTakesTheBackdropsColourAndKeepsItsOwnWithout)
             if (Resources::LoadJson("Levels/" + std::to_string(n)).value("backgroundEnv", "") == backdrop) level = n;
         ASSERT_GT(level, 0);
         Play(level);
-        GameObject* ground = nullptr;
-        for (Transform* root : engine->scene->Roots())
-            if (root->gameObject().Name() == "Ground") ground = &root->gameObject();
-        ASSERT_NE(ground, nullptr);
-        Color shown = ground->GetComponent<Renderer>()->GetMaterial().GetColor();
-        if (std::string(backdrop) != "None") {
-            EXPECT_EQ(shown, GameManager::currentLevelInfo.envMatColor);
-        } else {
-            // Not a blank white plane: the ground's own green.
-            EXPECT_LT(shown.r, 0.8f);
-            EXPECT_GT(shown.g, shown.r);
-            EXPECT_GT(shown.g, shown.b);
+        Transform *backdrops = nullptr, *ground = nullptr;
+        for (Transform* root : engine->scene->Roots()) {
+            if (root->gameObject().Name() == "Backdrops") backdrops = root;
+            if (root->gameObject().Name() == "Ground") ground = root;
         }
+        ASSERT_NE(backdrops, nullptr);
+        ASSERT_NE(ground, nullptr);
+        ASSERT_EQ(backdrops->ChildCount(), 2);
+        for (Transform* kind : backdrops->Children()) {
+            bool shown = kind->gameObject().Name() == backdrop;
+            EXPECT_EQ(kind->gameObject().ActiveSelf(), shown) << kind->gameObject().Name();
+            if (!shown) continue;
+            auto renderers = kind->gameObject().GetComponentsInChildren<Renderer>();
+            EXPECT_GE(renderers.size(), 2u) << "the model and its ground";
+            for (Renderer* r : renderers)
+                EXPECT_EQ(r->GetMaterial().GetColor(), GameManager::currentLevelInfo.envMatColor);
+        }
+        // The scene's own ground, green, under any backdrop's.
+        Color green = ground->gameObject().GetComponent<Renderer>()->GetMaterial().GetColor();
+        EXPECT_GT(green.g, green.r);
+        EXPECT_GT(green.g, green.b);
     }
 }
 

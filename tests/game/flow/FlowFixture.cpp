@@ -18,6 +18,8 @@ FlowFixture::FlowFixture() {
     root = std::filesystem::temp_directory_path() /
            ("chimera-flow-" + std::to_string(::getpid()) + "-" + std::to_string(++g_serial));
     std::filesystem::create_directories(root / "Levels");
+    // The scene stands its backdrops up as it is built: the shipped models serve.
+    std::filesystem::create_directory_symlink(engine::DefaultResourcesRoot() / "Models", root / "Models");
     engine::Resources::SetRoot(root);
     Publisher::SetClient(std::make_unique<RecordingClient>(calls));
     GameManager::gameStatus = GameManager::GameStatus::Menu;

@@ -1,6 +1,6 @@
 #pragma once
 // An engine over a scratch resources folder: small level files written by the test, pictures for the
-// gates, and the analytics calls captured.
+// gates, the shipped models, and the analytics calls captured.
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
