@@ -1,7 +1,9 @@
 #include "content/GameScene.h"
 
+#include "content/CameraPlaces.h"
 #include "content/PlaceholderLooks.h"
 #include "content/PropLooks.h"
+#include "content/Pools.h"
 #include "content/Screens.h"
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"
@@ -87,6 +89,8 @@ ObjectTemplate BladeTemplate() {
 
 void BuildGameScene() {
     Transform* camera = PlaceholderLooks::Stage();
+    AddCameraManager(camera);
+    BuildEffectPools();
 
     // The road: four points along the path's local x; the path object is turned so that local x runs
     // along world z, so point 3 moved to x = length ends the road at world z = length.
@@ -139,7 +143,7 @@ void BuildGameScene() {
     manager->roadCreator = roadCreator;
     manager->levelObjectsSpawner = spawner;
 
-    BuildScreens(camera);
+    BuildRequestTexts(BuildScreens(camera));
 }
 
 int RegisterGameScene() {

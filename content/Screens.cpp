@@ -113,7 +113,7 @@ ParticleSystem* Confetti(Transform* parent) {
 
 } // namespace
 
-void BuildScreens(Transform* confettiParent) {
+Transform* BuildScreens(Transform* confettiParent) {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 
     GameObject* canvasObject = GameObject::Create("Canvas");
@@ -169,6 +169,7 @@ void BuildScreens(Transform* confettiParent) {
     ui->fadeDuration = 0.6f;
     ui->fadeEase = EaseSelection(Ease::InOutSine);
     ui->confetti = Confetti(confettiParent);
+    return root;
 }
 
 } // namespace content

@@ -8,7 +8,8 @@ class Transform;
 namespace content {
 
 /// Builds the screens into the current scene. The confetti goes under `confettiParent` (the main
-/// camera, so it bursts in front of the player), or at the root when none is given.
-void BuildScreens(engine::Transform* confettiParent = nullptr);
+/// camera, so it bursts in front of the player), or at the root when none is given. Returns the
+/// interface root (the canvas that holds the UIManager).
+engine::Transform* BuildScreens(engine::Transform* confettiParent = nullptr);
 
 } // namespace content

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/Gallery.h"
+#include "apps/chimera/TapRecorder.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/core/Core.h"
@@ -36,6 +37,8 @@ const char* const kUsage =
     "  --end success|fail  press PLAY once the menu shows and end the attempt at once (a success without\n"
     "                      --level advances the stored progress)\n"
     "  --debug-keys        development: the S key wins the attempt (saving the progress), F fails it\n"
+    "  --record FILE       write the taps of the attempt played (game seconds since PLAY, one a line), to be\n"
+    "                      replayed by chimera-sim play --taps FILE\n"
     "  --help              this text\n";
 
 struct Arguments {
@@ -50,6 +53,7 @@ struct Arguments {
     bool debugKeys = false;
     bool help = false;
     bool gallery = false;
+    std::string record; // "": no recording
 };
 
 bool Parse(int argc, char** argv, Arguments& a) {
@@ -64,6 +68,7 @@ bool Parse(int argc, char** argv, Arguments& a) {
         else if (arg == "--frames" && hasValue) a.frames = std::atol(argv[++i]);
         else if (arg == "--seconds" && hasValue) a.seconds = std::atof(argv[++i]);
         else if (arg == "--screenshot" && hasValue) a.screenshot = argv[++i];
+        else if (arg == "--record" && hasValue) a.record = argv[++i];
         else if (arg == "--end" && hasValue &&
                  (std::string(argv[i + 1]) == "success" || std::string(argv[i + 1]) == "fail"))
             a.end = argv[++i];
@@ -142,8 +147,11 @@ int main(int argc, char** argv) {
     engine.LoadSceneNow(args.gallery ? galleryScene : 0);
     bool saved = args.screenshot.empty();
     double firstFrameMs = -1.0;
+    TapRecorder recorder(args.record);
     long frames = platform->Run(engine, [&](float dt) {
+        recorder.BeforeFrame();
         engine::Frame::Run(engine, dt);
+        recorder.AfterFrame(engine.input.pressed);
         if (!args.end.empty() && engine.time.frameCount == kEndAtFrame) {
             if (UIManager* ui = UIManager::Instance.Get()) ui->StartGameButton();
             DebugEndKeys::End(args.end == "success");
@@ -161,6 +169,7 @@ int main(int argc, char** argv) {
     std::printf("chimera: scene \"%s\", %ld frame(s) %s (%dx%d), first frame after %.0f ms\n",
                 engine::SceneManager::ActiveSceneName().c_str(), frames, platform->Name().c_str(), engine.screenWidth,
                 engine.screenHeight, firstFrameMs);
+    if (!recorder.Write()) return 1;
     if (!saved) {
         std::fprintf(stderr, "chimera: could not write the screenshot %s\n", args.screenshot.c_str());
         return 1;

@@ -15,6 +15,7 @@
 #include "game/flow/RoadCreator.h"
 #include "game/levels/GameInfo.h"
 #include "game/publisher/Publisher.h"
+#include "game/runtime/GameTrace.h"
 #include "game/runtime/utils/FileUtils.h"
 
 engine::Weak<GameManager> GameManager::instance;
@@ -75,14 +76,35 @@ void GameManager::Awake() {
     Publisher::InitialiseAnalytics();
 }
 
+const char* GameManager::StatusName(GameStatus status) {
+    switch (status) {
+    case GameStatus::Menu:
+        return "Menu";
+    case GameStatus::Play:
+        return "Play";
+    case GameStatus::Fail:
+        return "Fail";
+    case GameStatus::Success:
+        return "Success";
+    }
+    return "?";
+}
+
+void GameManager::SetStatus(GameStatus status) {
+    gameStatus = status;
+    GameTrace::Write("status", StatusName(status));
+}
+
 void GameManager::Start() {
-    gameStatus = GameStatus::Menu;
+    GameTrace::ClearStart();
+    SetStatus(GameStatus::Menu);
     Publisher::ReportMainMenuLoaded();
 }
 
 void GameManager::StartGame() {
     engine::Time::SetTimeScale(1.0f);
-    gameStatus = GameStatus::Play;
+    GameTrace::MarkStart();
+    SetStatus(GameStatus::Play);
     onGameStarted.Invoke();
     Publisher::ReportGameplayStarted();
     Publisher::ReportLevelStarted(CurrentLevelCount());
@@ -95,7 +117,7 @@ void GameManager::Fail(float delay) {
             gm->onGameFailed.Invoke();
             gm->onGameEnded.Invoke();
         }
-        gameStatus = GameStatus::Fail;
+        SetStatus(GameStatus::Fail);
     });
 }
 
@@ -107,7 +129,7 @@ void GameManager::Success(float delay) {
             gm->onGameSuccess.Invoke();
             gm->onGameEnded.Invoke();
         }
-        gameStatus = GameStatus::Success;
+        SetStatus(GameStatus::Success);
     });
 }
 

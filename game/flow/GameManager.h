@@ -18,6 +18,8 @@ class LevelObjectsSpawner;
 class GameManager : public engine::Component {
 public:
     enum class GameStatus : std::int32_t { Menu = 0, Play = 1, Fail = 2, Success = 3 };
+    /// "Menu", "Play", "Fail" or "Success".
+    static const char* StatusName(GameStatus status);
 
     /// The engine's target frame rate, applied in the creation step (-1: the platform's pacing).
     std::int32_t targetFps = -1;
@@ -62,6 +64,8 @@ public:
 
 private:
     static void CalculateAndSetNextLevel();
+    /// Every change of gameStatus goes through here, so the trace sees each one.
+    static void SetStatus(GameStatus status);
     /// Calls `then` after `delay` seconds of unscaled time, never inside this call.
     static void AfterUnscaled(float delay, std::function<void()> then);
 };

@@ -24,6 +24,7 @@ const std::vector<std::vector<std::string>> kLayers = {
     {"engine/platform"},
     {"game/levels"},
     {"game/runtime", "game/publisher"},
+    {"game/camera"},
     {"game/run", "game/hazards"},
     {"game/flow"},
     {"game/ui"},

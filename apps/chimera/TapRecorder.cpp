@@ -1,0 +1,36 @@
+#include "apps/chimera/TapRecorder.h"
+
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "game/flow/GameManager.h"
+#include "game/runtime/GameTrace.h"
+#include "game/runtime/TapsFile.h"
+#include "game/runtime/utils/FileUtils.h"
+
+TapRecorder::TapRecorder(std::string file) : _file(std::move(file)) {}
+
+void TapRecorder::BeforeFrame() { _inPlay = GameManager::gameStatus == GameManager::GameStatus::Play; }
+
+void TapRecorder::AfterFrame(bool pressed) {
+    if (_file.empty() || _written || !_inPlay) return;
+    if (pressed) _taps.push_back(GameTrace::Now());
+    if (GameManager::gameStatus != GameManager::GameStatus::Play) Write();
+}
+
+bool TapRecorder::Write() {
+    if (_file.empty() || _written) return true;
+    _written = true;
+    int level = VornTemplate::Utils::FileUtils::CurrentLevelNumber(GameManager::maxLevel);
+    try {
+        TapsFile::Write(_file, _taps,
+                        "chimera --record: level " + std::to_string(level) + ", " + std::to_string(_taps.size()) +
+                            " tap(s), game seconds since PLAY");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "chimera: %s\n", e.what());
+        return false;
+    }
+    std::printf("chimera: recorded %zu tap(s) of level %d in %s\n", _taps.size(), level, _file.c_str());
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// `chimera --record FILE`: the taps of the first attempt played, in the taps file's form, so that
+// chimera-sim play --taps FILE replays it. A tap is a press in a frame that began in play, at that
+// frame's game time since PLAY (the press on the PLAY button itself is not one).
+#include <string>
+#include <vector>
+
+class TapRecorder {
+public:
+    /// Records into `file`; an empty name records nothing.
+    explicit TapRecorder(std::string file);
+
+    /// Before each frame: notes whether the frame begins in play.
+    void BeforeFrame();
+    /// After each frame, with whether the pointer went down in it; once the attempt has ended the
+    /// file is written.
+    void AfterFrame(bool pressed);
+    /// Writes what was recorded if it is not written yet; false (with a line on standard error)
+    /// when the file cannot be written.
+    bool Write();
+
+    const std::vector<double>& Taps() const { return _taps; }
+
+private:
+    std::string _file;
+    std::vector<double> _taps;
+    bool _inPlay = false;
+    bool _written = false;
+};

@@ -1,0 +1,110 @@
+#include "game/camera/CameraManager.h"
+
+#include <string>
+
+#include "engine/core/DataError.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "game/runtime/extensions/QuaternionExtensions.h"
+#include "game/runtime/extensions/TweenExtensions.h"
+
+using VornTemplate::Extensions::QuaternionExtensions;
+using VornTemplate::Extensions::TweenExtensions;
+
+engine::Weak<CameraManager> CameraManager::Instance;
+CameraManager::Positions CameraManager::currentPos = CameraManager::Positions::Start;
+
+namespace {
+
+const char* PlaceName(CameraManager::Positions p) { return p == CameraManager::Positions::Start ? "Start" : "Fight"; }
+
+} // namespace
+
+void CameraManager::Awake() { Instance = this; }
+
+void CameraManager::OnDestroy() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+CameraManager& CameraManager::Manager() {
+    CameraManager* manager = Instance.Get();
+    if (!manager) throw engine::DataError("Main Camera", "CameraManager", "the scene has no camera manager");
+    return *manager;
+}
+
+engine::Transform& CameraManager::GetPosInfo(Positions positions) const {
+    for (const PosInfo& row : posInfos)
+        if (row.positions == positions) {
+            if (!row.posTransform)
+                throw engine::DataError(gameObject().Name(), "CameraManager.posInfos",
+                                        std::string("the row of ") + PlaceName(positions) + " has no posTransform");
+            return *row.posTransform;
+        }
+    throw engine::DataError(gameObject().Name(), "CameraManager.posInfos",
+                            std::string("no row for the place ") + PlaceName(positions));
+}
+
+engine::Vector3 CameraManager::GetPosInfoPos(Positions positions, bool local) const {
+    const engine::Transform& place = GetPosInfo(positions);
+    return local ? place.LocalPosition() : place.Position();
+}
+
+engine::Vector3 CameraManager::GetPosInfoRot(Positions positions, bool local) const {
+    const engine::Transform& place = GetPosInfo(positions);
+    return QuaternionExtensions::ClampEuler(local ? place.LocalRotation() : place.Rotation(), false);
+}
+
+float CameraManager::ReturnDuration(float duration) const { return duration == 0.0f ? defaultDuration : duration; }
+
+const EaseSelection& CameraManager::ReturnEase(const EaseSelection* ease) const {
+    if (ease) return *ease;
+    if (!defaultEase) throw engine::DataError(gameObject().Name(), "CameraManager.defaultEase", "is not set");
+    return *defaultEase;
+}
+
+engine::Sequence CameraManager::Move(const engine::Transform& to, float duration, const EaseSelection* ease,
+                                     bool local) {
+    CameraManager& m = Manager();
+    float length = m.ReturnDuration(duration);
+    const EaseSelection& resolved = m.ReturnEase(ease);
+    engine::Sequence s = local ? TweenExtensions::DoLocalMoveRotate(m.transform(), to, length)
+                               : TweenExtensions::DoMoveRotate(m.transform(), to, length);
+    return TweenExtensions::SetEase(s, resolved);
+}
+
+engine::Sequence CameraManager::Move(Positions position, float duration, const EaseSelection* ease, bool local) {
+    engine::Sequence s = Move(Manager().GetPosInfo(position), duration, ease, local);
+    s.OnComplete([position] { currentPos = position; });
+    return s;
+}
+
+engine::Tween CameraManager::MoveOnlyRot(Positions position, float duration, const EaseSelection* ease, bool local) {
+    engine::Tween t = MoveOnlyRot(Manager().GetPosInfoRot(position, local), duration, ease, local);
+    t.OnComplete([position] { currentPos = position; });
+    return t;
+}
+
+engine::Tween CameraManager::MoveOnlyRot(engine::Vector3 toRot, float duration, const EaseSelection* ease, bool local) {
+    CameraManager& m = Manager();
+    float length = m.ReturnDuration(duration);
+    const EaseSelection& resolved = m.ReturnEase(ease);
+    engine::Tween t = local ? engine::Tweens::LocalRotate(m.transform(), toRot, length, engine::RotateMode::Fast)
+                            : engine::Tweens::Rotate(m.transform(), toRot, length, engine::RotateMode::Fast);
+    return TweenExtensions::SetEase(t, resolved);
+}
+
+engine::Tween CameraManager::MoveOnlyPos(Positions position, float duration, const EaseSelection* ease, bool local) {
+    engine::Tween t = MoveOnlyPos(Manager().GetPosInfoPos(position, local), duration, ease, local);
+    t.OnComplete([position] { currentPos = position; });
+    return t;
+}
+
+engine::Tween CameraManager::MoveOnlyPos(engine::Vector3 toPos, float duration, const EaseSelection* ease, bool local) {
+    CameraManager& m = Manager();
+    float length = m.ReturnDuration(duration);
+    const EaseSelection& resolved = m.ReturnEase(ease);
+    engine::Tween t = local ? engine::Tweens::LocalMove(m.transform(), toPos, length)
+                            : engine::Tweens::Move(m.transform(), toPos, length);
+    return TweenExtensions::SetEase(t, resolved);
+}

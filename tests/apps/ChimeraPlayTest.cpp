@@ -1,0 +1,118 @@
+// chimera-sim play as a tester runs it: the last line's form, the same bytes from the same level,
+// seed and taps, the taps file refused before the run starts, and the stop after --max-seconds.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlayRun {
+    int code;
+    std::string out; // standard output
+    std::string err; // standard error
+};
+
+fs::path Temp(const std::string& name) {
+    return fs::temp_directory_path() / ("chimera-play-" + std::to_string(::getpid()) + "-" + name);
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+PlayRun Play(const std::string& args) {
+    fs::path err = Temp("stderr");
+    std::string command = std::string(CHIMERA_SIM) + " play " + args + " 2>" + err.string();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    PlayRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, Read(err)};
+    fs::remove(err);
+    return r;
+}
+
+std::string LastLine(const std::string& out) {
+    std::string s = out;
+    if (!s.empty() && s.back() == '\n') s.pop_back();
+    return s.substr(s.rfind('\n') == std::string::npos ? 0 : s.rfind('\n') + 1);
+}
+
+fs::path TapsFile(const std::string& name, const std::string& text) {
+    fs::path file = Temp(name);
+    std::ofstream(file) << text;
+    return file;
+}
+
+TEST(ChimeraPlayTest, TheSameLevelSeedAndTapsWriteTheSameBytes) {
+    fs::path taps = TapsFile("taps.txt", "# three taps\n0.5\n1.0  # a second\n2.25\n");
+    fs::path a = Temp("a.trace"), b = Temp("b.trace");
+    std::string common = "--level 2 --seed 7 --max-seconds 4 --taps " + taps.string() + " --trace ";
+    PlayRun first = Play(common + a.string());
+    PlayRun second = Play(common + b.string());
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    std::string trace = Read(a);
+    EXPECT_EQ(trace, Read(b));
+    // Every line is "<seconds, 3 decimals> <event>[ <details>]"; the taps land at their frames.
+    std::istringstream lines(trace);
+    std::string line;
+    const std::regex form(R"(\d+\.\d{3} [a-z]+( \S.*)?)");
+    while (std::getline(lines, line)) EXPECT_TRUE(std::regex_match(line, form)) << line;
+    EXPECT_EQ(trace.rfind("0.000 status Menu\n0.000 status Play\n", 0), 0u) << trace;
+    for (const char* tap : {"\n0.500 tap\n", "\n1.000 tap\n", "\n2.250 tap\n"})
+        EXPECT_NE(trace.find(tap), std::string::npos) << tap << " in\n" << trace;
+    EXPECT_EQ(LastLine(first.out), "result timeout level 2 time 4.000 taps 3 arms Human head Human legs Human cut -");
+    for (const fs::path& f : {taps, a, b}) fs::remove(f);
+}
+
+TEST(ChimeraPlayTest, TheLastLineSaysHowTheRunEnded) {
+    PlayRun r = Play("--level 5 --max-seconds 1.5");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::regex form(
+        R"(result (success|fail|timeout) level 5 time \d+\.\d{3} taps \d+ arms (Rhino|Eagle|Shark|Crab|Human) head (Rhino|Eagle|Shark|Crab|Human) legs (Rhino|Eagle|Shark|Crab|Human) cut (-|[A-Za-z]+(,[A-Za-z]+)*))");
+    EXPECT_TRUE(std::regex_match(LastLine(r.out), form)) << r.out;
+    EXPECT_NE(r.out.find(" time 1.500 taps 0 "), std::string::npos) << r.out;
+}
+
+TEST(ChimeraPlayTest, ABadTapsFileIsRefusedBeforeTheRunStarts) {
+    struct Case {
+        const char* text;
+        const char* expected; // on standard error, after the file's name
+    };
+    const Case cases[] = {
+        {"0.5\nsoon\n", ": line 2: \"soon\" is not a time in seconds"},
+        {"# fine\n-1\n", ": line 2: the time -1 is negative"},
+        {"1\n3\n\n2\n", ": line 4: the time 2 comes before the time above it (3.000)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::path taps = TapsFile("bad.txt", c.text);
+        fs::path trace = Temp("bad.trace");
+        PlayRun r = Play("--level 1 --taps " + taps.string() + " --trace " + trace.string());
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(taps.string() + c.expected), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("result"), std::string::npos) << r.out; // no run
+        EXPECT_FALSE(fs::exists(trace));
+        fs::remove(taps);
+    }
+    EXPECT_EQ(Play("--level 1 --max-seconds 0").code, 2);
+    EXPECT_EQ(Play("--level 1 --seed -3").code, 2);
+    EXPECT_EQ(Play("--level 0").code, 2);
+    EXPECT_EQ(Play("--level 99").code, 1);
+}
+
+} // namespace

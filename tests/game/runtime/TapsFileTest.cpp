@@ -1,0 +1,93 @@
+// The taps file: what it accepts, what it refuses (file, line, what), and that what it writes
+// reads back; the trace's line form and its silence without a sink.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/DataError.h"
+#include "game/runtime/GameTrace.h"
+#include "game/runtime/TapsFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path WriteFile(const std::string& text) {
+    fs::path file =
+        fs::temp_directory_path() / ("taps-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    std::ofstream(file, std::ios::trunc) << text;
+    return file;
+}
+
+TEST(TapsFileTest, ReadsTimesSkippingBlankLinesAndComments) {
+    fs::path file = WriteFile("# level 3\n\n0.5\n  1.25  # the second\n1.25\n\t3\r\n");
+    EXPECT_EQ(TapsFile::Read(file), (std::vector<double>{0.5, 1.25, 1.25, 3.0}));
+    fs::remove(file);
+}
+
+TEST(TapsFileTest, RefusesABadLineNamingTheFileTheLineAndWhatIsWrong) {
+    struct Case {
+        const char* text;
+        const char* line;
+        const char* what; // part of the problem
+    };
+    const Case cases[] = {
+        {"0.5\nsoon\n", "line 2", "\"soon\" is not a time in seconds"},
+        {"1.0s\n", "line 1", "\"1.0s\" is not a time in seconds"},
+        {"# x\n\n1 2\n", "line 3", "\"1 2\" is not a time in seconds"},
+        {"nan\n", "line 1", "is not a time in seconds"},
+        {"inf\n", "line 1", "is not a time in seconds"},
+        {"0.5\n-0.25\n", "line 2", "the time -0.25 is negative"},
+        {"1.0\n2.0\n1.5\n", "line 3", "the time 1.5 comes before the time above it (2.000)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::path file = WriteFile(c.text);
+        try {
+            TapsFile::Read(file);
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(e.file, file.string());
+            EXPECT_EQ(e.field, c.line);
+            EXPECT_NE(e.problem.find(c.what), std::string::npos) << e.what();
+        }
+        fs::remove(file);
+    }
+    try {
+        TapsFile::Read("/nonexistent/taps.txt");
+        ADD_FAILURE() << "read a missing file";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(e.file, "/nonexistent/taps.txt");
+    }
+}
+
+TEST(TapsFileTest, WhatIsWrittenReadsBackToTheMillisecond) {
+    fs::path file = WriteFile("");
+    const std::vector<double> taps = {0.0, 0.0166667, 1.5, 1.5, 12.3456, 179.9999};
+    TapsFile::Write(file, taps, "a test");
+    std::vector<double> back = TapsFile::Read(file);
+    ASSERT_EQ(back.size(), taps.size());
+    for (size_t i = 0; i < taps.size(); ++i) EXPECT_NEAR(back[i], taps[i], 0.0005 + 1e-12);
+    std::ifstream in(file);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "# a test");
+    fs::remove(file);
+}
+
+TEST(GameTraceTest, LinesAreTimeEventDetailsAndNothingIsWrittenWithoutASink) {
+    std::vector<std::string> lines;
+    GameTrace::Write("status", "Play"); // no sink: nothing, and no harm
+    GameTrace::Install([&](std::string_view line) { lines.emplace_back(line); });
+    GameTrace::WriteAt(1.5, "status", "Play");
+    GameTrace::WriteAt(12.3456, "tap");
+    GameTrace::WriteAt(-0.0001, "gate", "Arms:Eagle injected");
+    GameTrace::Uninstall();
+    GameTrace::WriteAt(2.0, "tap");
+    EXPECT_FALSE(GameTrace::Installed());
+    EXPECT_EQ(lines, (std::vector<std::string>{"1.500 status Play", "12.346 tap", "0.000 gate Arms:Eagle injected"}));
+}
+
+} // namespace
