@@ -1,0 +1,124 @@
+#pragma once
+// The mutant, the player's and the enemy's alike: gathers its ragdoll and its animals' part records
+// at creation, keeps which animal each body part shows, turns a body part into another animal's by a
+// mesh blend, answers the lookups between pieces, bone records and part records, and gives the run
+// and the fight the small ragdoll controls. The rig is every object whose name contains "mixamorig".
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsMaterial.h"
+#include "game/levels/InjectionOption.h"
+#include "game/mutant/BoneRigidInfo.h"
+#include "game/mutant/DetailedPartInfo.h"
+
+namespace engine {
+class Animator;
+class Collider;
+class RigidBody;
+class Transform;
+} // namespace engine
+
+class MutantAnimal;
+class MutantFightHelper;
+class MutantCutHelper;
+
+class Mutant : public engine::Component {
+public:
+    /// What one body slot (head, arms or legs) shows: a part and an animal.
+    class PartInfo {
+    public:
+        explicit PartInfo(InjectionOption option) : injectionOption(option) {}
+        const InjectionOption injectionOption;
+    };
+
+    /// The name marker of the rig's bodies, colliders and bones.
+    static constexpr const char* RigMarker = "mixamorig";
+
+    // Settings, authored on the mutant object.
+    /// Given to every ragdoll collider at creation.
+    engine::PhysicsMaterial fractionMat;
+    /// Seconds of a transformation's blend, and the first wait before the replaced meshes are hidden.
+    float transformationDuration = 0.0f;
+    /// One bone record per piece.
+    std::vector<BoneRigidInfo> boneRigidInfos;
+    /// Seconds of the second wait before the replaced meshes are hidden.
+    float disableOldPartsAfter = 0.25f;
+
+    /// The fight and cut components on the mutant's object (none until those land).
+    ::MutantFightHelper* MutantFightHelper() const { return _mutantFightHelper; }
+    ::MutantCutHelper* MutantCutHelper() const { return _mutantCutHelper; }
+    /// Every animal component under the mutant, inactive ones included, in hierarchy order.
+    const std::vector<MutantAnimal*>& MutantAnimalsList() const { return _mutantAnimalsList; }
+    /// The animator on the mutant's object (disabled from creation on: the mutant starts as a ragdoll).
+    engine::Animator* BodyAnimator() const { return _bodyAnimator; }
+    /// The first ragdoll body.
+    engine::RigidBody* Hips() const { return _hips; }
+    /// The ragdoll bodies, in hierarchy order.
+    const std::vector<engine::RigidBody*>& RagdollRigidBodies() const { return _ragdollRigidBodies; }
+    /// The three slots in the order head, arms, legs (empty before start).
+    const std::vector<PartInfo>& PartInfosList() const { return _partInfosList; }
+
+    /// Shows `injectionOption`'s animal on its body part: `evolve` blends from the old meshes over
+    /// `transformationDuration`, otherwise it switches at once. Cut pieces are left as they are; an
+    /// animal with no uncut record of the part changes nothing.
+    void ChangePart(InjectionOption injectionOption, bool evolve);
+    /// The first bone record of the record's part and side.
+    BoneRigidInfo& GetBoneRigidInfo(const DetailedPartInfo& record);
+    /// A new list of the bone records of `part`, in authored order.
+    std::vector<BoneRigidInfo*> GetBoneRigidInfos(Parts part);
+    /// The record the bone's piece shows now: of the slot's current animal, also for a cut bone.
+    DetailedPartInfo& GetDetailedPartInfo(const BoneRigidInfo& bone);
+
+    /// Ragdoll physics: true when the first body is not kinematic. Writing switches every body:
+    /// continuous speculative collision and not kinematic when true, discrete and kinematic when false.
+    bool RagdollActiveness() const;
+    void SetRagdollActiveness(bool value);
+    /// The mass-weighted mean of the ragdoll bodies' world centres of mass.
+    engine::Vector3 CenterOfMass() const;
+    /// Stops every ragdoll body's linear motion; their spin stays.
+    void KillVelocity();
+    /// Turns the mutant's node and the hips back to their start rotations over `duration` seconds
+    /// (the short way, the default ease).
+    void ResetRotations(float duration);
+    /// Plays `stateName` on the animator at `speed`, on the default layer from the default time.
+    void PlayAnim(const std::string& stateName, float speed);
+
+    void Awake() override;
+    void Start() override;
+
+protected:
+    /// Hides every other animal's pieces and shows the Human ones (the enemy shows random ones).
+    virtual void DisableAllPartsAndSetHuman();
+    /// Refills `_partInfosList` from the three slots: head, arms, legs.
+    void UpdatePartInfoList();
+    /// Hides every piece of `part` as cut, at once, and cuts its bone records.
+    void CutPartInfo(Parts part);
+    /// The animal component of `animal`; a set-up error when the mutant has none.
+    MutantAnimal& AnimalOf(MutantAnimals animal) const;
+
+    std::vector<PartInfo> _partInfosList;
+
+private:
+    std::optional<PartInfo>& SlotOf(Parts part);
+    void UpdateCurrentPart(InjectionOption injectionOption);
+    void Convert(engine::GameObject& from, engine::GameObject& to, float blendDuration, bool addHandlers);
+    void DisablePart(std::vector<DetailedPartInfo*> records);
+    std::vector<DetailedPartInfo*> GetDetailedPartInfos(InjectionOption option, bool lookForCut);
+    /// Refuses authored data the body model cannot work with, naming the object and the setting.
+    void CheckAuthoredData() const;
+
+    ::MutantFightHelper* _mutantFightHelper = nullptr;
+    ::MutantCutHelper* _mutantCutHelper = nullptr;
+    std::optional<PartInfo> _currentHead, _currentArms, _currentLegs;
+    std::vector<MutantAnimal*> _mutantAnimalsList;
+    engine::Animator* _bodyAnimator = nullptr;
+    engine::RigidBody* _hips = nullptr;
+    engine::Vector3 _hipsStartRot{0.0f};
+    engine::Vector3 _startRot{0.0f};
+    std::vector<engine::RigidBody*> _ragdollRigidBodies;
+    std::vector<engine::Collider*> _ragdollColliders;
+    std::vector<engine::Transform*> _bones;
+};
