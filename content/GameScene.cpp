@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include "content/CameraPlaces.h"
+#include "content/MutantTemplates.h"
 #include "content/PlaceholderLooks.h"
 #include "content/PropLooks.h"
 #include "content/Pools.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"
 #include "engine/path/Path.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "game/flow/GameManager.h"
@@ -144,6 +146,16 @@ void BuildGameScene() {
     manager->levelObjectsSpawner = spawner;
 
     BuildRequestTexts(BuildScreens(camera));
+
+    // The opponent where the road ends, facing back along it, until the arena stands there.
+    GameObject* enemyPoint = GameObject::Create("Enemy Point");
+    enemyPoint->transform().SetPosition({0.0f, 0.0f, 32.0f});
+    enemyPoint->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+    // Its ground until the arena's floor is there: the enemy's ragdoll bodies stay physical.
+    GameObject* floor = GameObject::Create("Enemy Floor", &enemyPoint->transform());
+    floor->AddComponent<BoxCollider>(Vector3(4.0f, 0.2f, 4.0f), Vector3(0.0f, -0.1f, 0.0f));
+    Instantiate(EnemyMutantTemplate(), enemyPoint->transform().Position(), enemyPoint->transform().Rotation(),
+                &enemyPoint->transform());
 }
 
 int RegisterGameScene() {

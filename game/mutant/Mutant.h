@@ -27,11 +27,12 @@ class MutantCutHelper;
 
 class Mutant : public engine::Component {
 public:
-    /// What one body slot (head, arms or legs) shows: a part and an animal.
+    /// What one body slot (head, arms or legs) shows: a part and an animal. The mutant hands out
+    /// only const views of its slots, so the option stays as constructed.
     class PartInfo {
     public:
         explicit PartInfo(InjectionOption option) : injectionOption(option) {}
-        const InjectionOption injectionOption;
+        InjectionOption injectionOption;
     };
 
     /// The name marker of the rig's bodies, colliders and bones.

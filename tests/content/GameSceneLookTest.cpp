@@ -108,7 +108,9 @@ namespace {
 
 class SceneBudgetTest : public testing_support::EngineFixture {};
 
-TEST_F(SceneBudgetTest, EveryLevelDrawsWithinOneHundredAndFiftyDrawCalls) {
+// The level's own objects within 150 draws, and the two mutants (a torso and nine piece meshes each)
+// on top of them.
+TEST_F(SceneBudgetTest, EveryLevelDrawsWithinOneHundredAndSeventyDrawCalls) {
     Publisher::SetClient(std::make_unique<AnalyticsClient>());
     engine->AddModule<TweenModule>();
     std::size_t most = 0;
@@ -120,7 +122,7 @@ TEST_F(SceneBudgetTest, EveryLevelDrawsWithinOneHundredAndFiftyDrawCalls) {
         const RenderFrame& frame = engine->GetModule<RenderModule>()->LastFrame();
         std::size_t draws = frame.opaque.size() + frame.transparent.size();
         most = std::max(most, draws);
-        EXPECT_LE(draws, 150u);
+        EXPECT_LE(draws, 170u);
         EXPECT_GT(draws, 10u) << "the scene was built whole";
     }
     RecordProperty("most_draws", static_cast<int>(most));

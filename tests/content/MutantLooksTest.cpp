@@ -34,7 +34,7 @@ TEST_F(MutantLooksTest, ShowingAnAnimalHidesEveryOtherAnimalsPiecesAndTheStumpCa
         Transform* group = mutant->transform().Find(MutantLooks::AnimalNames[static_cast<size_t>(a)]);
         ASSERT_NE(group, nullptr);
         auto renderers = group->gameObject().GetComponentsInChildren<SkinnedMeshRenderer>();
-        EXPECT_EQ(renderers.size(), a == 3 ? 7u : 9u) << "the crab's legs are one mesh each";
+        EXPECT_EQ(renderers.size(), 9u) << "every piece but the head is two meshes";
         for (SkinnedMeshRenderer* r : renderers) {
             SCOPED_TRACE(r->gameObject().Name());
             bool shown = a == 3;
@@ -148,14 +148,14 @@ TEST_F(MutantLooksTest, OnlyTheShownAnimalsPiecesAndTheTorsoAreDrawn) {
         camera->transform().SetPosition({0.0f, 0.6f, 3.0f});
         camera->transform().LookAt({0.0f, 0.6f, 0.0f});
         camera->AddComponent<Camera>();
-        MutantLooks::ShowAnimal(MutantLooks::Build(nullptr), 3); // the crab: its head, arms and two legs
+        MutantLooks::ShowAnimal(MutantLooks::Build(nullptr), 3); // the crab: its head, two arms and two legs
     });
     Step();
     const RenderFrame& frame = engine->GetModule<RenderModule>()->LastFrame();
     std::vector<std::string> drawn;
     for (const auto* list : {&frame.opaque, &frame.transparent})
         for (const DrawItem& d : *list) drawn.push_back(d.mesh->Name());
-    EXPECT_EQ(drawn.size(), 1u + 7u) << "the torso and the crab's seven meshes; hidden pieces cost nothing";
+    EXPECT_EQ(drawn.size(), 1u + 9u) << "the torso and the crab's nine meshes; hidden pieces cost nothing";
     for (const std::string& name : drawn)
         EXPECT_TRUE(name.rfind("Torso", 0) == 0 || name.rfind("Crab", 0) == 0) << name;
 }

@@ -70,9 +70,8 @@ const std::vector<std::string> kBones = {"mixamorig:Hips",       "mixamorig:Spin
                                          "mixamorig:LeftUpLeg",  "mixamorig:LeftLeg",      "mixamorig:LeftFoot",
                                          "mixamorig:RightUpLeg", "mixamorig:RightLeg",     "mixamorig:RightFoot"};
 
-bool OneMesh(const std::string& animal, const std::string& piece) {
-    return piece == "Head" || (animal == "Crab" && piece.find("Leg") != std::string::npos);
-}
+// Every animal's head is one mesh; every other piece has an up and a down part.
+bool OneMesh(const std::string& /*animal*/, const std::string& piece) { return piece == "Head"; }
 
 // The mesh entry on the node of this name, or nullptr.
 const Model::MeshEntry* MeshOf(const Model& model, const std::string& node) {
@@ -137,6 +136,10 @@ TEST(ShippedModelsTest, TheMutantCarriesEveryBonePieceAndBlendShape) {
             const Model::MeshEntry* up = MeshOf(*model, animal + " " + piece + " Up");
             ASSERT_NE(up, nullptr);
             ASSERT_NE(MeshOf(*model, animal + " " + piece + " Down"), nullptr);
+            if (animal == "Crab" && piece.find("Leg") != std::string::npos) {
+                EXPECT_EQ(up->mesh->BlendShapeCount(), 0) << "nothing drives a blend shape on the crab's legs";
+                continue;
+            }
             int stump = animal == "Crab" && piece.find("Arm") != std::string::npos ? 1 : 0;
             ASSERT_GT(up->mesh->BlendShapeCount(), stump);
             EXPECT_EQ(up->mesh->GetBlendShapeName(stump), "Stump");
@@ -160,7 +163,7 @@ TEST(ShippedModelsTest, SkinWeightsSumToOneAsStored) {
             for (std::size_t v = 0; v + 3 < w.size(); v += 4)
                 ASSERT_NEAR(w[v] + w[v + 1] + w[v + 2] + w[v + 3], 1.0f, 1e-6f) << mesh["name"] << " vertex " << v / 4;
         }
-    EXPECT_EQ(skinned, 1 + 5 * 9 - 2) << "the torso and every piece mesh (the crab's legs are one mesh each)";
+    EXPECT_EQ(skinned, 1 + 5 * 9) << "the torso and every piece mesh (two for every piece but the head)";
 }
 
 TEST(ShippedModelsTest, AStumpMovesOnlyItsOwnPieceAndStaysAtTheJoint) {

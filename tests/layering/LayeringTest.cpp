@@ -25,6 +25,7 @@ const std::vector<std::vector<std::string>> kLayers = {
     {"game/levels"},
     {"game/runtime", "game/publisher"},
     {"game/camera"},
+    {"game/mutant"},
     {"game/run", "game/hazards"},
     {"game/flow"},
     {"game/ui"},

@@ -398,8 +398,8 @@ void Leg(Animal animal, float s, Piece& p) {
         d.Pop();
         break;
     case Animal::Crab: {
-        // Three thin legs a side, jointed at a knee, all moved with the thigh and the shin.
-        p.twoMeshes = false;
+        // Three thin legs a side, jointed at a knee, all moved with the thigh and the shin. The thighs
+        // stay on the body when a leg is cut, like every other animal's; the shins come off.
         u.SetPaint(Paint::CrabRed);
         const Vector3 knees[3] = {K + Vector3(0.06f * s, 0.06f, 0.0f), H + Vector3(0.17f * s, -0.02f, 0.07f),
                                   H + Vector3(0.17f * s, -0.02f, -0.07f)};
@@ -411,14 +411,14 @@ void Leg(Animal animal, float s, Piece& p) {
             u.Prism(H, knees[i], 0.024f, 0.02f, 5);
             u.SetPaint(Paint::CrabOrange);
             u.Ball(knees[i], Vector3(0.026f), 5, 3);
-            u.SetBone(i == 0 ? leg : upLeg);
-            u.SetPaint(Paint::CrabRed);
-            u.Prism(knees[i], feet[i] + Vector3(0, 0.02f, 0), 0.02f, 0.008f, 5);
+            d.SetBone(i == 0 ? leg : upLeg);
+            d.SetPaint(Paint::CrabRed);
+            d.Prism(knees[i], feet[i] + Vector3(0, 0.02f, 0), 0.02f, 0.008f, 5);
         }
         u.SetBone(upLeg);
         u.SetPaint(Paint::CrabRed);
         u.Ball(H, {0.05f, 0.045f, 0.05f}, 6, 4);
-        return; // no blend shape: a crab leg is one piece that comes off whole
+        return; // no blend shape: the body model drives none on a crab's legs
     }
     }
     u.AddTarget("Stump", Stump(H, down, glm::length(K - H), kLegStub, girth));
