@@ -1,10 +1,11 @@
 #include "content/GameScene.h"
 
 #include "content/CameraPlaces.h"
+#include "content/HazardTemplates.h"
 #include "content/MutantTemplates.h"
 #include "content/PlaceholderLooks.h"
-#include "content/PropLooks.h"
 #include "content/Pools.h"
+#include "content/PropLooks.h"
 #include "content/Screens.h"
 #include "engine/core/Core.h"
 #include "engine/core/MeshHolder.h"
@@ -16,7 +17,6 @@
 #include "game/flow/GameplayConstants.h"
 #include "game/flow/LevelObjectsSpawner.h"
 #include "game/flow/RoadCreator.h"
-#include "game/hazards/Blade.h"
 #include "game/run/DoubleGate.h"
 #include "game/run/Gate.h"
 
@@ -67,26 +67,6 @@ ObjectTemplate DoubleGateTemplate() {
     });
 }
 
-ObjectTemplate Plain(const char* templateName, const char* objectName, ObstacleChoice kind) {
-    return ObjectTemplate(templateName, [objectName, kind](Transform* parent) {
-        GameObject* root = GameObject::Create(objectName, parent);
-        root->AddComponent<Obstacle>();
-        PropLooks::Obstacle(&root->transform(), kind);
-        return root;
-    });
-}
-
-ObjectTemplate BladeTemplate() {
-    return ObjectTemplate("bladePf", [](Transform* parent) {
-        GameObject* root = GameObject::Create("Blade", parent);
-        auto* blade = root->AddComponent<Blade>();
-        blade->oneSidedBlade = &GameObject::Create("OneSidedBlade", &root->transform())->transform();
-        blade->twoSidedBlade = &GameObject::Create("TwoSidedBlade", &root->transform())->transform();
-        PropLooks::Blades(blade->oneSidedBlade, blade->twoSidedBlade);
-        return root;
-    });
-}
-
 } // namespace
 
 void BuildGameScene() {
@@ -123,19 +103,15 @@ void BuildGameScene() {
     spawner->obstaclesParent = &GameObject::Create("Obstacles", &levelObjects->transform())->transform();
     spawner->gatePf = GateTemplate();
     spawner->doubleGatePf = DoubleGateTemplate();
-    spawner->healthPickupPf = ObjectTemplate("healthPickupPf", [](Transform* parent) {
-        GameObject* pickup = GameObject::Create("HealPickup", parent);
-        PropLooks::HealPickup(&pickup->transform());
-        return pickup;
-    });
+    spawner->healthPickupPf = HazardTemplates::HealPickup(healPickedUpVFXPoolerName);
     spawner->healPickupNormalYOffset = 1.0f;
     spawner->healPickupMiddleYOffset = 2.2f;
     spawner->obstacleInfos = {
-        {ObstacleChoice::Saw, Plain("sawPf", "Saw", ObstacleChoice::Saw), 0.9f},
-        {ObstacleChoice::Blade, BladeTemplate(), 1.25f},
-        {ObstacleChoice::Fan, Plain("fanPf", "Fan", ObstacleChoice::Fan), 1.4f},
-        {ObstacleChoice::Axe, Plain("axePf", "Axe", ObstacleChoice::Axe), 2.6f},
-        {ObstacleChoice::Flail, Plain("flailPf", "Flail", ObstacleChoice::Flail), 2.8f},
+        {ObstacleChoice::Saw, HazardTemplates::Obstacle(ObstacleChoice::Saw), 0.9f},
+        {ObstacleChoice::Blade, HazardTemplates::Obstacle(ObstacleChoice::Blade), 1.25f},
+        {ObstacleChoice::Fan, HazardTemplates::Obstacle(ObstacleChoice::Fan), 1.4f},
+        {ObstacleChoice::Axe, HazardTemplates::Obstacle(ObstacleChoice::Axe), 2.6f},
+        {ObstacleChoice::Flail, HazardTemplates::Obstacle(ObstacleChoice::Flail), 2.8f},
     };
 
     // Last, so that everything it drives has gathered its parts first.
@@ -145,7 +121,8 @@ void BuildGameScene() {
     manager->roadCreator = roadCreator;
     manager->levelObjectsSpawner = spawner;
 
-    BuildRequestTexts(BuildScreens(camera));
+    Transform* uiRoot = BuildScreens(camera);
+    BuildRequestTexts(uiRoot);
 
     // The opponent where the road ends, facing back along it, until the arena stands there.
     GameObject* enemyPoint = GameObject::Create("Enemy Point");
@@ -156,6 +133,9 @@ void BuildGameScene() {
     floor->AddComponent<BoxCollider>(Vector3(4.0f, 0.2f, 4.0f), Vector3(0.0f, -0.1f, 0.0f));
     Instantiate(EnemyMutantTemplate(), enemyPoint->transform().Position(), enemyPoint->transform().Rotation(),
                 &enemyPoint->transform());
+
+    // Last: the mutants' cut helpers take the pools and the flash the scene now holds.
+    HazardTemplates::WireCutHelpers(uiRoot);
 }
 
 int RegisterGameScene() {

@@ -63,8 +63,8 @@ void Mutant::Awake() {
     _bodyAnimator = GetComponent<Animator>();
     if (!_bodyAnimator) throw DataError(self.Name(), "Mutant.BodyAnimator", "needs an Animator on the mutant's object");
     _bodyAnimator->SetEnabled(false);
-    // The cut-and-heal and fight components come with their own subsystems; none is on the object yet.
-    _mutantCutHelper = nullptr;
+    // The cut-and-heal component comes with its own subsystem, above this one: it fills
+    // _mutantCutHelper in its own creation step, whichever of the two wakes first.
 
     _ragdollRigidBodies = RigComponents<RigidBody>(self);
     if (_ragdollRigidBodies.empty())

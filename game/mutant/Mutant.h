@@ -26,6 +26,9 @@ class MutantFightHelper;
 class MutantCutHelper;
 
 class Mutant : public engine::Component {
+    // The cut helper announces itself in its own creation step (it lives in a subsystem above this one).
+    friend class ::MutantCutHelper;
+
 public:
     /// What one body slot (head, arms or legs) shows: a part and an animal. The mutant hands out
     /// only const views of its slots, so the option stays as constructed.
