@@ -124,6 +124,14 @@ void BuildGameScene() {
     Transform* uiRoot = BuildScreens(camera);
     BuildRequestTexts(uiRoot);
 
+    // The mutants come last: a scene without their model still has its road, its objects and its
+    // screens. The player's mutant stands at the start of the road, in front of the camera, where the throwers'
+    // rig will carry it; until the rig holds it, the ragdoll rests on a floor of its own.
+    GameObject* startPoint = GameObject::Create("Mutant Point");
+    startPoint->transform().SetPosition({0.0f, 0.0f, 3.2f});
+    GameObject* startFloor = GameObject::Create("Mutant Floor", &startPoint->transform());
+    startFloor->AddComponent<BoxCollider>(Vector3(2.0f, 0.2f, 2.0f), Vector3(0.0f, -0.1f, 0.0f));
+    Instantiate(MutantTemplate(), startPoint->transform().Position(), startPoint->transform().Rotation());
     // The opponent where the road ends, facing back along it, until the arena stands there.
     GameObject* enemyPoint = GameObject::Create("Enemy Point");
     enemyPoint->transform().SetPosition({0.0f, 0.0f, 32.0f});
