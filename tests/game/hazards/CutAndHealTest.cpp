@@ -22,6 +22,9 @@
 #include "game/mutant/Mutant.h"
 #include "game/mutant/MutantAnimal.h"
 #include "game/runtime/CollisionMsgReceiver.h"
+#include "game/runtime/GameTrace.h"
+#include "game/runtime/Poolable.h"
+#include "game/runtime/Pooler.h"
 #include "game/runtime/PoolerHandler.h"
 #include "tests/support/EngineFixture.h"
 
@@ -301,6 +304,84 @@ TEST_F(CutAndHealTest, TheFlashFadesInHoldsAndFadesOutAndANewOneStartsFromTransp
     EXPECT_NEAR(flash->color.a, helper->imageToA, 1e-4f);
     Step(5, 0.05f);
     EXPECT_NEAR(flash->color.a, 0.0f, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+// A heal pickup: used up only when it heals, with its effect where it stood.
+class HealPickupTest : public CutAndHealTest {
+protected:
+    // Made as a level makes it, from a template: the settings stand before its creation step.
+    HealPickup* MakePickup(const std::string& pool = content::healPickedUpVFXPoolerName) {
+        ObjectTemplate pickupPf("healthPickupPf", [pool](Transform* parent) {
+            GameObject* go = GameObject::Create("HealPickup", parent);
+            go->AddComponent<SphereCollider>(0.25f)->SetTrigger(true);
+            go->AddComponent<HealPickup>()->pickedUpVFXPoolerName = pool;
+            return go;
+        });
+        return Instantiate(pickupPf, Vector3(-2.0f, 1.0f, 0.0f), Quaternion(1, 0, 0, 0))->GetComponent<HealPickup>();
+    }
+    int Taken(const char* pool) {
+        int n = 0;
+        for (auto& p : PoolerHandler::ReturnPooler(pool)->pooledObjects) n += p.Get() && p->imTaken();
+        return n;
+    }
+};
+
+TEST_F(HealPickupTest, WithNothingCutItStaysAndShowsNothing) {
+    Build();
+    HealPickup* pickup = MakePickup();
+    pickup->OnTriggerEnter(ColliderOf(kHead));
+    EXPECT_TRUE(pickup->gameObject().ActiveSelf());
+    EXPECT_EQ(Taken(content::healPickedUpVFXPoolerName), 0);
+    EXPECT_EQ(flash->color.a, 0.0f);
+}
+
+TEST_F(HealPickupTest, ItHealsIsUsedUpAndPlaysItsEffectWhereItStood) {
+    Build();
+    ASSERT_TRUE(helper->CutPart(Vector3(0.0f), ColliderOf(kHead).gameObject()));
+    HealPickup* pickup = MakePickup();
+    pickup->OnTriggerEnter(ColliderOf(kLeftLeg));
+    EXPECT_FALSE(Bone(kHead).IsCut());
+    EXPECT_FALSE(pickup->gameObject().ActiveSelf());
+    EXPECT_EQ(Taken(content::healPickedUpVFXPoolerName), 1);
+    EXPECT_EQ(Taken(content::partHealVFXPoolerName), 1);
+}
+
+TEST_F(HealPickupTest, APickupWhosePoolTheSceneLacksIsRefusedWhenMade) {
+    Build();
+    log.Clear();
+    MakePickup("NoSuchPooler");
+    EXPECT_TRUE(log.Contains("HealPickup.pickedUpVFXPoolerName")) << (log.Lines().empty() ? "" : log.Lines().back());
+    EXPECT_TRUE(log.Contains("NoSuchPooler"));
+}
+
+TEST_F(CutAndHealTest, AnObstacleNoTriggerReachesIsRefusedWhenMade) {
+    Build();
+    log.Clear();
+    // The child's trigger has no CollisionSender to pass its contacts up.
+    Instantiate(ObjectTemplate("sawPf", [](Transform* parent) {
+        GameObject* saw = GameObject::Create("Saw", parent);
+        GameObject::Create("Blade", &saw->transform())->AddComponent<SphereCollider>(0.3f)->SetTrigger(true);
+        saw->AddComponent<Obstacle>();
+        return saw;
+    }));
+    EXPECT_TRUE(log.Contains("Saw: Saw: Obstacle.trigger:")) << (log.Lines().empty() ? "" : log.Lines().back());
+}
+
+TEST_F(CutAndHealTest, TheTraceNamesEachCutAndHeal) {
+    Build();
+    std::vector<std::string> lines;
+    GameTrace::Install([&](std::string_view line) { lines.emplace_back(line); });
+    obstacle->kind = ObstacleChoice::Flail;
+    obstacle->OnTriggerEnter(ColliderOf(kRightArm));
+    ASSERT_TRUE(helper->Heal());
+    GameTrace::Uninstall();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(lines[0].find(' ') + 1), "cut Arms Right Flail");
+    EXPECT_EQ(lines[1].substr(lines[1].find(' ') + 1), "heal Arms Right");
 }
 
 } // namespace
