@@ -3,6 +3,7 @@
 // with, the loose copy's place and life, and the flash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,26 @@ TEST_F(CutAndHealTest, TheTraceNamesEachCutAndHeal) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(lines[0].find(' ') + 1), "cut Arms Right Flail");
     EXPECT_EQ(lines[1].substr(lines[1].find(' ') + 1), "heal Arms Right");
+}
+
+} // namespace
+
+namespace {
+
+// Through the physics: a mutant dropped onto a blade's volume loses the piece that meets it first.
+TEST_F(CutAndHealTest, AFallingMutantLosesTheFirstPieceThatEntersTheVolume) {
+    Build();
+    GameObject* saw = GameObject::Create("Saw");
+    Vector3 feet = mutant->transform().Position();
+    saw->transform().SetPosition(feet - Vector3(0.0f, 0.6f, 0.0f));
+    saw->AddComponent<BoxCollider>(Vector3(3.0f, 0.3f, 3.0f))->SetTrigger(true);
+    auto* blade = saw->AddComponent<Obstacle>();
+    mutant->SetRagdollActiveness(true);
+    StepSeconds(1.5f, 0.02f);
+    EXPECT_TRUE(blade->Collided());
+    std::vector<bool> cut = CutFlags();
+    EXPECT_EQ(std::count(cut.begin(), cut.end(), true), 1);
+    EXPECT_TRUE(cut[3] || cut[4]) << "the legs come first";
 }
 
 } // namespace
