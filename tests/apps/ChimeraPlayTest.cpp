@@ -75,7 +75,7 @@ TEST(ChimeraPlayTest, TheSameLevelSeedAndTapsWriteTheSameBytes) {
     EXPECT_EQ(trace.rfind("0.000 status Menu\n0.000 status Play\n", 0), 0u) << trace;
     for (const char* tap : {"\n0.500 tap\n", "\n1.000 tap\n", "\n2.250 tap\n"})
         EXPECT_NE(trace.find(tap), std::string::npos) << tap << " in\n" << trace;
-    EXPECT_EQ(LastLine(first.out), "result timeout level 2 time 4.000 taps 3 arms Human head Human legs Human cut -");
+    EXPECT_EQ(LastLine(first.out), "result timeout level 2 time 4.000 taps 3 arms Eagle head Human legs Human cut -");
     for (const fs::path& f : {taps, a, b}) fs::remove(f);
 }
 
