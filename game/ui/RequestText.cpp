@@ -24,6 +24,7 @@ void RequestText::Start() { _poolable = gameObject().GetComponent<Poolable>(); }
 engine::Sequence RequestText::PlayText(const std::string& text, std::optional<engine::Color> textColor,
                                        float tweenDuration, float stayDuration, float fontSize, float playY,
                                        bool underlay) {
+    if (!_textLabel) throw engine::DataError(gameObject().Name(), "RequestText.textLabel", "the widget has no UIText");
     engine::UIText& label = *_textLabel;
     if (engine::UINode* node = _widgetNode.Get()) node->anchoredPosition = {node->anchoredPosition.x, playY};
     engine::Color c = textColor.value_or(engine::Color(1.0f));

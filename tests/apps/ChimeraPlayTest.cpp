@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,31 @@ std::string LastLine(const std::string& out) {
     return s.substr(s.rfind('\n') == std::string::npos ? 0 : s.rfind('\n') + 1);
 }
 
+// "12.345": digits, a point and three digits.
+bool IsSeconds(const std::string& s) {
+    size_t dot = s.find('.');
+    if (dot == std::string::npos || dot == 0 || s.size() != dot + 4) return false;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (i != dot && !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// "<seconds> <event>[ <details>]", the event in lower case, single spaces.
+bool IsTraceLine(const std::string& line) {
+    std::vector<std::string> w = Words(line);
+    if (w.size() < 2 || !IsSeconds(w[0]) || line.find("  ") != std::string::npos || line.back() == ' ') return false;
+    for (char c : w[1])
+        if (!std::islower(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 fs::path TapsFile(const std::string& name, const std::string& text) {
     fs::path file = Temp(name);
     std::ofstream(file) << text;
@@ -70,8 +97,7 @@ TEST(ChimeraPlayTest, TheSameLevelSeedAndTapsWriteTheSameBytes) {
     // Every line is "<seconds, 3 decimals> <event>[ <details>]"; the taps land at their frames.
     std::istringstream lines(trace);
     std::string line;
-    const std::regex form(R"(\d+\.\d{3} [a-z]+( \S.*)?)");
-    while (std::getline(lines, line)) EXPECT_TRUE(std::regex_match(line, form)) << line;
+    while (std::getline(lines, line)) EXPECT_TRUE(IsTraceLine(line)) << line;
     EXPECT_EQ(trace.rfind("0.000 status Menu\n0.000 status Play\n", 0), 0u) << trace;
     for (const char* tap : {"\n0.500 tap\n", "\n1.000 tap\n", "\n2.250 tap\n"})
         EXPECT_NE(trace.find(tap), std::string::npos) << tap << " in\n" << trace;
@@ -82,9 +108,20 @@ TEST(ChimeraPlayTest, TheSameLevelSeedAndTapsWriteTheSameBytes) {
 TEST(ChimeraPlayTest, TheLastLineSaysHowTheRunEnded) {
     PlayRun r = Play("--level 5 --max-seconds 1.5");
     ASSERT_EQ(r.code, 0) << r.err;
-    const std::regex form(
-        R"(result (success|fail|timeout) level 5 time \d+\.\d{3} taps \d+ arms (Rhino|Eagle|Shark|Crab|Human) head (Rhino|Eagle|Shark|Crab|Human) legs (Rhino|Eagle|Shark|Crab|Human) cut (-|[A-Za-z]+(,[A-Za-z]+)*))");
-    EXPECT_TRUE(std::regex_match(LastLine(r.out), form)) << r.out;
+    std::vector<std::string> w = Words(LastLine(r.out));
+    ASSERT_EQ(w.size(), 16u) << r.out;
+    const std::set<std::string> results = {"success", "fail", "timeout"};
+    const std::set<std::string> animals = {"Rhino", "Eagle", "Shark", "Crab", "Human"};
+    EXPECT_EQ(w[0], "result");
+    EXPECT_TRUE(results.count(w[1])) << w[1];
+    EXPECT_EQ(w[2] + " " + w[3], "level 5");
+    EXPECT_EQ(w[4], "time");
+    EXPECT_TRUE(IsSeconds(w[5])) << w[5];
+    EXPECT_EQ(w[6], "taps");
+    EXPECT_EQ(w[8] + w[10] + w[12] + w[14], "armsheadlegscut");
+    for (size_t i : {9u, 11u, 13u}) EXPECT_TRUE(animals.count(w[i])) << w[i];
+    const char* pieces = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ,";
+    EXPECT_TRUE(w[15] == "-" || w[15].find_first_not_of(pieces) == std::string::npos) << w[15];
     EXPECT_NE(r.out.find(" time 1.500 taps 0 "), std::string::npos) << r.out;
 }
 
