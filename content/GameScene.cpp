@@ -1,16 +1,21 @@
 #include "content/GameScene.h"
 
 #include "content/CameraPlaces.h"
+#include "content/EffectLooks.h"
 #include "content/HazardTemplates.h"
 #include "content/MutantTemplates.h"
 #include "content/PlaceholderLooks.h"
 #include "content/Pools.h"
 #include "content/PropLooks.h"
+#include "content/Rig.h"
 #include "content/Screens.h"
 #include "engine/core/Core.h"
+#include "engine/core/DataError.h"
 #include "engine/core/MeshHolder.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/path/Path.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "game/flow/GameManager.h"
@@ -19,6 +24,10 @@
 #include "game/flow/RoadCreator.h"
 #include "game/run/DoubleGate.h"
 #include "game/run/Gate.h"
+#include "game/run/GateInside.h"
+#include "game/run/Shuffler.h"
+#include "game/run/Syringe.h"
+#include "game/ui/RequestTextManager.h"
 
 using namespace engine;
 
@@ -41,6 +50,53 @@ Gate::GateOptions MakeSide(Transform* root, const char* suffix, float x) {
     return side;
 }
 
+// A syringe placed at a post, made a Syringe on a pivot whose down axis is the needle (the model's +z),
+// so that the injection pushes it in at the opening.
+Syringe* MakeSyringe(Transform* post) {
+    Transform* model = post->Find("Syringe");
+    if (!model) throw DataError(post->gameObject().Name(), "Syringe", "the post holds no syringe model");
+    GameObject* pivot = GameObject::Create("Syringe Pivot", post);
+    Quaternion needleDown = glm::angleAxis(glm::radians(-90.0f), Vector3(1.0f, 0.0f, 0.0f));
+    pivot->transform().SetLocalPosition(model->LocalPosition());
+    pivot->transform().SetLocalRotation(model->LocalRotation() * needleDown);
+    model->SetParent(&pivot->transform(), true);
+    auto* body = model->FindDeep("Syringe Body")->gameObject().GetComponent<SkinnedMeshRenderer>();
+    auto* syringe = pivot->AddComponent<Syringe>();
+    // The serum and the plunger are one mesh: "Key 1" empties the one and pushes the other.
+    syringe->liqMesh = body;
+    syringe->injectorMesh = body;
+    syringe->liqMatIndex = 0;
+    syringe->injectDuration = 0.8f;
+    syringe->injectForwardMove = 0.14f;
+    syringe->injectEase = EaseSelection(Ease::InOutSine);
+    syringe->injectMoveEase = EaseSelection(Ease::OutBack);
+    GameObject* splash = Instantiate(EffectLooks::Template("SplashVFX"), &pivot->transform());
+    splash->transform().SetLocalPosition({0.0f, -0.45f, 0.0f});
+    splash->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Vector3(1.0f, 0.0f, 0.0f)));
+    auto* splashVFX = splash->GetComponent<ParticleSystem>();
+    splashVFX->stopAction = ParticleStopAction::None;
+    syringe->splashVFX = splashVFX;
+    return syringe;
+}
+
+// The syringes of one arch: under the posts "Syringes Left<suffix>" and "Syringes Right<suffix>".
+std::vector<Syringe*> ArchSyringes(Transform* root, const std::string& suffix) {
+    std::vector<Syringe*> out;
+    for (const char* post : {"Syringes Left", "Syringes Right"})
+        out.push_back(MakeSyringe(root->FindDeep(std::string(post) + suffix)));
+    return out;
+}
+
+// The inside trigger of one side, moved under the gate's node so that it finds its gate above it.
+void MakeInside(Transform* root, Transform* gateNode, const std::string& name, bool second) {
+    Transform* inside = root->FindDeep(name);
+    inside->SetParent(gateNode, true);
+    inside->gameObject().AddComponent<GateInside>()->imSecond = second;
+}
+
+// The fade and the refusal shake every gate shares.
+void GateTimings(Gate& gate) { gate.transparentDuration = 0.35f; }
+
 ObjectTemplate GateTemplate() {
     return ObjectTemplate("gatePf", [](Transform* parent) {
         GameObject* root = GameObject::Create("Gate", parent);
@@ -49,6 +105,9 @@ ObjectTemplate GateTemplate() {
         gate->usePartText = false;
         gate->SetFirstGateOptions(MakeSide(&root->transform(), "", 0.0f));
         PropLooks::Gate(&root->transform());
+        GateTimings(*gate);
+        ArchSyringes(&root->transform(), "");
+        MakeInside(&root->transform(), &logic->transform(), "Inside", false);
         return root;
     });
 }
@@ -63,6 +122,11 @@ ObjectTemplate DoubleGateTemplate() {
         gate->SetFirstGateOptions(MakeSide(&root->transform(), "Left", -GameplayConstants::pathXOffset));
         gate->SetSecondGateOptions(MakeSide(&root->transform(), "Right", GameplayConstants::pathXOffset));
         PropLooks::DoubleGate(&root->transform());
+        GateTimings(*gate);
+        gate->leftSyringes = ArchSyringes(&root->transform(), " Left");
+        gate->rightSyringes = ArchSyringes(&root->transform(), " Right");
+        MakeInside(&root->transform(), &logic->transform(), "Inside Left", false);
+        MakeInside(&root->transform(), &logic->transform(), "Inside Right", true);
         return root;
     });
 }
@@ -71,7 +135,6 @@ ObjectTemplate DoubleGateTemplate() {
 
 void BuildGameScene() {
     Transform* camera = PlaceholderLooks::Stage();
-    AddCameraManager(camera);
     BuildEffectPools();
 
     // The road: four points along the path's local x; the path object is turned so that local x runs
@@ -114,6 +177,8 @@ void BuildGameScene() {
         {ObstacleChoice::Flail, HazardTemplates::Obstacle(ObstacleChoice::Flail), 2.8f},
     };
 
+    Gate::mutantAnimalColor = &RequestTextManager::GetMutantAnimalColor;
+
     // Last, so that everything it drives has gathered its parts first.
     GameObject* managerObject = GameObject::Create("GameManager");
     auto* manager = managerObject->AddComponent<GameManager>();
@@ -124,14 +189,16 @@ void BuildGameScene() {
     Transform* uiRoot = BuildScreens(camera);
     BuildRequestTexts(uiRoot);
 
-    // The mutants come last: a scene without their model still has its road, its objects and its
-    // screens. The player's mutant stands at the start of the road, in front of the camera, where the throwers'
-    // rig will carry it; until the rig holds it, the ragdoll rests on a floor of its own.
-    GameObject* startPoint = GameObject::Create("Mutant Point");
-    startPoint->transform().SetPosition({0.0f, 0.0f, 3.2f});
-    GameObject* startFloor = GameObject::Create("Mutant Floor", &startPoint->transform());
-    startFloor->AddComponent<BoxCollider>(Vector3(2.0f, 0.2f, 2.0f), Vector3(0.0f, -0.1f, 0.0f));
-    Instantiate(MutantTemplate(), startPoint->transform().Position(), startPoint->transform().Rotation());
+    // The rig and the mutants come last: a scene without their models still has its road, its objects
+    // and its screens.
+    Shuffler* shuffler = BuildRig(camera, path);
+    AddCameraManager(camera);
+    // The rig waits at the start of the road while the menu shows.
+    engine::Weak<PathFollower> follower(shuffler->GetComponent<PathFollower>());
+    manager->onGameStarted.AddListener([follower] {
+        if (PathFollower* f = follower.Get()) f->SetEnabled(true);
+    });
+
     // The opponent where the road ends, facing back along it, until the arena stands there.
     GameObject* enemyPoint = GameObject::Create("Enemy Point");
     enemyPoint->transform().SetPosition({0.0f, 0.0f, 32.0f});

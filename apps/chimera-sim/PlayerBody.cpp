@@ -1,24 +1,15 @@
 #include "apps/chimera-sim/PlayerBody.h"
 
-#include "engine/core/Core.h"
-#include "game/mutant/EnemyMutant.h"
+#include "game/mutant/BoneRigidInfo.h"
 #include "game/mutant/Mutant.h"
+#include "game/run/Shuffler.h"
 
 namespace {
 
-// The player's mutant: the first mutant of the scene that is not the arena's opponent.
-Mutant* PlayerMutant() {
-    if (!engine::Engine::HasCurrent() || !engine::Engine::Current().scene) return nullptr;
-    for (engine::Transform* root : engine::Engine::Current().scene->Roots())
-        for (Mutant* m : root->gameObject().GetComponentsInChildren<Mutant>(true))
-            if (!dynamic_cast<EnemyMutant*>(m)) return m;
-    return nullptr;
-}
-
-// "Head", "LeftArm", "RightLeg" ...
 std::string PieceName(const BoneRigidInfo& bone) {
-    std::string side =
-        bone.partDirection == PartDirection::None ? "" : std::string(engine::EnumName(bone.partDirection));
+    std::string side = bone.partDirection == PartDirection::Left    ? "Left"
+                       : bone.partDirection == PartDirection::Right ? "Right"
+                                                                    : "";
     switch (bone.part) {
     case Parts::Head:
         return side + "Head";
@@ -27,14 +18,15 @@ std::string PieceName(const BoneRigidInfo& bone) {
     case Parts::Legs:
         return side + "Leg";
     }
-    return side + std::string(engine::EnumName(bone.part));
+    return side;
 }
 
 } // namespace
 
 PlayerBody PlayerBody::Read() {
     PlayerBody body;
-    Mutant* mutant = PlayerMutant();
+    Shuffler* run = Shuffler::Instance.Get();
+    const Mutant* mutant = run ? run->Mutant() : nullptr;
     if (!mutant) return body;
     for (const Mutant::PartInfo& slot : mutant->PartInfosList()) {
         std::string animal(engine::EnumName(slot.injectionOption.mutantAnimal()));

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "game/hazards/MutantCutHelper.h"
 #include "game/mutant/Mutant.h"
+#include "game/run/Shuffler.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/PoolerHandler.h"
 #include "game/runtime/utils/ParticleUtilities.h"
@@ -14,9 +15,11 @@ void HealPickup::Awake() {
 }
 
 void HealPickup::OnTriggerEnter(engine::Collider& other) {
-    Mutant* toucher = other.gameObject().GetComponentInParent<Mutant>();
-    if (!toucher) return;
-    Mutant* player = toucher;
+    if (!other.gameObject().GetComponentInParent<Mutant>()) return;
+    // Whoever touched it, the heal goes to the player's mutant.
+    Shuffler* run = Shuffler::Instance.Get();
+    Mutant* player = run ? run->Mutant() : nullptr;
+    if (!player) throw engine::DataError(gameObject().Name(), "HealPickup", "the scene has no Shuffler with a mutant");
     MutantCutHelper* helper = player->MutantCutHelper();
     if (!helper)
         throw engine::DataError(player->gameObject().Name(), "Mutant.MutantCutHelper",

@@ -69,6 +69,9 @@ public:
     /// `transformationDuration`, otherwise it switches at once. Cut pieces are left as they are; an
     /// animal with no uncut record of the part changes nothing.
     void ChangePart(InjectionOption injectionOption, bool evolve);
+    /// Whether a gate may inject `option` now: the part shows another animal, one of its pieces is
+    /// whole, no other injection runs and no throw's early part is playing. Changes nothing.
+    bool CanInject(InjectionOption option) const;
     /// The first bone record of the record's part and side.
     BoneRigidInfo& GetBoneRigidInfo(const DetailedPartInfo& record);
     /// A new list of the bone records of `part`, in authored order.

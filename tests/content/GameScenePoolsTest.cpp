@@ -3,6 +3,8 @@
 // fight and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/GameScene.h"
 #include "content/Pools.h"
 #include "engine/particles/Particles.h"
@@ -47,7 +49,11 @@ TEST_F(GameScenePoolsTest, EveryEffectPoolPlaysAndTakesItsEffectBack) {
         EXPECT_EQ(pooler->pooledObjects.size(), made); // made during the load
         Step();
         EXPECT_GT(fx.ParticleCount(), 0);
-        StepSeconds(fx.duration + fx.startLifetime.constantMax + 2.6f);
+        // Held for the longest lifetime of its family (child effects count), its duration and 2.5 s.
+        float life = fx.startLifetime.constantMax;
+        for (ParticleSystem* p : fx.gameObject().GetComponentsInChildren<ParticleSystem>())
+            life = std::max(life, p->startLifetime.constantMax);
+        StepSeconds(fx.duration + life + 2.6f);
         EXPECT_FALSE(fx.GetComponent<Poolable>()->imTaken());
     }
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();

@@ -22,6 +22,7 @@
 #include "game/mutant/EnemyMutant.h"
 #include "game/mutant/Mutant.h"
 #include "game/mutant/MutantAnimal.h"
+#include "game/run/Shuffler.h"
 #include "game/runtime/CollisionMsgReceiver.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/Poolable.h"
@@ -59,8 +60,12 @@ protected:
             cam->transform().SetPosition({0.0f, 2.0f, -5.0f});
             cam->AddComponent<Camera>();
             GameObject* canvas = GameObject::Create("Canvas");
-            GameObject* go = Instantiate(enemy ? content::EnemyMutantTemplate() : content::MutantTemplate(),
-                                         Vector3(0.0f, 1.0f, 0.0f), Quaternion(1, 0, 0, 0));
+            // The player's mutant rides the run's rig, where pickups find it; the run itself stays still.
+            GameObject* rig = GameObject::Create("Rig");
+            rig->AddComponent<Shuffler>()->SetEnabled(false);
+            GameObject* go =
+                Instantiate(enemy ? content::EnemyMutantTemplate() : content::MutantTemplate(),
+                            Vector3(0.0f, 1.0f, 0.0f), Quaternion(1, 0, 0, 0), enemy ? nullptr : &rig->transform());
             mutant = go->GetComponent<Mutant>();
             GameObject* o = GameObject::Create("Obstacle");
             o->transform().SetPosition({2.0f, 1.0f, 0.0f});
