@@ -117,6 +117,7 @@ struct ContactCase {
     std::vector<Piece> touches;
     std::vector<bool> cut; // head, left arm, right arm, left leg, right leg
 };
+void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
 
 class ContactRuleTest : public CutAndHealTest, public ::testing::WithParamInterface<ContactCase> {};
 
@@ -162,6 +163,7 @@ struct RelayCase {
     bool throughRelay;
     std::vector<bool> cut;
 };
+void PrintTo(const RelayCase& c, std::ostream* os) { *os << c.name; }
 
 class RelayTest : public CutAndHealTest, public ::testing::WithParamInterface<RelayCase> {};
 
@@ -226,6 +228,7 @@ struct HealCase {
     std::vector<Piece> cut;
     std::vector<bool> afterOneHeal;
 };
+void PrintTo(const HealCase& c, std::ostream* os) { *os << c.name; }
 
 class HealOrderTest : public CutAndHealTest, public ::testing::WithParamInterface<HealCase> {};
 

@@ -40,6 +40,10 @@ struct SpinCase {
     Vector3 probe;    // a local direction
     Vector3 expected; // where it points afterwards
 };
+void PrintTo(const SpinCase& c, std::ostream* os) {
+    *os << "(" << c.rotateAxis.x << ", " << c.rotateAxis.y << ", " << c.rotateAxis.z << ") deg/s, " << c.frames
+        << " frames of " << c.dt << " s";
+}
 
 class RotatingObstacleTest : public ObstacleMotionTest, public ::testing::WithParamInterface<SpinCase> {};
 
@@ -76,6 +80,7 @@ struct SwingCase {
     float time;
     float angle;
 };
+void PrintTo(const SwingCase& c, std::ostream* os) { *os << c.time << " s: " << c.angle << " deg"; }
 
 class SwingingObstacleTest : public ObstacleMotionTest, public ::testing::WithParamInterface<SwingCase> {};
 
@@ -114,6 +119,7 @@ struct BladeCase {
     float time;
     float angle;
 };
+void PrintTo(const BladeCase& c, std::ostream* os) { *os << c.time << " s: " << c.angle << " deg"; }
 
 class BladeCycleTest : public ObstacleMotionTest, public ::testing::WithParamInterface<BladeCase> {};
 
