@@ -8,6 +8,8 @@
 
 #include "content/EffectLooks.h"
 #include "content/MutantLooks.h"
+#include "content/MutantTemplates.h"
+#include "content/TransformationStill.h"
 #include "engine/core/Core.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -132,6 +134,23 @@ void Gallery::Build() {
         Cut(mutant, animal, "RightLeg");
         exhibits.push_back({std::string(animal) + " cut", mutant, false, true});
     }
+    // One transformation of the arms from Human into each animal, a row each, at 0, 1/3, 2/3 and
+    // the whole of the transformation's blend.
+    while (exhibits.size() % kColumns != 0) exhibits.push_back({"", nullptr});
+    for (int a = 0; a < MutantLooks::AnimalCount - 1; ++a) {
+        const char* fractions[] = {"0", "1/3", "2/3", "1"};
+        for (int f = 0; f < 4; ++f) {
+            GameObject* mutant = Instantiate(MutantTemplate(), Vector3(0.0f), IdentityRotation());
+            MutantLooks::ShowAnimal(mutant, static_cast<int>(MutantAnimals::Human));
+            MutantLooks::ApplyIdlePose(mutant);
+            auto* still = mutant->AddComponent<TransformationStill>();
+            still->animal = static_cast<MutantAnimals>(a);
+            still->fraction = static_cast<float>(f) / 3.0f;
+            exhibits.push_back({std::string(MutantLooks::AnimalNames[static_cast<size_t>(a)]) + " arms " + fractions[f],
+                                mutant, false, true});
+        }
+        while (exhibits.size() % kColumns != 0) exhibits.push_back({"", nullptr});
+    }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(Resources::Root() / "Models"))
         if (entry.path().extension() == ".glb" && entry.path().stem() != "Mutant") files.push_back(entry.path());
@@ -166,6 +185,7 @@ void Gallery::Build() {
         // The camera looks down -z, so +x is on the picture's left.
         Vector3 floor(((kColumns - 1) * 0.5f - static_cast<float>(column)) * kCell,
                       static_cast<float>(rows - 1 - row) * (kCell + 0.35f), 0.0f);
+        if (!exhibits[i].object) continue; // an empty cell ends a row
         // A quarter turn of a quarter shows each model's depth as well as its front.
         if (exhibits[i].effect) {
             exhibits[i].object->transform().SetPosition(floor + Vector3(0.0f, 0.45f, 0.0f));

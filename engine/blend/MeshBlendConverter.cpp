@@ -42,6 +42,12 @@ MeshBlendHandler& MeshBlendConverter::AddHandler(std::unique_ptr<MeshBlendHandle
     return added;
 }
 
+void MeshBlendConverter::SetElapsed(float seconds) {
+    _elapsed = std::max(0.0f, seconds);
+    _finished = _elapsed >= _blendTime;
+    ApplyAll();
+}
+
 float MeshBlendConverter::Fraction() const {
     if (_finished) return 1.0f;
     if (_blendTime <= 0.0f) return 0.0f;

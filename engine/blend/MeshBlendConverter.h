@@ -36,6 +36,9 @@ public:
     float Fraction() const;
     /// Seconds of game time since the blend began.
     float Elapsed() const { return _elapsed; }
+    /// Moves the blend to `seconds` (>= 0) since it began and shows it there at once: a still of
+    /// the blend (with the converter disabled), or a jump ahead.
+    void SetElapsed(float seconds);
     /// Whether the blend has reached its end.
     bool Finished() const { return _finished; }
 

@@ -14,6 +14,7 @@ void MutantAnimal::Awake() {
 }
 
 void MutantAnimal::OnEnable() {
+    if (!_mutant) return; // refused at creation, and said so
     for (DetailedPartInfo& record : detailedPartInfos) {
         record.Init(_mutant->GetBoneRigidInfo(record));
         for (GameObject* part : record.GetParts()) part->AddComponent<Animator>();

@@ -171,7 +171,8 @@ TEST(ShippedModelsTest, AStumpMovesOnlyItsOwnPieceAndStaysAtTheJoint) {
     const Model::Skin& skin = model->skins.at(0);
     for (const std::string& animal : kAnimals)
         for (const std::string& piece : kPieces) {
-            if (OneMesh(animal, piece)) continue;
+            // The crab's legs have no stump shape: their thighs stay whole when the shins come off.
+            if (OneMesh(animal, piece) || (animal == "Crab" && piece.find("Leg") != std::string::npos)) continue;
             SCOPED_TRACE(animal + " " + piece);
             const engine::Mesh& mesh = *MeshOf(*model, animal + " " + piece + " Up")->mesh;
             bool arm = piece.find("Arm") != std::string::npos;

@@ -206,6 +206,19 @@ TEST_F(MeshBlendTest, AZeroBlendTimeFinishesAtTheNextUpdate) {
     EXPECT_FLOAT_EQ(New().GetBlendShapeWeight(PressIndex(New())), 0.0f);
 }
 
+TEST_F(MeshBlendTest, AStillOfADisabledConverterHoldsWhereItWasSet) {
+    auto& converter = Convert(0.9f);
+    converter.SetEnabled(false);
+    converter.SetElapsed(0.3f);
+    Step(4, 0.125f);
+    EXPECT_NEAR(Old().GetBlendShapeWeight(PressIndex(Old())), 100.0f / 3.0f, 1e-3f);
+    EXPECT_NEAR(New().GetBlendShapeWeight(PressIndex(New())), 200.0f / 3.0f, 1e-3f);
+    EXPECT_FALSE(converter.Finished());
+    converter.SetElapsed(0.9f);
+    EXPECT_TRUE(converter.Finished());
+    EXPECT_FLOAT_EQ(Old().GetBlendShapeWeight(PressIndex(Old())), 100.0f);
+}
+
 TEST_F(MeshBlendTest, DestroyingTheNewPartMidwayStopsTheBlendWhereItStands) {
     Convert(1.0f);
     Step(4, 0.125f);
