@@ -4,6 +4,7 @@
 #include "content/EffectLooks.h"
 #include "content/HazardTemplates.h"
 #include "content/MutantTemplates.h"
+#include "content/PlaceAtRoadEnd.h"
 #include "content/PlaceholderLooks.h"
 #include "content/Pools.h"
 #include "content/PropLooks.h"
@@ -199,9 +200,10 @@ void BuildGameScene() {
         if (PathFollower* f = follower.Get()) f->SetEnabled(true);
     });
 
-    // The opponent where the road ends, facing back along it, until the arena stands there.
+    // The opponent a little past the road's end, facing back along it, until the arena stands there.
     GameObject* enemyPoint = GameObject::Create("Enemy Point");
     enemyPoint->transform().SetPosition({0.0f, 0.0f, 32.0f});
+    enemyPoint->AddComponent<PlaceAtRoadEnd>()->offset = {0.0f, 0.0f, 2.0f};
     enemyPoint->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
     // Its ground until the arena's floor is there: the enemy's ragdoll bodies stay physical.
     GameObject* floor = GameObject::Create("Enemy Floor", &enemyPoint->transform());

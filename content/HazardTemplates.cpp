@@ -106,6 +106,8 @@ void BuildFlail(Transform* root) {
     Sender(root, "Flail Swing", "flailPf", "CollisionSender");
 }
 
+constexpr float kDoubleBladeRaise = 0.35f;
+
 void BuildBlade(Transform* root) {
     // The blade turns on a node of its own, so the placed root keeps the level's rotation.
     GameObject* turn = GameObject::Create("Turn", root);
@@ -113,6 +115,12 @@ void BuildBlade(Transform* root) {
     blade->oneSidedBlade = &GameObject::Create("OneSidedBlade", &turn->transform())->transform();
     blade->twoSidedBlade = &GameObject::Create("TwoSidedBlade", &turn->transform())->transform();
     PropLooks::Blades(blade->oneSidedBlade, blade->twoSidedBlade);
+    // The turn's axis sits at the double blade's centre, raised above a mutant resting on either
+    // thrower: the middle blade only ever threatens a throw, lying across over both throwers or
+    // standing up in the middle. The single blade keeps its pivot's height beside its lane, and
+    // its turn swings it down and out past the road's edge.
+    turn->transform().SetLocalPosition({0.0f, kDoubleBladeRaise, 0.0f});
+    blade->oneSidedBlade->SetLocalPosition({0.0f, -kDoubleBladeRaise, 0.0f});
     // Out across the lane for the pause, then swung down out of the way and held there: the lane
     // is shut for about a second and open for longer.
     blade->waitTimeRange = {0.8f, 1.4f};

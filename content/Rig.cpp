@@ -28,8 +28,6 @@ Bed* Thrower(Transform* rig, const char* name, float x, int bendShape) {
     GameObject* holder = GameObject::Create(name, rig);
     holder->transform().SetLocalPosition({x, 0.0f, 0.0f});
     Transform* node = PropLooks::Thrower(&holder->transform());
-    // Kinematic, so that the ragdoll resting on it rides along with the rig.
-    node->gameObject().AddComponent<RigidBody>(1.0f, true);
     auto* bed = node->gameObject().AddComponent<Bed>();
     bed->throwDirectionBlendIndex = bendShape;
     bed->finalThrowEase = EaseSelection(Ease::OutBack);

@@ -1,6 +1,6 @@
 // A shipped level played headless with fixed taps through its obstacles and its heal pickup: the saw
-// in the right lane takes the head of the mutant resting beside it, the middle blade a leg of the
-// mutant flying over it, and the pickup in the left lane gives the leg back first.
+// in the right lane takes an arm of the mutant resting beside it, the middle blade the other arm of
+// the mutant thrown across it, and the pickup in the left lane gives back the first piece cut.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -38,9 +38,9 @@ std::string Only(const std::string& trace, std::initializer_list<const char*> ev
     return kept;
 }
 
-TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsTheLegFirst) {
+TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsAtThePickup) {
     fs::path taps = Temp("taps.txt"), trace = Temp("trace.txt");
-    std::ofstream(taps) << "0.5\n1.0\n2.25\n4.0\n5.0\n6.0\n7.0\n8.0\n";
+    std::ofstream(taps) << "0.5\n1.0\n2.25\n4.0\n5.5\n7.0\n";
     std::string command = std::string(CHIMERA_SIM) + " play --level 2 --seed 7 --max-seconds 10 --taps " +
                           taps.string() + " --trace " + trace.string();
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -52,17 +52,15 @@ TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsTheLegFirst) {
     EXPECT_EQ(Only(Read(trace), {"cut", "heal", "pickup", "land"}), "0.950 land Right\n"
                                                                     "1.450 land Left\n"
                                                                     "2.700 land Right\n"
-                                                                    "3.333 cut Head None Saw\n"
+                                                                    "3.633 cut Arms Left Saw\n"
                                                                     "4.450 land Left\n"
-                                                                    "5.450 land Right\n"
-                                                                    "6.450 land Left\n"
-                                                                    "7.283 cut Legs Left Blade\n"
-                                                                    "7.450 land Right\n"
-                                                                    "8.450 land Left\n"
-                                                                    "8.900 heal Legs Left\n"
-                                                                    "8.900 pickup\n");
-    // The head stays off: the last line lists it.
-    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 8 arms Eagle head Human legs Human cut Head\n");
+                                                                    "5.950 land Right\n"
+                                                                    "7.333 cut Arms Right Blade\n"
+                                                                    "7.450 land Left\n"
+                                                                    "9.167 heal Arms Left\n"
+                                                                    "9.167 pickup\n");
+    // The right arm stays off: the last line lists it.
+    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut RightArm\n");
     fs::remove(taps);
     fs::remove(trace);
 }

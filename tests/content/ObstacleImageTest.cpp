@@ -1,9 +1,10 @@
 // The obstacles as the player sees them from the throwers, in real frames of the offscreen renderer:
 // each kind of the busiest level drawn a second's ride before it, and its motion showing between
-// two frames a quarter second apart. The pictures are kept in the test's data folder to look at.
+// frames up to 2 s apart. The pictures are kept in the test's data folder to look at.
 // Skips (with the reason) where no GL context can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -95,9 +96,15 @@ TEST_F(ObstacleImageTest, EveryKindReadsFromTheThrowerAndMoves) {
         auto first = Frames(1);
         ASSERT_TRUE(first);
         first->SavePng(dir / (std::string("obstacle-") + std::string(EnumName(kind)) + ".png"));
-        auto later = Frames(15);
-        ASSERT_TRUE(later);
-        EXPECT_GT(Changed(*first, *later), 0.002) << "no motion shows";
+        // Swings and turns hold at their ends (the blade for up to 1.6 s): look again every 7 frames
+        // (no whole number of the saw's teeth or the fan's blades turns by then) for up to 2 s.
+        double most = 0.0;
+        for (int look = 0; look < 17 && most <= 0.002; ++look) {
+            auto later = Frames(7);
+            ASSERT_TRUE(later);
+            most = std::max(most, Changed(*first, *later));
+        }
+        EXPECT_GT(most, 0.002) << "no motion shows";
     }
 }
 
