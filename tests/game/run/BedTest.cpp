@@ -1,9 +1,10 @@
-// The thrower in the game scene: a throw's moments with the defaults, and the collider rebaked only
-// after a weight step larger than minDiffToBakeMesh, timeBeforeBake later.
+// The thrower in the game scene: a throw's moments with the defaults, the collider rebaked only after
+// a weight step larger than minDiffToBakeMesh, timeBeforeBake later, and the hand's throw and dip.
 #include <gtest/gtest.h>
 
 #include "engine/physics/MeshCollider.h"
 #include "game/run/Bed.h"
+#include "game/run/Hand.h"
 #include "tests/game/run/RunFixture.h"
 
 using namespace engine;
@@ -59,6 +60,21 @@ TEST_F(BedTest, OnlyAStepLargerThanTheThresholdRebakesTheColliderAfterTheDelay) 
         Step(2);
         EXPECT_EQ(collider->SharedMesh().get() != before, c.rebakes);
     }
+}
+
+TEST_F(BedTest, AHandFiresAtAThirdOfItsRollAndComesBackFromItsDipAndLift) {
+    GameObject* go = GameObject::Create("Hand", &Run().transform());
+    auto* hand = go->AddComponent<Hand>();
+    hand->throwYOffset = 0.3f;
+    const Vector3 start = go->transform().LocalPosition();
+    const double called = Now();
+    double fired = -1.0;
+    hand->Throw([&] { fired = Now(); });
+    hand->Placed(0.25f);
+    StepSeconds(0.3f);
+    EXPECT_GE(fired - called, 0.0875 - 1.0 / 60.0 - 1e-6);
+    EXPECT_LT(fired - called, 0.0875 + 1.0 / 60.0 + 1e-6);
+    EXPECT_NEAR(glm::length(go->transform().LocalPosition() - start), 0.0f, 1e-4f);
 }
 
 } // namespace

@@ -124,6 +124,17 @@ TEST_F(GateTest, AnInjectedGateFadesAfterItsLastSyringe) {
     EXPECT_NEAR(gate.GetGateSprite()->GetColor().a, 0.0f, 1e-4f);
 }
 
+TEST_F(GateTest, AGateWithoutSyringesIsASetUpErrorNamingItsSetting) {
+    GameObject* root = GameObject::Create("Bare Gate");
+    GameObject::Create("GateLogic", &root->transform())->AddComponent<Gate>();
+    GameObject* doubleRoot = GameObject::Create("Bare Double Gate");
+    GameObject::Create("DoubleGateLogic", &doubleRoot->transform())->AddComponent<DoubleGate>();
+    Step();
+    EXPECT_TRUE(log.Contains("GateLogic")) << testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("Gate._syringes"));
+    EXPECT_TRUE(log.Contains("DoubleGate.leftSyringes/rightSyringes"));
+}
+
 TEST_F(GateTest, TheRigRunningThroughTheFirstGateOfLevelOneInjectsIt) {
     // Level 1's first gate stands in the right lane: one tap over, then on down the road.
     Run().GetComponent<PathFollower>()->SetEnabled(true);
