@@ -68,6 +68,8 @@ TEST_F(ObstacleImageTest, EveryKindReadsFromTheThrowerAndMoves) {
     Store::SetInt("next_levelSc", 20); // every kind of obstacle
     LoadScene([] { content::BuildGameScene(); }, content::gameSceneName);
     ASSERT_TRUE(Frames(60));
+    // Every template of the level built and started without a set-up error.
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
     std::vector<GameObject*> screens;
     engine->scene->ForEachActive([&](GameObject& go) {
         if (go.GetComponent<Canvas>()) screens.push_back(&go);
