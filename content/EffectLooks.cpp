@@ -4,6 +4,7 @@
 
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/particles/ParticleSystem.h"
 
@@ -29,7 +30,12 @@ ParticleSystem* Burst(GameObject* go, const char* picture, int count, MinMaxValu
     p->simulationSpace = SimulationSpace::World;
     p->stopAction = ParticleStopAction::Disable;
     p->endAlphaMultiplier = 0.0f;
-    p->sprite = Resources::LoadSprite(std::string("Particles/") + picture);
+    // A missing picture leaves plain round particles: the effect still shows where it plays.
+    try {
+        p->sprite = Resources::LoadSprite(std::string("Particles/") + picture);
+    } catch (const std::exception& e) {
+        Log::Write(e.what());
+    }
     return p;
 }
 

@@ -1,26 +1,35 @@
 #include "content/GameScene.h"
 
 #include "content/CameraPlaces.h"
+#include "content/EffectLooks.h"
 #include "content/Environment.h"
+#include "content/HazardTemplates.h"
 #include "content/MutantTemplates.h"
 #include "content/PlaceAtRoadEnd.h"
 #include "content/PlaceholderLooks.h"
 #include "content/Pools.h"
 #include "content/PropLooks.h"
+#include "content/Rig.h"
 #include "content/Screens.h"
 #include "engine/core/Core.h"
+#include "engine/core/DataError.h"
 #include "engine/core/MeshHolder.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/path/Path.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayConstants.h"
 #include "game/flow/LevelObjectsSpawner.h"
 #include "game/flow/RoadCreator.h"
-#include "game/hazards/Blade.h"
 #include "game/run/DoubleGate.h"
 #include "game/run/Gate.h"
+#include "game/run/GateInside.h"
+#include "game/run/Shuffler.h"
+#include "game/run/Syringe.h"
+#include "game/ui/RequestTextManager.h"
 
 using namespace engine;
 
@@ -43,6 +52,53 @@ Gate::GateOptions MakeSide(Transform* root, const char* suffix, float x) {
     return side;
 }
 
+// A syringe placed at a post, made a Syringe on a pivot whose down axis is the needle (the model's +z),
+// so that the injection pushes it in at the opening.
+Syringe* MakeSyringe(Transform* post) {
+    Transform* model = post->Find("Syringe");
+    if (!model) throw DataError(post->gameObject().Name(), "Syringe", "the post holds no syringe model");
+    GameObject* pivot = GameObject::Create("Syringe Pivot", post);
+    Quaternion needleDown = glm::angleAxis(glm::radians(-90.0f), Vector3(1.0f, 0.0f, 0.0f));
+    pivot->transform().SetLocalPosition(model->LocalPosition());
+    pivot->transform().SetLocalRotation(model->LocalRotation() * needleDown);
+    model->SetParent(&pivot->transform(), true);
+    auto* body = model->FindDeep("Syringe Body")->gameObject().GetComponent<SkinnedMeshRenderer>();
+    auto* syringe = pivot->AddComponent<Syringe>();
+    // The serum and the plunger are one mesh: "Key 1" empties the one and pushes the other.
+    syringe->liqMesh = body;
+    syringe->injectorMesh = body;
+    syringe->liqMatIndex = 0;
+    syringe->injectDuration = 0.8f;
+    syringe->injectForwardMove = 0.14f;
+    syringe->injectEase = EaseSelection(Ease::InOutSine);
+    syringe->injectMoveEase = EaseSelection(Ease::OutBack);
+    GameObject* splash = Instantiate(EffectLooks::Template("SplashVFX"), &pivot->transform());
+    splash->transform().SetLocalPosition({0.0f, -0.45f, 0.0f});
+    splash->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Vector3(1.0f, 0.0f, 0.0f)));
+    auto* splashVFX = splash->GetComponent<ParticleSystem>();
+    splashVFX->stopAction = ParticleStopAction::None;
+    syringe->splashVFX = splashVFX;
+    return syringe;
+}
+
+// The syringes of one arch: under the posts "Syringes Left<suffix>" and "Syringes Right<suffix>".
+std::vector<Syringe*> ArchSyringes(Transform* root, const std::string& suffix) {
+    std::vector<Syringe*> out;
+    for (const char* post : {"Syringes Left", "Syringes Right"})
+        out.push_back(MakeSyringe(root->FindDeep(std::string(post) + suffix)));
+    return out;
+}
+
+// The inside trigger of one side, moved under the gate's node so that it finds its gate above it.
+void MakeInside(Transform* root, Transform* gateNode, const std::string& name, bool second) {
+    Transform* inside = root->FindDeep(name);
+    inside->SetParent(gateNode, true);
+    inside->gameObject().AddComponent<GateInside>()->imSecond = second;
+}
+
+// The fade and the refusal shake every gate shares.
+void GateTimings(Gate& gate) { gate.transparentDuration = 0.35f; }
+
 ObjectTemplate GateTemplate() {
     return ObjectTemplate("gatePf", [](Transform* parent) {
         GameObject* root = GameObject::Create("Gate", parent);
@@ -51,6 +107,9 @@ ObjectTemplate GateTemplate() {
         gate->usePartText = false;
         gate->SetFirstGateOptions(MakeSide(&root->transform(), "", 0.0f));
         PropLooks::Gate(&root->transform());
+        GateTimings(*gate);
+        ArchSyringes(&root->transform(), "");
+        MakeInside(&root->transform(), &logic->transform(), "Inside", false);
         return root;
     });
 }
@@ -65,26 +124,11 @@ ObjectTemplate DoubleGateTemplate() {
         gate->SetFirstGateOptions(MakeSide(&root->transform(), "Left", -GameplayConstants::pathXOffset));
         gate->SetSecondGateOptions(MakeSide(&root->transform(), "Right", GameplayConstants::pathXOffset));
         PropLooks::DoubleGate(&root->transform());
-        return root;
-    });
-}
-
-ObjectTemplate Plain(const char* templateName, const char* objectName, ObstacleChoice kind) {
-    return ObjectTemplate(templateName, [objectName, kind](Transform* parent) {
-        GameObject* root = GameObject::Create(objectName, parent);
-        root->AddComponent<Obstacle>();
-        PropLooks::Obstacle(&root->transform(), kind);
-        return root;
-    });
-}
-
-ObjectTemplate BladeTemplate() {
-    return ObjectTemplate("bladePf", [](Transform* parent) {
-        GameObject* root = GameObject::Create("Blade", parent);
-        auto* blade = root->AddComponent<Blade>();
-        blade->oneSidedBlade = &GameObject::Create("OneSidedBlade", &root->transform())->transform();
-        blade->twoSidedBlade = &GameObject::Create("TwoSidedBlade", &root->transform())->transform();
-        PropLooks::Blades(blade->oneSidedBlade, blade->twoSidedBlade);
+        GateTimings(*gate);
+        gate->leftSyringes = ArchSyringes(&root->transform(), " Left");
+        gate->rightSyringes = ArchSyringes(&root->transform(), " Right");
+        MakeInside(&root->transform(), &logic->transform(), "Inside Left", false);
+        MakeInside(&root->transform(), &logic->transform(), "Inside Right", true);
         return root;
     });
 }
@@ -93,9 +137,7 @@ ObjectTemplate BladeTemplate() {
 
 void BuildGameScene() {
     Transform* camera = PlaceholderLooks::Stage();
-    AddCameraManager(camera);
     BuildEffectPools();
-    BuildEnvironment(camera);
 
     // The road: four points along the path's local x; the path object is turned so that local x runs
     // along world z, so point 3 moved to x = length ends the road at world z = length.
@@ -126,20 +168,18 @@ void BuildGameScene() {
     spawner->obstaclesParent = &GameObject::Create("Obstacles", &levelObjects->transform())->transform();
     spawner->gatePf = GateTemplate();
     spawner->doubleGatePf = DoubleGateTemplate();
-    spawner->healthPickupPf = ObjectTemplate("healthPickupPf", [](Transform* parent) {
-        GameObject* pickup = GameObject::Create("HealPickup", parent);
-        PropLooks::HealPickup(&pickup->transform());
-        return pickup;
-    });
+    spawner->healthPickupPf = HazardTemplates::HealPickup(healPickedUpVFXPoolerName);
     spawner->healPickupNormalYOffset = 1.0f;
     spawner->healPickupMiddleYOffset = 2.2f;
     spawner->obstacleInfos = {
-        {ObstacleChoice::Saw, Plain("sawPf", "Saw", ObstacleChoice::Saw), 0.9f},
-        {ObstacleChoice::Blade, BladeTemplate(), 1.25f},
-        {ObstacleChoice::Fan, Plain("fanPf", "Fan", ObstacleChoice::Fan), 1.4f},
-        {ObstacleChoice::Axe, Plain("axePf", "Axe", ObstacleChoice::Axe), 2.6f},
-        {ObstacleChoice::Flail, Plain("flailPf", "Flail", ObstacleChoice::Flail), 2.8f},
+        {ObstacleChoice::Saw, HazardTemplates::Obstacle(ObstacleChoice::Saw), 0.9f},
+        {ObstacleChoice::Blade, HazardTemplates::Obstacle(ObstacleChoice::Blade), 1.25f},
+        {ObstacleChoice::Fan, HazardTemplates::Obstacle(ObstacleChoice::Fan), 1.4f},
+        {ObstacleChoice::Axe, HazardTemplates::Obstacle(ObstacleChoice::Axe), 2.6f},
+        {ObstacleChoice::Flail, HazardTemplates::Obstacle(ObstacleChoice::Flail), 2.8f},
     };
+
+    Gate::mutantAnimalColor = &RequestTextManager::GetMutantAnimalColor;
 
     // Last, so that everything it drives has gathered its parts first.
     GameObject* managerObject = GameObject::Create("GameManager");
@@ -148,16 +188,21 @@ void BuildGameScene() {
     manager->roadCreator = roadCreator;
     manager->levelObjectsSpawner = spawner;
 
-    BuildRequestTexts(BuildScreens(camera));
+    Transform* uiRoot = BuildScreens(camera);
+    BuildRequestTexts(uiRoot);
 
-    // The mutants come last: a scene without their model still has its road, its objects and its
-    // screens. The player's mutant stands at the start of the road, in front of the camera, where the throwers'
-    // rig will carry it; until the rig holds it, the ragdoll rests on a floor of its own.
-    GameObject* startPoint = GameObject::Create("Mutant Point");
-    startPoint->transform().SetPosition({0.0f, 0.0f, 3.2f});
-    GameObject* startFloor = GameObject::Create("Mutant Floor", &startPoint->transform());
-    startFloor->AddComponent<BoxCollider>(Vector3(2.0f, 0.2f, 2.0f), Vector3(0.0f, -0.1f, 0.0f));
-    Instantiate(MutantTemplate(), startPoint->transform().Position(), startPoint->transform().Rotation());
+    // The rig and the mutants come last: a scene without their models still has its road, its objects
+    // and its screens.
+    Shuffler* shuffler = BuildRig(camera, path);
+    AddCameraManager(camera);
+    // The backdrops beside the camera, once it rides the rig, so they travel with it.
+    BuildEnvironment(camera);
+    // The rig waits at the start of the road while the menu shows.
+    engine::Weak<PathFollower> follower(shuffler->GetComponent<PathFollower>());
+    manager->onGameStarted.AddListener([follower] {
+        if (PathFollower* f = follower.Get()) f->SetEnabled(true);
+    });
+
     // The opponent a little past the road's end, facing back along it, until the arena stands there.
     GameObject* enemyPoint = GameObject::Create("Enemy Point");
     enemyPoint->transform().SetPosition({0.0f, 0.0f, 32.0f});
@@ -168,6 +213,9 @@ void BuildGameScene() {
     floor->AddComponent<BoxCollider>(Vector3(4.0f, 0.2f, 4.0f), Vector3(0.0f, -0.1f, 0.0f));
     Instantiate(EnemyMutantTemplate(), enemyPoint->transform().Position(), enemyPoint->transform().Rotation(),
                 &enemyPoint->transform());
+
+    // Last: the mutants' cut helpers take the pools and the flash the scene now holds.
+    HazardTemplates::WireCutHelpers(uiRoot);
 }
 
 int RegisterGameScene() {

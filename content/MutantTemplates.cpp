@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/HazardTemplates.h"
 #include "content/MutantLooks.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -54,6 +55,7 @@ template <class M> M* Assemble(Transform* parent, const char* name) {
     root->SetName(name);
     root->AddComponent<Animator>(AnimatorController::Load("Models/Mutant.controller"));
     M* mutant = root->AddComponent<M>();
+    HazardTemplates::AddCutHelper(*root);
     // Long enough to watch an arm grow out of the old one on a phone, short enough for the run to go on.
     mutant->transformationDuration = 0.8f;
     mutant->disableOldPartsAfter = 0.25f;

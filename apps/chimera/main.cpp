@@ -13,6 +13,7 @@
 #include "engine/anim/AnimModule.h"
 #include "engine/camera/CameraRigModule.h"
 #include "engine/core/Core.h"
+#include "engine/core/DataError.h"
 #include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Frame.h"
@@ -21,6 +22,8 @@
 #include "engine/tween/TweenModule.h"
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
+#include "game/runtime/GameTrace.h"
+#include "game/runtime/TapsFile.h"
 #include "game/runtime/utils/FileUtils.h"
 #include "game/ui/DebugEndKeys.h"
 #include "game/ui/UIManager.h"
@@ -39,6 +42,8 @@ const char* const kUsage =
     "  --end success|fail  press PLAY once the menu shows and end the attempt at once (a success without\n"
     "                      --level advances the stored progress)\n"
     "  --debug-keys        development: the S key wins the attempt (saving the progress), F fails it\n"
+    "  --taps FILE         press PLAY once the menu shows and tap at the file's game times (as chimera-sim play\n"
+    "                      reads them), so that a run can be watched or pictured at a moment\n"
     "  --record FILE       write the taps of the attempt played (game seconds since PLAY, one a line), to be\n"
     "                      replayed by chimera-sim play --taps FILE\n"
     "  --help              this text\n";
@@ -56,6 +61,7 @@ struct Arguments {
     bool help = false;
     bool gallery = false;
     std::string record; // "": no recording
+    std::string taps;   // "": no scripted taps
 };
 
 bool Parse(int argc, char** argv, Arguments& a) {
@@ -71,6 +77,7 @@ bool Parse(int argc, char** argv, Arguments& a) {
         else if (arg == "--seconds" && hasValue) a.seconds = std::atof(argv[++i]);
         else if (arg == "--screenshot" && hasValue) a.screenshot = argv[++i];
         else if (arg == "--record" && hasValue) a.record = argv[++i];
+        else if (arg == "--taps" && hasValue) a.taps = argv[++i];
         else if (arg == "--end" && hasValue &&
                  (std::string(argv[i + 1]) == "success" || std::string(argv[i + 1]) == "fail"))
             a.end = argv[++i];
@@ -157,11 +164,30 @@ int main(int argc, char** argv) {
     // drawn; the others are simulated in full.
     engine::RenderModule* render = engine.GetModule<engine::RenderModule>();
     const bool drawLastOnly = args.frames > 0 && platform->Name() == "offscreen";
+    std::vector<double> taps;
+    try {
+        if (!args.taps.empty()) taps = TapsFile::Read(args.taps);
+    } catch (const engine::DataError& e) {
+        std::fprintf(stderr, "chimera: %s\n", e.what());
+        return 2;
+    }
+    size_t nextTap = 0;
+    bool tapHeld = false;
+    const engine::Vector2 centre(args.width * 0.5f, args.height * 0.5f);
     long frames = platform->Run(engine, [&](float dt) {
         if (drawLastOnly) render->SetPaused(static_cast<long>(engine.time.frameCount) + 1 < args.frames);
         recorder.BeforeFrame();
+        if (!args.taps.empty() && GameManager::gameStatus == GameManager::GameStatus::Play) {
+            if (tapHeld) engine.input.PointerUp(centre);
+            tapHeld = false;
+            double frameTime = GameTrace::Now() + static_cast<double>(dt) * engine::Time::TimeScale();
+            for (; nextTap < taps.size() && taps[nextTap] <= frameTime + 0.0005; ++nextTap)
+                engine.input.PointerDown(centre), tapHeld = true;
+        }
         engine::Frame::Run(engine, dt);
         recorder.AfterFrame(engine.input.pressed);
+        if (!args.taps.empty() && engine.time.frameCount == kEndAtFrame)
+            if (UIManager* ui = UIManager::Instance.Get()) ui->StartGameButton();
         if (!args.end.empty() && engine.time.frameCount == kEndAtFrame) {
             if (UIManager* ui = UIManager::Instance.Get()) ui->StartGameButton();
             DebugEndKeys::End(args.end == "success");

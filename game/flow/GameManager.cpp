@@ -19,7 +19,6 @@
 #include "game/runtime/utils/FileUtils.h"
 
 engine::Weak<GameManager> GameManager::instance;
-GameManager::GameStatus GameManager::gameStatus = GameManager::GameStatus::Menu;
 engine::Weak<engine::BezierPath> GameManager::actualPath;
 LevelInfo GameManager::currentLevelInfo;
 std::int32_t GameManager::maxLevel = GameInfo{}.maxLevel;
@@ -58,6 +57,7 @@ void GameManager::CalculateAndSetNextLevel() {
 
 void GameManager::Awake() {
     instance = this;
+    GameFlowState::onGameEnded = &onGameEnded;
     maxLevel = LoadGameInfo().maxLevel;
     engine::Application::SetTargetFrameRate(targetFps);
     currentLevelInfo = VornTemplate::Utils::FileUtils::GetCurrentLevelInfo(maxLevel);
@@ -142,6 +142,7 @@ void GameManager::AfterUnscaled(float delay, std::function<void()> then) {
 
 void GameManager::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
+    if (GameFlowState::onGameEnded == &onGameEnded) GameFlowState::onGameEnded = nullptr;
     // Nothing of this attempt may run into the next one.
     engine::Tweens::KillAll(false);
 }

@@ -11,13 +11,14 @@
 #include "engine/core/Weak.h"
 #include "engine/path/BezierPath.h"
 #include "game/levels/LevelInfo.h"
+#include "game/runtime/GameFlowState.h"
 
 class RoadCreator;
 class LevelObjectsSpawner;
 
 class GameManager : public engine::Component {
 public:
-    enum class GameStatus : std::int32_t { Menu = 0, Play = 1, Fail = 2, Success = 3 };
+    using GameStatus = GameFlowState::GameStatus;
     /// "Menu", "Play", "Fail" or "Success".
     static const char* StatusName(GameStatus status);
 
@@ -33,7 +34,8 @@ public:
 
     /// The controller of the loaded scene (empty once it is destroyed).
     static engine::Weak<GameManager> instance;
-    static GameStatus gameStatus;
+    /// The same variable as GameFlowState::gameStatus, which the run reads from below.
+    static inline GameStatus& gameStatus = GameFlowState::gameStatus;
     /// The road's path, as RoadCreator::CreatePath returned it.
     static engine::Weak<engine::BezierPath> actualPath;
     /// The level data of this level attempt.

@@ -12,6 +12,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/mutant/MutantAnimal.h"
+#include "game/runtime/ShuffleState.h"
 #include "game/runtime/extensions/QuaternionExtensions.h"
 #include "game/runtime/utils/RigidBodyUtilities.h"
 
@@ -63,8 +64,8 @@ void Mutant::Awake() {
     _bodyAnimator = GetComponent<Animator>();
     if (!_bodyAnimator) throw DataError(self.Name(), "Mutant.BodyAnimator", "needs an Animator on the mutant's object");
     _bodyAnimator->SetEnabled(false);
-    // The cut-and-heal and fight components come with their own subsystems; none is on the object yet.
-    _mutantCutHelper = nullptr;
+    // The cut-and-heal component comes with its own subsystem, above this one: it fills
+    // _mutantCutHelper in its own creation step, whichever of the two wakes first.
 
     _ragdollRigidBodies = RigComponents<RigidBody>(self);
     if (_ragdollRigidBodies.empty())
@@ -290,4 +291,25 @@ void Mutant::ResetRotations(float duration) {
 void Mutant::PlayAnim(const std::string& stateName, float speed) {
     _bodyAnimator->speed = speed;
     _bodyAnimator->Play(stateName);
+}
+
+bool Mutant::CanInject(InjectionOption option) const {
+    const PartInfo* slot = nullptr;
+    for (const PartInfo& p : _partInfosList)
+        if (p.injectionOption.part() == option.part()) {
+            slot = &p;
+            break;
+        }
+    if (!slot)
+        throw engine::DataError(gameObject().Name(), "Mutant._partInfosList",
+                                "holds no slot for " + std::string(engine::EnumName(option.part())));
+    if (slot->injectionOption.mutantAnimal() == option.mutantAnimal()) return false;
+    bool whole = false;
+    for (const BoneRigidInfo& bone : boneRigidInfos) whole |= bone.part == option.part() && !bone.IsCut();
+    if (!whole) return false;
+    // The run's side of the answer: no other injection, and past the early part of a throw.
+    const ShuffleState* run = ShuffleState::Current();
+    if (!run) throw engine::DataError(gameObject().Name(), "Mutant.CanInject", "there is no run to ask");
+    if (run->CurrentMutantStatus() == ShuffleState::MutantStatus::Injecting) return false;
+    return run->ShuffleTweenLetsInject();
 }

@@ -26,6 +26,9 @@ class MutantFightHelper;
 class MutantCutHelper;
 
 class Mutant : public engine::Component {
+    // The cut helper announces itself in its own creation step (it lives in a subsystem above this one).
+    friend class ::MutantCutHelper;
+
 public:
     /// What one body slot (head, arms or legs) shows: a part and an animal. The mutant hands out
     /// only const views of its slots, so the option stays as constructed.
@@ -66,6 +69,9 @@ public:
     /// `transformationDuration`, otherwise it switches at once. Cut pieces are left as they are; an
     /// animal with no uncut record of the part changes nothing.
     void ChangePart(InjectionOption injectionOption, bool evolve);
+    /// Whether a gate may inject `option` now: the part shows another animal, one of its pieces is
+    /// whole, no other injection runs and no throw's early part is playing. Changes nothing.
+    bool CanInject(InjectionOption option) const;
     /// The first bone record of the record's part and side.
     BoneRigidInfo& GetBoneRigidInfo(const DetailedPartInfo& record);
     /// A new list of the bone records of `part`, in authored order.

@@ -1,12 +1,27 @@
 #pragma once
-// A gate on the road: one side with an injection option, shown as a picture and an optional caption.
-// Placement dresses it; its play in the run comes with the gates' own behaviour.
+// A gate on the road: one side with an injection option, shown as a picture and an optional caption,
+// and syringes whose liquid has the animal's colour. When the mutant passes its inside trigger it
+// either injects it (the run slows, the syringes play, the part changes, the gate fades) or, when the
+// option cannot be injected now, gives a tiny shake. It reacts once. The component sits on a child of
+// the gate's root; everything else of the gate lies under that root.
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
+#include "engine/tween/Sequence.h"
 #include "game/levels/InjectionOption.h"
+#include "game/runtime/EaseSelection.h"
+
+namespace engine {
+class Material;
+}
+
+class Syringe;
 
 class Gate : public engine::Component {
 public:
@@ -23,6 +38,43 @@ public:
     bool usePartText = false;
     /// Alpha given to the picture, 0..1.
     float iconAlpha = 0.65f;
+    /// The material the gate's own renderer takes when it fades.
+    std::shared_ptr<engine::Material> transparentGateMat;
+    /// Seconds of the fade.
+    float transparentDuration = 0.0f;
+    /// The fade divides every colour's alpha by this.
+    float fadeDivider = 4.0f;
+    /// Seconds between the end of the last syringe and the fade.
+    float waitBeforeTransparent = 0.5f;
+    EaseSelection fadeEase{engine::Ease::OutQuad};
+    /// The refusal shake: vibrato, strength (world units) and seconds.
+    std::int32_t alreadyInjectedShakeVibrato = 100;
+    float alreadyInjectedShakeStr = 0.001f;
+    float alreadyInjectedShakeDuration = 0.1f;
+
+    /// The colour of an animal, as the scene's request texts keep it (they stand above the gates, so
+    /// the scene wires their lookup in). A set-up error while unset.
+    static inline engine::Color (*mutantAnimalColor)(MutantAnimals) = nullptr;
+
+    /// The mutant meets side `second` (a single gate has one side): inject its option or shake.
+    void CollidedWithPlayer(bool second = false);
+    /// Tints each syringe's liquid with the option's animal colour.
+    void ChangeSyringeLiqColor(InjectionOption injectionOption, const std::vector<Syringe*>& syringes);
+    /// Plays every syringe at once; the last one changes the part (`injectStartedCallback`), lets the
+    /// run continue, and fades the gate waitBeforeTransparent after it ends.
+    void InjectSyringes(const std::vector<Syringe*>& syringes, std::function<void()> injectStartedCallback);
+    /// Turns the gate see-through.
+    void Fade();
+    /// The gate has reacted (injected or shaken).
+    bool Collided() const { return _collided; }
+
+    /// The syringes of side `second`, its option and its picture.
+    virtual const std::vector<Syringe*>& GetSyringes(bool second = false) const;
+    virtual InjectionOption GetInjectedOption(bool second = false) const;
+    virtual engine::SpriteRenderer* GetGateSprite(bool second = false) const;
+
+    void Awake() override;
+    void Start() override;
 
     /// Stores `option` as this gate's (first) side's option and shows it.
     void SetInjectionOptions(InjectionOption option);
@@ -38,5 +90,12 @@ protected:
     /// Picture, alpha, scale and caption of one side. A missing picture is logged and left empty.
     void SetSprite(GateOptions& gateOption, InjectionOption option);
 
+    /// Tints the syringes of every side with that side's animal.
+    virtual void SetSyringes();
+    /// The gate's root: its node's parent.
+    engine::Transform& Root() const;
+
     GateOptions firstGateOptions;
+    std::vector<Syringe*> _syringes;
+    bool _collided = false;
 };

@@ -78,11 +78,12 @@ TEST_F(GameSceneLookTest, EachLevelShowsItsBackdropTintedOverTheGroundAndNoneSho
             if (Resources::LoadJson("Levels/" + std::to_string(n)).value("backgroundEnv", "") == backdrop) level = n;
         ASSERT_GT(level, 0);
         Play(level);
+        // The backdrops ride beside the camera; the ground stays where the scene laid it.
         Transform *backdrops = nullptr, *ground = nullptr;
-        for (Transform* root : engine->scene->Roots()) {
-            if (root->gameObject().Name() == "Backdrops") backdrops = root;
-            if (root->gameObject().Name() == "Ground") ground = root;
-        }
+        engine->scene->ForEachActive([&](GameObject& go) {
+            if (go.Name() == "Backdrops" && !backdrops) backdrops = &go.transform();
+            if (go.Name() == "Ground" && !ground) ground = &go.transform();
+        });
         ASSERT_NE(backdrops, nullptr);
         ASSERT_NE(ground, nullptr);
         ASSERT_EQ(backdrops->ChildCount(), 2);

@@ -1,5 +1,5 @@
-// The two mutants of the game scene: the player's at the start of the road, Human all over and
-// resting as a ragdoll, and the enemy a little past the level's road end with random animals.
+// The two mutants of the game scene: the player's on the rig's left thrower at the start of the road,
+// Human all over and resting as a ragdoll, and the enemy a little past the level's road end with random animals.
 #include <gtest/gtest.h>
 
 #include "content/GameScene.h"
@@ -39,8 +39,10 @@ TEST_F(GameSceneMutantsTest, ThePlayersMutantRestsAtTheStartAndTheEnemyWaitsPast
     for (const auto& slot : player->PartInfosList())
         EXPECT_EQ(slot.injectionOption.mutantAnimal(), MutantAnimals::Human);
     EXPECT_EQ(player->MutantAnimalsList().size(), 5u);
-    EXPECT_NEAR(player->Hips()->transform().Position().z, 3.2f, 0.6f);
-    EXPECT_GT(player->Hips()->transform().Position().y, 0.0f) << "it lies on its floor, not below the road";
+    // On the rig's left thrower, over the left lane at the start of the road.
+    EXPECT_NEAR(player->Hips()->transform().Position().z, 0.0f, 0.6f);
+    EXPECT_NEAR(player->Hips()->transform().Position().x, -0.8f, 0.6f);
+    EXPECT_GT(player->Hips()->transform().Position().y, 0.5f) << "it lies on its bed, not below it";
     EXPECT_LT(glm::length(player->Hips()->Velocity()), 0.2f) << "resting";
 
     const float roadEnd = GameManager::currentLevelInfo.lengthOfThePath;

@@ -26,7 +26,9 @@ const std::vector<std::vector<std::string>> kLayers = {
     {"game/runtime", "game/publisher"},
     {"game/camera"},
     {"game/mutant"},
-    {"game/run", "game/hazards"},
+    {"game/run"},
+    // The heal pickup reaches the player's mutant through the run's Shuffler.
+    {"game/hazards"},
     {"game/flow"},
     {"game/ui"},
     {"content"},

@@ -1,0 +1,82 @@
+#include "content/Rig.h"
+
+#include "content/EffectLooks.h"
+#include "content/MutantTemplates.h"
+#include "content/PropLooks.h"
+#include "engine/core/Core.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/path/Path.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/flow/GameplayConstants.h"
+#include "game/run/Bed.h"
+#include "game/run/Shuffler.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+// The rig's cruising speed, world units a second: the first level's road takes about twelve seconds,
+// with time to see each gate coming and to tap across.
+constexpr float cruisingSpeed = 5.0f;
+
+// One thrower over the lane at `x`, bending towards the other one by `bendShape`, with its landing
+// point as a direct child of the rig (the mutant and the camera share that frame).
+Bed* Thrower(Transform* rig, const char* name, float x, int bendShape) {
+    GameObject* holder = GameObject::Create(name, rig);
+    holder->transform().SetLocalPosition({x, 0.0f, 0.0f});
+    Transform* node = PropLooks::Thrower(&holder->transform());
+    auto* bed = node->gameObject().AddComponent<Bed>();
+    bed->throwDirectionBlendIndex = bendShape;
+    bed->finalThrowEase = EaseSelection(Ease::OutBack);
+    bed->colliderBedMesh =
+        holder->transform().FindDeep("Bed Collider")->gameObject().GetComponent<SkinnedMeshRenderer>();
+    GameObject* target = GameObject::Create(std::string(name) + " Target", rig);
+    target->transform().SetPosition(node->FindDeep("Target")->Position());
+    bed->myTarget = &target->transform();
+    return bed;
+}
+
+} // namespace
+
+Shuffler* BuildRig(Transform* camera, BezierPath* path) {
+    GameObject* rig = GameObject::Create("Rig");
+    auto* follower = rig->AddComponent<PathFollower>();
+    follower->path = path;
+    follower->speed = cruisingSpeed;
+    follower->SetEnabled(false);
+
+    // Index 1 is "Bend Left", 2 "Bend Right": each bed leans over to the other.
+    Bed* left = Thrower(&rig->transform(), "Left Thrower", -GameplayConstants::pathXOffset, 2);
+    Bed* right = Thrower(&rig->transform(), "Right Thrower", GameplayConstants::pathXOffset, 1);
+
+    GameObject* mutant = Instantiate(MutantTemplate(), &rig->transform());
+    mutant->transform().SetLocalPosition(left->myTarget->LocalPosition());
+
+    // High behind the beds: both lanes, the mutant's whole arc and the gates ahead in one picture.
+    camera->SetParent(&rig->transform(), false);
+    camera->SetLocalPosition({0.0f, 3.0f, -3.2f});
+    camera->LookAt({0.0f, 0.4f, 4.8f});
+
+    GameObject* smoke = Instantiate(EffectLooks::Template("LandingSmokeVFX"), &rig->transform());
+    auto* smokeVFX = smoke->GetComponent<ParticleSystem>();
+    // Played again at every landing, so it must stay on when a puff is over.
+    smokeVFX->stopAction = ParticleStopAction::None;
+
+    auto* shuffler = rig->AddComponent<Shuffler>();
+    shuffler->mutantStartStatus = Shuffler::MutantStatus::LeftThrower;
+    shuffler->leftBed = left;
+    shuffler->rightBed = right;
+    // Short enough that the answer to a tap is felt at once, long enough to follow the arc.
+    shuffler->shuffleDuration = 0.42f;
+    shuffler->shuffleJumpPower = 0.9f;
+    shuffler->shuffleEase = EaseSelection(Ease::Linear);
+    shuffler->smokeVFX = smokeVFX;
+    shuffler->slowDownToPercent = 0.4f;
+    shuffler->waitBeforeCamReturn = 0.6f;
+    return shuffler;
+}
+
+} // namespace content

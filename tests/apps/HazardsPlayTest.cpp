@@ -1,0 +1,68 @@
+// A shipped level played headless with fixed taps through its obstacles and its heal pickup: the saw
+// in the right lane takes an arm of the mutant resting beside it, the middle blade the other arm of
+// the mutant thrown across it, and the pickup in the left lane gives back the first piece cut.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Temp(const std::string& name) {
+    return fs::temp_directory_path() / ("chimera-hazards-" + std::to_string(::getpid()) + "-" + name);
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The trace's lines of these events, without their other lines.
+std::string Only(const std::string& trace, std::initializer_list<const char*> events) {
+    std::istringstream lines(trace);
+    std::string line, kept;
+    while (std::getline(lines, line)) {
+        std::string event = line.substr(line.find(' ') + 1);
+        for (const char* e : events)
+            if (event.rfind(std::string(e) + " ", 0) == 0 || event == e) kept += line + "\n";
+    }
+    return kept;
+}
+
+TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsAtThePickup) {
+    fs::path taps = Temp("taps.txt"), trace = Temp("trace.txt");
+    std::ofstream(taps) << "0.5\n1.0\n2.25\n4.0\n5.5\n7.0\n";
+    std::string command = std::string(CHIMERA_SIM) + " play --level 2 --seed 7 --max-seconds 10 --taps " +
+                          taps.string() + " --trace " + trace.string();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_EQ(Only(Read(trace), {"cut", "heal", "pickup", "land"}), "0.950 land Right\n"
+                                                                    "1.450 land Left\n"
+                                                                    "2.700 land Right\n"
+                                                                    "3.633 cut Arms Left Saw\n"
+                                                                    "4.450 land Left\n"
+                                                                    "5.950 land Right\n"
+                                                                    "7.333 cut Arms Right Blade\n"
+                                                                    "7.450 land Left\n"
+                                                                    "9.167 heal Arms Left\n"
+                                                                    "9.167 pickup\n");
+    // The right arm stays off: the last line lists it.
+    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut RightArm\n");
+    fs::remove(taps);
+    fs::remove(trace);
+}
+
+} // namespace

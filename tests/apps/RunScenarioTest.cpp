@@ -1,0 +1,71 @@
+// Whole runs of two shipped levels through chimera-sim play with fixed taps: the gates the mutant
+// meets, in order, injected or refused, the parts they change, and the last line's body. Until the
+// final exists a run that reaches the end of the road ends as a timeout.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Temp(const std::string& name) {
+    return fs::temp_directory_path() / ("chimera-run-" + std::to_string(::getpid()) + "-" + name);
+}
+
+struct Attempt {
+    std::string lastLine;
+    std::vector<std::string> gates; // "gate ..." and "transform ..." lines, without their times
+};
+
+Attempt Play(int level, const std::string& taps) {
+    fs::path tapsFile = Temp("taps"), trace = Temp("trace");
+    std::ofstream(tapsFile) << taps;
+    std::string command = std::string(CHIMERA_SIM) + " play --level " + std::to_string(level) +
+                          " --max-seconds 20 --taps " + tapsFile.string() + " --trace " + trace.string();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    ::pclose(pipe);
+    Attempt run;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) run.lastLine = line;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        std::string event = line.substr(line.find(' ') + 1);
+        if (event.rfind("gate ", 0) == 0 || event.rfind("transform ", 0) == 0) run.gates.push_back(event);
+    }
+    fs::remove(tapsFile);
+    fs::remove(trace);
+    return run;
+}
+
+TEST(RunScenarioTest, LevelOneMeetsEveryGateAndRefusesTheOneMetAsAThrowBegins) {
+    // Over to the first gate, back, and a throw just as the head gate arrives.
+    Attempt run = Play(1, "0.3\n3.0\n6.5\n");
+    EXPECT_EQ(run.gates, (std::vector<std::string>{"gate Arms:Rhino injected", "transform Arms Human Rhino",
+                                                   "gate Head:Rhino refused", "gate Legs:Rhino injected",
+                                                   "transform Legs Human Rhino"}));
+    EXPECT_EQ(run.lastLine, "result timeout level 1 time 20.000 taps 3 arms Rhino head Human legs Rhino cut -");
+}
+
+TEST(RunScenarioTest, LevelTwoTurnsEveryPartAndTheArmsTwice) {
+    // The first gate on the left as the run starts, over for the second once the saw in the right
+    // lane has gone by, back for the third, over for the last.
+    Attempt run = Play(2, "3.8\n9.0\n12.6\n");
+    EXPECT_EQ(run.gates, (std::vector<std::string>{"gate Arms:Eagle injected", "transform Arms Human Eagle",
+                                                   "gate Head:Eagle injected", "transform Head Human Eagle",
+                                                   "gate Legs:Eagle injected", "transform Legs Human Eagle",
+                                                   "gate Arms:Shark injected", "transform Arms Eagle Shark"}));
+    EXPECT_EQ(run.lastLine, "result timeout level 2 time 20.000 taps 3 arms Shark head Eagle legs Eagle cut -");
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// The rig's controller in the game scene, in exact frames and scripted taps: the shuffle's timeline
+// with the thrower defaults, the taps it ignores, the throw's early part that refuses gates, the
+// status remembered through an injection, the closest thrower, and the hand-over that nothing undoes.
+#include <gtest/gtest.h>
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/path/PathFollower.h"
+#include "engine/physics/RigidBody.h"
+#include "game/flow/GameManager.h"
+#include "game/mutant/Mutant.h"
+#include "game/run/Bed.h"
+#include "game/run/Shuffler.h"
+#include "tests/game/run/RunFixture.h"
+
+using namespace engine;
+using Status = Shuffler::MutantStatus;
+
+namespace {
+
+class ShufflerTest : public run_test::RunFixture {};
+
+// One frame of slack: a frame boundary decides when a moment is seen.
+constexpr double slack = 1.0 / 60.0 + 1e-6;
+
+TEST_F(ShufflerTest, AShuffleThrowsPlacesAndLandsOnTheWrittenTimeline) {
+    ASSERT_EQ(Run().mutantStatus, Status::LeftThrower);
+    const double s = Run().shuffleDuration;
+    const double tap = TapNow();
+    EXPECT_EQ(Run().mutantStatus, Status::InAir); // the tap is answered in its own frame
+    double placed = -1.0, seqEnd = -1.0;
+    ASSERT_TRUE(StepUntil([&] {
+        if (placed < 0 && Run().smokeVFX->IsPlaying()) placed = Now();
+        if (seqEnd < 0 && !Run().BedThrowSeq().IsActive()) seqEnd = Now();
+        return TimeOf("land Right") >= 0 && seqEnd >= 0;
+    }));
+    // The jump starts in the frame that sees the throw moment, so its own moments count from there.
+    const double thrown = TimeOf("throw Left");
+    struct Moment {
+        const char* what;
+        double seen, expected;
+    } moments[] = {
+        {"throw moment", thrown, tap + 0.021875},
+        {"placed moment", placed, thrown + 0.8 * s},
+        {"landing", TimeOf("land Right"), thrown + s},
+        {"end of the throw sequence", seqEnd, tap + 0.25},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        EXPECT_GE(m.seen, m.expected - 1e-6);
+        EXPECT_LT(m.seen, m.expected + slack);
+    }
+    EXPECT_EQ(Run().mutantStatus, Status::RightThrower);
+    EXPECT_FALSE(Body().Hips()->IsKinematic());
+}
+
+TEST_F(ShufflerTest, TapsAreIgnoredInFlightWhileInjectingAfterTheHandOverAndOutsidePlay) {
+    struct Case {
+        const char* name;
+        void (*setUp)(ShufflerTest&);
+        Status expected;
+    } cases[] = {
+        {"InAir",
+         [](ShufflerTest& t) {
+             t.TapNow();
+             t.StepUntil([&t] { return t.TimeOf("throw Left") >= 0; });
+         },
+         Status::InAir},
+        {"Injecting", [](ShufflerTest& t) { t.Run().PrepareToInject(); }, Status::Injecting},
+        {"Menu", [](ShufflerTest&) { GameManager::gameStatus = GameManager::GameStatus::Menu; }, Status::LeftThrower},
+        {"Fail", [](ShufflerTest&) { GameManager::gameStatus = GameManager::GameStatus::Fail; }, Status::LeftThrower},
+        {"Success", [](ShufflerTest&) { GameManager::gameStatus = GameManager::GameStatus::Success; },
+         Status::LeftThrower},
+        {"ToFinal", [](ShufflerTest& t) { t.Run().mutantStatus = Status::ToFinal; }, Status::ToFinal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Run().mutantStatus, Status::LeftThrower);
+        c.setUp(*this);
+        trace.clear();
+        TapNow();
+        Step();
+        EXPECT_EQ(Run().mutantStatus, c.expected);
+        EXPECT_EQ(TimeOf("throw Left"), -1.0);
+        EXPECT_EQ(TimeOf("throw Right"), -1.0);
+        // Back at rest on the left, in play, for the next case.
+        StepUntil([&] { return !Run().ShuffleTween().IsPlaying(); });
+        GameManager::gameStatus = GameManager::GameStatus::Play;
+        if (Run().mutantStatus == Status::Injecting) {
+            Run().Continue();
+            Step(12);
+        }
+        if (Run().mutantStatus == Status::RightThrower) {
+            TapNow();
+            StepUntil([&] { return Run().mutantStatus == Status::LeftThrower; });
+        }
+    }
+}
+
+TEST_F(ShufflerTest, GatesAreRefusedInTheFirstThreeQuartersOfTheThrowAndLetInFromThen) {
+    const InjectionOption shark(Parts::Arms, MutantAnimals::Shark);
+    EXPECT_TRUE(Run().ShuffleTweenLetsInject());
+    EXPECT_TRUE(Body().CanInject(shark));
+    const double tap = TapNow();
+    bool sawRefused = false;
+    while (Now() < tap + 0.3) {
+        const double since = Now() - tap;
+        SCOPED_TRACE(since);
+        if (since < 0.1875 - 1e-6) {
+            EXPECT_FALSE(Run().ShuffleTweenLetsInject());
+            EXPECT_FALSE(Body().CanInject(shark));
+            sawRefused = true;
+        } else {
+            EXPECT_TRUE(Run().ShuffleTweenLetsInject());
+            EXPECT_TRUE(Body().CanInject(shark));
+        }
+        Step();
+    }
+    EXPECT_TRUE(sawRefused);
+}
+
+TEST_F(ShufflerTest, AnInjectionMetAtRestRestoresTheThrowerAndLetsTapsIn) {
+    Run().PrepareToInject();
+    EXPECT_EQ(Run().mutantStatus, Status::Injecting);
+    Step();
+    Run().Continue();
+    Step(static_cast<int>(0.1f * 60.0f) + 1);
+    EXPECT_EQ(Run().mutantStatus, Status::LeftThrower);
+    TapNow();
+    EXPECT_EQ(Run().mutantStatus, Status::InAir);
+}
+
+TEST_F(ShufflerTest, AnInjectionMetInFlightLandsInjectingAndRestoresTheThrowerFlownTo) {
+    TapNow();
+    ASSERT_TRUE(StepUntil([&] { return TimeOf("throw Left") >= 0; }));
+    Run().PrepareToInject();
+    ASSERT_TRUE(StepUntil([&] { return TimeOf("land Right") >= 0; }));
+    EXPECT_EQ(Run().mutantStatus, Status::Injecting);
+    // A second gate while the first still injects keeps what the first remembered.
+    Run().PrepareToInject();
+    Run().Continue();
+    Step(7);
+    EXPECT_EQ(Run().mutantStatus, Status::RightThrower);
+}
+
+TEST_F(ShufflerTest, ContinueCompletingInFlightRestoresTheStatusBeforeTheLandingAndTapsActAtOnce) {
+    TapNow();
+    ASSERT_TRUE(StepUntil([&] { return TimeOf("throw Left") >= 0; }));
+    Run().PrepareToInject();
+    Run().Continue();
+    Step(7);
+    ASSERT_TRUE(Run().ShuffleTween().IsPlaying()) << "the mutant still flies";
+    EXPECT_EQ(Run().mutantStatus, Status::RightThrower);
+    TapNow();
+    EXPECT_EQ(Run().mutantStatus, Status::InAir);
+    ASSERT_TRUE(StepUntil([&] { return TimeOf("throw Right") >= 0; }));
+}
+
+TEST_F(ShufflerTest, TheClosestThrowerIsTheRightOneOnATie) {
+    RigidBody& hips = *Body().Hips();
+    hips.SetKinematic(true);
+    const Vector3 left = Run().leftBed->transform().Position();
+    const Vector3 right = Run().rightBed->transform().Position();
+    struct Case {
+        float along; // 0 at the left bed, 1 at the right one
+        Bed* expected;
+    } cases[] = {{0.2f, Run().leftBed}, {0.5f, Run().rightBed}, {0.8f, Run().rightBed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.along);
+        hips.SetPosition(left + (right - left) * c.along + Vector3(0.0f, 1.0f, 0.0f));
+        EXPECT_EQ(Run().GetClosestThrowingBed(), c.expected);
+    }
+}
+
+TEST_F(ShufflerTest, TheHandOverToTheArenaStaysThroughALandingAndAContinue) {
+    TapNow();
+    ASSERT_TRUE(StepUntil([&] { return TimeOf("throw Left") >= 0; }));
+    Run().PrepareToInject();
+    Run().mutantStatus = Status::ToFinal;
+    Run().Continue();
+    ASSERT_TRUE(StepUntil([&] { return TimeOf("land Right") >= 0; }));
+    Step(10);
+    EXPECT_EQ(Run().mutantStatus, Status::ToFinal);
+}
+
+TEST_F(ShufflerTest, TheRigStopsWhenTheGameEnds) {
+    auto* follower = Run().GetComponent<PathFollower>();
+    follower->speed = 5.0f;
+    GameManager::Fail(0.0f);
+    Step(2);
+    Step(static_cast<int>(Run().slowDownDuration * 60.0f) + 1);
+    EXPECT_FLOAT_EQ(follower->speed, 0.0f);
+}
+
+} // namespace
