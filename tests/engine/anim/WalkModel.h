@@ -2,6 +2,7 @@
 // A tiny glTF written in code for the clip tests: a triangle "Body" with morph targets "Down" and
 // "Key 1", a node "Bone", and the clip "Walk" over 2 s: Bone's translation in cubic-spline keys,
 // its rotation in steps, Body's weights linear, and two events in the animation's extras.
+#include "tests/support/Base64.h"
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -12,20 +13,7 @@ namespace anim_test {
 
 using nlohmann::json;
 
-inline std::string Base64(const std::vector<std::uint8_t>& bytes) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t n = std::uint32_t(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) n |= std::uint32_t(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) n |= bytes[i + 2];
-        out += table[(n >> 18) & 63];
-        out += table[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? table[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? table[n & 63] : '=';
-    }
-    return out;
-}
+using testing_support::Base64;
 
 inline json WalkModel() {
     std::vector<std::uint8_t> bytes;

@@ -10,6 +10,7 @@
 
 #include "engine/core/DataError.h"
 #include "engine/render/Render.h"
+#include "tests/support/Base64.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -17,20 +18,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string Base64(const std::vector<std::uint8_t>& bytes) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t n = std::uint32_t(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) n |= std::uint32_t(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) n |= bytes[i + 2];
-        out += table[(n >> 18) & 63];
-        out += table[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? table[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? table[n & 63] : '=';
-    }
-    return out;
-}
+using testing_support::Base64;
 
 struct BufferWriter {
     std::vector<std::uint8_t> bytes;
