@@ -15,10 +15,10 @@ bash scripts/web-deps.sh "$JOBS"
 
 if [ ! -f "$CMAKE_DIR/CMakeCache.txt" ]; then
     EM_PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig" emcmake cmake -S . -B "$CMAKE_DIR" -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release -DCHIMERA_TESTS=OFF -DCHIMERA_BENCH=OFF -DCHIMERA_WERROR=OFF \
+        -DCMAKE_BUILD_TYPE=MinSizeRel -DCHIMERA_TESTS=OFF -DCHIMERA_BENCH=OFF -DCHIMERA_WERROR=OFF \
         -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
         -DCMAKE_CXX_FLAGS="-fexceptions -isystem $PWD/web/include -Wno-deprecated-experimental-coroutine" \
-        -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" >/dev/null
+        -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -Os" >/dev/null
 fi
 EM_PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig" cmake --build "$CMAKE_DIR" -j "$JOBS" --target chimera
 
