@@ -46,6 +46,7 @@ const char* const kUsage =
     "                      reads them), so that a run can be watched or pictured at a moment\n"
     "  --record FILE       write the taps of the attempt played (game seconds since PLAY, one a line), to be\n"
     "                      replayed by chimera-sim play --taps FILE\n"
+    "  --gallery           show every model on a labelled grid instead of a level (with --screenshot: a review sheet)\n"
     "  --help              this text\n";
 
 struct Arguments {
