@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "game/mutant/EnemyMutant.h"
+#include "game/mutant/IdleAnimPosHolder.h"
 #include "game/mutant/MutantAnimal.h"
 
 using namespace engine;
@@ -62,6 +63,7 @@ template <class M> M* Assemble(Transform* parent, const char* name) {
     // A grippy, dead surface: a thrown body skids a little and comes to rest instead of bouncing.
     mutant->fractionMat.friction = 0.8f;
     mutant->fractionMat.bounciness = 0.05f;
+    mutant->boxIdlePosHolder = IdleAnimPosHolder::Load("Models/Mutant Idle Pose");
     Transform& t = root->transform();
     for (const PieceSpec& piece : Pieces()) {
         BoneRigidInfo bone;

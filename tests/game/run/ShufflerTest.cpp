@@ -3,6 +3,8 @@
 // status remembered through an injection, the closest thrower, and the hand-over that nothing undoes.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/path/PathFollower.h"
 #include "engine/physics/RigidBody.h"
@@ -181,6 +183,42 @@ TEST_F(ShufflerTest, TheHandOverToTheArenaStaysThroughALandingAndAContinue) {
     Step(10);
     EXPECT_EQ(Run().mutantStatus, Status::ToFinal);
 }
+
+// The hand-over to the arena met at rest and in mid-jump: ToFinal at once, taps ignored, the rig
+// stopped after 0.25 s, no landing step for a jump in flight, and the mutant standing at the point
+// with the animator running "Idle" when the arrival fires, once.
+class HandOverTest : public run_test::RunFixture, public testing::WithParamInterface<bool> {};
+
+TEST_P(HandOverTest, EndsStandingAtThePointWithTheAnimatorRunning) {
+    if (GetParam()) {
+        TapNow();
+        ASSERT_TRUE(StepUntil([&] { return TimeOf("throw Left") >= 0; }));
+    }
+    auto* follower = Run().GetComponent<PathFollower>();
+    follower->speed = 6.0f;
+    GameObject* point = GameObject::Create("Standing Point");
+    const Vector3 spot = Body().transform().Position() + Vector3(0.0f, 0.0f, 6.0f);
+    point->transform().SetPosition(spot);
+    int arrivals = 0;
+    Run().ToFinal(point->transform(), [&] { ++arrivals; });
+    EXPECT_EQ(Run().mutantStatus, Status::ToFinal);
+    TapNow();
+    Step(static_cast<int>(0.25f * 60.0f) + 1);
+    EXPECT_FLOAT_EQ(follower->speed, 0.0f);
+    EXPECT_EQ(TimeOf("throw Right"), -1.0);
+    ASSERT_TRUE(StepUntil([&] { return arrivals > 0; }, 4.0f));
+    Step(10);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(TimeOf("land Right"), -1.0);
+    EXPECT_EQ(Run().mutantStatus, Status::ToFinal);
+    EXPECT_EQ(Body().transform().Parent(), nullptr);
+    EXPECT_LT(glm::distance(Body().transform().Position(), spot), 1e-3f);
+    EXPECT_TRUE(Body().BodyAnimator()->Enabled());
+    EXPECT_FALSE(Body().RagdollActiveness());
+}
+
+INSTANTIATE_TEST_SUITE_P(AtRestAndInMidJump, HandOverTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "MidJump" : "AtRest"; });
 
 TEST_F(ShufflerTest, TheRigStopsWhenTheGameEnds) {
     auto* follower = Run().GetComponent<PathFollower>();
