@@ -69,7 +69,7 @@ void Mutant::Awake() {
     if (!_bodyAnimator) throw DataError(self.Name(), "Mutant.BodyAnimator", "needs an Animator on the mutant's object");
     _bodyAnimator->SetEnabled(false);
     // The cut-and-heal component comes with its own subsystem, above this one: it fills
-    // _mutantCutHelper in its own creation step, whichever of the two wakes first.
+    // _mutantCutHelper in its own creation step, whichever of the two wakes first; so does the fighter.
 
     _ragdollRigidBodies = RigComponents<RigidBody>(self);
     if (_ragdollRigidBodies.empty())
@@ -85,7 +85,6 @@ void Mutant::Awake() {
     _mutantAnimalsList = self.GetComponentsInChildren<MutantAnimal>(true);
     CheckAuthoredData();
     SetRagdollActiveness(true);
-    _mutantFightHelper = nullptr;
 }
 
 void Mutant::Start() {

@@ -32,6 +32,7 @@ class MutantCutHelper;
 class Mutant : public engine::Component {
     // The cut helper announces itself in its own creation step (it lives in a subsystem above this one).
     friend class ::MutantCutHelper;
+    friend class ::MutantFightHelper;
 
 public:
     /// What one body slot (head, arms or legs) shows: a part and an animal. The mutant hands out
