@@ -8,6 +8,7 @@
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "game/final/Final.h"
 #include "game/final/FinalCollider.h"
@@ -44,6 +45,14 @@ ParticleSystem* Effect(const char* name, Transform* parent) {
 Transform* BuildFinalArena(Transform* mainCamera, Transform* fightPos, Transform* fightScreen) {
     Transform* arena = PropLooks::Arena(nullptr, kWidth, kLength);
     arena->gameObject().SetName("Final");
+
+    // The ring's floor, flush with the platform's top: the fighters fall on it as ragdolls.
+    GameObject* floor = GameObject::Create("Platform Floor", arena);
+    floor->AddComponent<BoxCollider>(Vector3(kWidth, 0.5f, kLength), Vector3(0.0f, -0.25f, 0.0f));
+
+    // Beyond the cubes the ground goes on, so that the hardest launch still comes to rest.
+    GameObject* ground = GameObject::Create("Landing Ground", arena);
+    ground->AddComponent<BoxCollider>(Vector3(40.0f, 0.5f, 80.0f), Vector3(0.0f, -0.25f, kLength * 0.5f + 40.0f));
 
     Transform* enemyPoint = Need(arena, "Enemy Point", "Final._enemyMutant");
     GameObject* enemy = Instantiate(EnemyMutantTemplate(), enemyPoint->Position(), enemyPoint->Rotation(), enemyPoint);
@@ -82,10 +91,10 @@ Transform* BuildFinalArena(Transform* mainCamera, Transform* fightPos, Transform
     final->finalPunchVFX->transform().SetLocalPosition({0.0f, 1.2f, 0.0f});
     // Long enough to see the enemy reel before the blow.
     final->delayBeforeUppercut = 0.3f;
-    // Tapping about four times a second keeps the player near the top; idling sinks it to half.
+    // Tapping five times a second keeps the player near the top, three times as fast as an idle one.
     final->tapTapReduceSpeed = 0.5f;
-    final->tapTapIncrease = 0.12f;
-    final->playerAttackSpeedRange = {0.6f, 2.2f};
+    final->tapTapIncrease = 0.15f;
+    final->playerAttackSpeedRange = {0.5f, 3.0f};
     final->tapTapParent = Need(fightScreen, "TapHint", "Final.tapTapParent");
 
     enemy->GetComponent<MutantFightHelper>()->healthBar =

@@ -52,14 +52,14 @@ TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsAtThePickup) {
     EXPECT_EQ(Only(Read(trace), {"cut", "heal", "pickup", "land"}), "0.950 land Right\n"
                                                                     "1.450 land Left\n"
                                                                     "2.700 land Right\n"
-                                                                    "3.583 cut Arms Left Saw\n"
+                                                                    "3.633 cut Legs Left Saw\n"
                                                                     "4.450 land Left\n"
                                                                     "5.950 land Right\n"
-                                                                    "7.350 cut Head None Blade\n"
+                                                                    "7.300 cut Arms Left Blade\n"
                                                                     "7.450 land Left\n"
-                                                                    "9.167 heal Head None\n"
-                                                                    "9.167 pickup\n");
-    // The saw's arm stays off: the pickup heals the head the blade took last.
+                                                                    "9.083 heal Legs Left\n"
+                                                                    "9.083 pickup\n");
+    // The pickup heals the leg the saw took; the arm the blade took stays off.
     EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut LeftArm\n");
     fs::remove(taps);
     fs::remove(trace);
