@@ -43,6 +43,14 @@ float InverseLerp01(float a, float b, float v) { return a == b ? 0.0f : std::cla
 
 } // namespace
 
+Renderer* Final::CubeLook(GameObject& cube) {
+    // The cube's own mesh: on its root, or the first drawn mesh under it that is not its label.
+    if (Renderer* own = cube.GetComponent<Renderer>()) return own;
+    for (Renderer* r : cube.GetComponentsInChildren<Renderer>())
+        if (!dynamic_cast<WorldText*>(r)) return r;
+    return nullptr;
+}
+
 void Final::Awake() {
     instance = this;
     _punchCam = GetComponentInChildren<VirtualCamera>();
@@ -82,7 +90,7 @@ void Final::LayOutCubes() {
             node.SetParent(&cube->transform(), true);
             text->SetText("X" + std::to_string(i + 1));
         }
-        if (Renderer* look = cube->GetComponent<Renderer>())
+        if (Renderer* look = CubeLook(*cube))
             look->GetMaterial().SetColor(colors[static_cast<size_t>(i) % colors.size()]);
         at.z += cube->transform().LocalScale().z;
         _cubes.push_back(cube);

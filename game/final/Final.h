@@ -12,6 +12,7 @@
 
 namespace engine {
 class ParticleSystem;
+class Renderer;
 class Transform;
 class VirtualCamera;
 } // namespace engine
@@ -61,6 +62,8 @@ public:
     /// The cubes laid out at start, in order.
     const std::vector<engine::GameObject*>& Cubes() const { return _cubes; }
     ::Mutant* EnemyMutant() const { return _enemyMutant; }
+    /// The renderer a cube's colour goes on.
+    static engine::Renderer* CubeLook(engine::GameObject& cube);
 
     /// The player's mutant entered the arena.
     void TriggerFight();

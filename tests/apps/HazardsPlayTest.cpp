@@ -1,6 +1,6 @@
 // A shipped level played headless with fixed taps through its obstacles and its heal pickup: the saw
-// in the right lane takes an arm of the mutant resting beside it, the middle blade the other arm of
-// the mutant thrown across it, and the pickup in the left lane gives back the first piece cut.
+// in the right lane takes a leg of the mutant resting beside it, the middle blade an arm of the
+// mutant thrown across it, and the pickup in the left lane gives back the first piece cut.
 #include <gtest/gtest.h>
 
 #include <array>
