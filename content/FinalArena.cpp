@@ -89,6 +89,9 @@ Transform* BuildFinalArena(Transform* mainCamera, Transform* fightPos, Transform
     final->stunnedVFX = Effect("StunnedVFX", enemyPoint);
     final->stunnedVFX->transform().SetLocalPosition({0.0f, 1.9f, 0.0f});
     final->finalPunchVFX->transform().SetLocalPosition({0.0f, 1.2f, 0.0f});
+    // Even the first level's punch sends the enemy high over the first cubes; the last ones reach the end.
+    final->basePunchPowerRange = {6.5f, 13.0f};
+    final->forceYRange = {0.8f, 1.0f};
     // Long enough to see the enemy reel before the blow.
     final->delayBeforeUppercut = 0.3f;
     // Tapping five times a second keeps the player near the top, three times as fast as an idle one.
