@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldText.h"
@@ -32,6 +34,32 @@ TEST_F(FinalTest, TheCubesLieEndToEndBeyondThePlatformLabelledAndColouredInTurn)
         Renderer* look = Final::CubeLook(*cube);
         ASSERT_NE(look, nullptr);
         EXPECT_EQ(look->GetMaterial().GetColor(), arena.colors[i % 4]);
+    }
+}
+
+TEST_F(FinalTest, AnArenaWithoutItsCubeTemplateStandingPointOrPunchCameraIsASetUpErrorNamingIt) {
+    struct Case {
+        const char* field;
+        void (*breakIt)(Final&);
+    } cases[] = {
+        {"Final.finalCubePf", [](Final& f) { f.finalCubePf = ObjectTemplate(); }},
+        {"Final.playerMutantTo", [](Final& f) { f.playerMutantTo = nullptr; }},
+        {"Final._punchCam", [](Final& f) { f.transform().FindDeep("Punch Camera")->gameObject().SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        LoadScene([] { content::BuildGameScene(); }, content::gameSceneName);
+        Step();
+        Final& arena = Arena();
+        c.breakIt(arena);
+        try {
+            arena.Awake();
+            arena.Start();
+            ADD_FAILURE() << "the broken arena started";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.file, "Final");
+            EXPECT_EQ(e.field, c.field);
+        }
     }
 }
 
