@@ -217,6 +217,20 @@ TEST_P(HandOverTest, EndsStandingAtThePointWithTheAnimatorRunning) {
     EXPECT_FALSE(Body().RagdollActiveness());
 }
 
+// A gate's injection still running when the rig reaches the arena: its Continue completes after the
+// hand-over and must not hand the mutant back to a thrower, or a tap would throw it out of the arena.
+TEST_F(ShufflerTest, AnInjectionEndingAfterTheHandOverLeavesTheMutantToTheArena) {
+    Run().PrepareToInject();
+    GameObject* point = GameObject::Create("Standing Point");
+    point->transform().SetPosition(Body().transform().Position() + Vector3(0.0f, 0.0f, 6.0f));
+    Run().ToFinal(point->transform(), [] {});
+    Run().Continue();
+    Step(static_cast<int>((Run().slowDownDuration + Run().waitBeforeCamReturn) * 60.0f) + 10);
+    EXPECT_EQ(Run().mutantStatus, Status::ToFinal);
+    TapNow();
+    EXPECT_EQ(TimeOf("throw Left"), -1.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(AtRestAndInMidJump, HandOverTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "MidJump" : "AtRest"; });
 
