@@ -3,6 +3,7 @@
 // status remembered through an injection, the closest thrower, and the hand-over that nothing undoes.
 #include <gtest/gtest.h>
 
+#include "content/GameScene.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
@@ -215,6 +216,33 @@ TEST_P(HandOverTest, EndsStandingAtThePointWithTheAnimatorRunning) {
     EXPECT_LT(glm::distance(Body().transform().Position(), spot), 1e-3f);
     EXPECT_TRUE(Body().BodyAnimator()->Enabled());
     EXPECT_FALSE(Body().RagdollActiveness());
+}
+
+TEST_F(ShufflerTest, WithBothLegsCutTheMutantStandsNoLegsYOffsetUnderThePointAndWithOneAtItsHeight) {
+    struct Case {
+        const char* name;
+        std::vector<PartDirection> cut;
+        float below;
+    } cases[] = {{"one leg cut", {PartDirection::Left}, 0.0f},
+                 {"both legs cut", {PartDirection::Left, PartDirection::Right}, 0.3f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadScene([] { content::BuildGameScene(); }, content::gameSceneName);
+        Step(3);
+        GameManager::instance->StartGame();
+        Run().GetComponent<PathFollower>()->SetEnabled(false);
+        Step(30);
+        for (BoneRigidInfo* bone : Body().GetBoneRigidInfos(Parts::Legs))
+            for (PartDirection side : c.cut)
+                if (bone->partDirection == side) bone->Cut(true);
+        GameObject* point = GameObject::Create("Standing Point");
+        const Vector3 spot = Body().transform().Position() + Vector3(0.0f, 0.0f, 6.0f);
+        point->transform().SetPosition(spot);
+        bool arrived = false;
+        Run().ToFinal(point->transform(), [&] { arrived = true; });
+        ASSERT_TRUE(StepUntil([&] { return arrived; }, 4.0f));
+        EXPECT_NEAR(Body().transform().Position().y, spot.y - c.below, 1e-3f);
+    }
 }
 
 // A gate's injection still running when the rig reaches the arena: its Continue completes after the
