@@ -3,9 +3,9 @@
 #include "content/CameraPlaces.h"
 #include "content/EffectLooks.h"
 #include "content/Environment.h"
+#include "content/FinalArena.h"
 #include "content/HazardTemplates.h"
 #include "content/MutantTemplates.h"
-#include "content/PlaceAtRoadEnd.h"
 #include "content/PlaceholderLooks.h"
 #include "content/Pools.h"
 #include "content/PropLooks.h"
@@ -20,15 +20,19 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
+#include "game/final/HealthBar.h"
+#include "game/final/MutantFightHelper.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayConstants.h"
 #include "game/flow/LevelObjectsSpawner.h"
 #include "game/flow/RoadCreator.h"
+#include "game/mutant/Mutant.h"
 #include "game/run/DoubleGate.h"
 #include "game/run/Gate.h"
 #include "game/run/GateInside.h"
 #include "game/run/Shuffler.h"
 #include "game/run/Syringe.h"
+#include "game/runtime/Pooler.h"
 #include "game/ui/RequestTextManager.h"
 
 using namespace engine;
@@ -36,6 +40,9 @@ using namespace engine;
 namespace content {
 
 namespace {
+
+// The layer slot of the player's mutant's colliders.
+constexpr int playerLayer = 8;
 
 // One side of a gate: the picture above the opening and the caption under it.
 Gate::GateOptions MakeSide(Transform* root, const char* suffix, float x) {
@@ -194,7 +201,7 @@ void BuildGameScene() {
     // The rig and the mutants come last: a scene without their models still has its road, its objects
     // and its screens.
     Shuffler* shuffler = BuildRig(camera, path);
-    AddCameraManager(camera);
+    Transform* fightPos = AddCameraManager(camera);
     // The backdrops beside the camera, once it rides the rig, so they travel with it.
     BuildEnvironment(camera);
     // The rig waits at the start of the road while the menu shows.
@@ -203,16 +210,23 @@ void BuildGameScene() {
         if (PathFollower* f = follower.Get()) f->SetEnabled(true);
     });
 
-    // The opponent a little past the road's end, facing back along it, until the arena stands there.
-    GameObject* enemyPoint = GameObject::Create("Enemy Point");
-    enemyPoint->transform().SetPosition({0.0f, 0.0f, 32.0f});
-    enemyPoint->AddComponent<PlaceAtRoadEnd>()->offset = {0.0f, 0.0f, 2.0f};
-    enemyPoint->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
-    // Its ground until the arena's floor is there: the enemy's ragdoll bodies stay physical.
-    GameObject* floor = GameObject::Create("Enemy Floor", &enemyPoint->transform());
-    floor->AddComponent<BoxCollider>(Vector3(4.0f, 0.2f, 4.0f), Vector3(0.0f, -0.1f, 0.0f));
-    Instantiate(EnemyMutantTemplate(), enemyPoint->transform().Position(), enemyPoint->transform().Rotation(),
-                &enemyPoint->transform());
+    // The arena at the road's end, with the enemy on its point; the camera's Fight place joins it.
+    Transform* fightScreen = uiRoot->FindDeep("FightScreen");
+    Transform* arena = BuildFinalArena(camera, fightPos, fightScreen);
+    // The arena's entry knows the player's mutant by its layer.
+    Layers::Define(playerLayer, "Player");
+    GameObject& player = shuffler->GetComponentInChildren<Mutant>()->gameObject();
+    for (Collider* c : player.GetComponentsInChildren<Collider>(true)) c->gameObject().SetLayer(playerLayer);
+    auto* playerFighter = player.GetComponent<MutantFightHelper>();
+    playerFighter->healthBar = fightScreen->FindDeep("PlayerHealth")->gameObject().GetComponent<HealthBar>();
+    Pooler* hits = nullptr;
+    for (Transform* root : Engine::Current().scene->Roots())
+        if (root->gameObject().Name() == "Pools")
+            if (Transform* pool = root->Find(hitVFXPoolerName)) hits = pool->gameObject().GetComponent<Pooler>();
+    if (!hits) throw DataError("Pools", hitVFXPoolerName, "the fighters need this pool for their hits");
+    playerFighter->hitVFXPooler = hits;
+    for (MutantFightHelper* f : arena->gameObject().GetComponentsInChildren<MutantFightHelper>(true))
+        f->hitVFXPooler = hits;
 
     // Last: the mutants' cut helpers take the pools and the flash the scene now holds.
     HazardTemplates::WireCutHelpers(uiRoot);

@@ -9,7 +9,9 @@
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "game/final/MutantFightHelper.h"
 #include "game/mutant/EnemyMutant.h"
+#include "game/mutant/IdleAnimPosHolder.h"
 #include "game/mutant/MutantAnimal.h"
 
 using namespace engine;
@@ -62,6 +64,15 @@ template <class M> M* Assemble(Transform* parent, const char* name) {
     // A grippy, dead surface: a thrown body skids a little and comes to rest instead of bouncing.
     mutant->fractionMat.friction = 0.8f;
     mutant->fractionMat.bounciness = 0.05f;
+    mutant->boxIdlePosHolder = IdleAnimPosHolder::Load("Models/Mutant Idle Pose");
+    auto* fighter = root->AddComponent<MutantFightHelper>();
+    fighter->playableAnimNames = {"Arms Left Punch", "Arms Right Punch", "Head Butt", "Legs Left Kick",
+                                  "Legs Right Kick"};
+    // A short breath between blows, so that both fighters trade several hits in a few seconds.
+    fighter->waitBeforeAnimPlay = {0.05f, 0.35f};
+    fighter->crossFadeDuration = 0.2f;
+    // About eight head or leg blows end a fight; a pure puncher needs four times as many.
+    fighter->defaultAttackPower = 13.0f;
     Transform& t = root->transform();
     for (const PieceSpec& piece : Pieces()) {
         BoneRigidInfo bone;

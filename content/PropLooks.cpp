@@ -152,8 +152,9 @@ Transform* PropLooks::Arena(Transform* root, float width, float length) {
         t->SetLocalPosition({p.x * width, p.y, p.z * length});
     }
     Transform* entry = Need(&arena->transform(), "Entry Trigger", "Models/Arena", "the arena");
-    entry->SetLocalPosition({0.0f, 0.5f, -0.5f * length});
-    Trigger<BoxCollider>(entry, Vector3(width, 1.5f, 0.4f));
+    // Tall and a little deep: the mutant rides high on the beds and the rig stops at the road's end.
+    entry->SetLocalPosition({0.0f, 2.0f, -0.5f * length - 0.4f});
+    Trigger<BoxCollider>(entry, Vector3(width * 1.5f, 4.0f, 1.2f));
     return &arena->transform();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Core.h"
 #include "engine/particles/Particles.h"
 #include "engine/ui/UI.h"
+#include "game/final/HealthBar.h"
 #include "game/ui/DebugEndKeys.h"
 #include "game/ui/UIManager.h"
 
@@ -63,6 +64,35 @@ UIButton* Button(const std::string& name, Transform* parent, const std::string& 
 }
 
 GameObject* Panel(const std::string& name, Transform* parent) { return &Stretch(name, parent)->gameObject(); }
+
+UISlider* Slider(const std::string& name, Transform* parent, Color color) {
+    UINode* node = Stretch(name, parent);
+    UINode* fill = Stretch("Fill", &node->transform());
+    auto* image = fill->gameObject().AddComponent<UIImage>();
+    image->color = color;
+    image->cornerRadius = 24.0f;
+    image->raycastTarget = false;
+    auto* slider = node->gameObject().AddComponent<UISlider>();
+    slider->fillRect = fill;
+    return slider;
+}
+
+// A fighter's bar across the top: a dark track, the pale trailing fill under the bright actual one.
+HealthBar* FightBar(const std::string& name, Transform* parent, const std::string& caption, Color color, float y) {
+    UINode* node = Node(name, parent, {0.5f, 1.0f}, {860, 64}, {0, y});
+    auto* track = node->gameObject().AddComponent<UIImage>();
+    track->color = Color(kInk.r, kInk.g, kInk.b, 0.75f);
+    track->cornerRadius = 32.0f;
+    track->raycastTarget = false;
+    auto* bar = node->gameObject().AddComponent<HealthBar>();
+    bar->dummySlider = Slider("Dummy", &node->transform(), Color(1.0f, 1.0f, 1.0f, 0.85f));
+    bar->actualSlider = Slider("Actual", &node->transform(), color);
+    bar->dummyFillDuration = 0.6f;
+    bar->waitBeforeDummyFill = 0.15f;
+    bar->minSliderValue = 0.0f;
+    Label("Caption", &node->transform(), caption, 52.0f, {0.5f, 1.0f}, {0, 56});
+    return bar;
+}
 
 // A dimmed backdrop (light enough for the confetti behind it) with a title card, for the end panels.
 void EndCard(Transform* panel, const std::string& title, const std::string& subtitle, Color accent, float dimAlpha) {
@@ -142,6 +172,10 @@ Transform* BuildScreens(Transform* confettiParent) {
 
     // The fight's own screen, opened by the arena.
     GameObject* fight = Panel("FightScreen", root);
+    FightBar("PlayerHealth", &fight->transform(), "YOU", kGo, -300.0f);
+    FightBar("EnemyHealth", &fight->transform(), "ENEMY", kRetry, -470.0f);
+    UINode* tapHint = Node("TapHint", &fight->transform(), {0.5f, 0.0f}, {800, 200}, {0, 330});
+    Label("Text", &tapHint->transform(), "TAP FAST!", 110.0f, {0.5f, 0.5f}, {0, 0}, kGold);
     fight->SetActive(false);
 
     GameObject* fail = Panel("FailPanel", root);

@@ -133,6 +133,9 @@ bool PlayRun::Play(const Options& options, std::ostream& out, std::ostream& erro
         break;
     }
 
+    // The end, with the level keys the next load reads.
+    GameTrace::Write("end", std::string(result) + " next_level " + std::to_string(engine::Store::GetInt("next_level")) +
+                                " next_levelSc " + std::to_string(engine::Store::GetInt("next_levelSc")));
     PlayerBody body = PlayerBody::Read();
     out << "result " << result << " level " << options.level << " time " << GameTrace::Seconds(GameTrace::Now())
         << " taps " << next << " arms " << body.arms << " head " << body.head << " legs " << body.legs << " cut "

@@ -9,15 +9,19 @@
 #include "engine/core/DataReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/camera/CameraManager.h"
 #include "game/mutant/MutantAnimal.h"
 #include "game/runtime/ShuffleState.h"
 #include "game/runtime/extensions/QuaternionExtensions.h"
+#include "game/runtime/extensions/TweenExtensions.h"
 #include "game/runtime/utils/RigidBodyUtilities.h"
 
 using namespace engine;
 using VornTemplate::Extensions::QuaternionExtensions;
+using VornTemplate::Extensions::TweenExtensions;
 using VornTemplate::Utils::RigidBodyUtilities;
 
 namespace {
@@ -65,7 +69,7 @@ void Mutant::Awake() {
     if (!_bodyAnimator) throw DataError(self.Name(), "Mutant.BodyAnimator", "needs an Animator on the mutant's object");
     _bodyAnimator->SetEnabled(false);
     // The cut-and-heal component comes with its own subsystem, above this one: it fills
-    // _mutantCutHelper in its own creation step, whichever of the two wakes first.
+    // _mutantCutHelper in its own creation step, whichever of the two wakes first; so does the fighter.
 
     _ragdollRigidBodies = RigComponents<RigidBody>(self);
     if (_ragdollRigidBodies.empty())
@@ -81,7 +85,6 @@ void Mutant::Awake() {
     _mutantAnimalsList = self.GetComponentsInChildren<MutantAnimal>(true);
     CheckAuthoredData();
     SetRagdollActiveness(true);
-    _mutantFightHelper = nullptr;
 }
 
 void Mutant::Start() {
@@ -312,4 +315,87 @@ bool Mutant::CanInject(InjectionOption option) const {
     if (!run) throw engine::DataError(gameObject().Name(), "Mutant.CanInject", "there is no run to ask");
     if (run->CurrentMutantStatus() == ShuffleState::MutantStatus::Injecting) return false;
     return run->ShuffleTweenLetsInject();
+}
+
+bool Mutant::CanFight() const {
+    for (const PartInfo& slot : _partInfosList) {
+        bool cut = false;
+        for (const BoneRigidInfo& bone : boneRigidInfos)
+            cut |= bone.part == slot.injectionOption.part() && bone.IsCut();
+        if (!cut) return true;
+    }
+    return false;
+}
+
+void Mutant::ToFinalFight(Transform& toTransform, std::function<void()> callback) {
+    if (!boxIdlePosHolder) throw DataError(gameObject().Name(), "Mutant.boxIdlePosHolder", "is not set");
+    if (boxIdlePosHolder->_recoveryPositions.size() < _bones.size() ||
+        boxIdlePosHolder->_recoveryRotations.size() < _bones.size())
+        throw DataError(gameObject().Name(), "Mutant.boxIdlePosHolder",
+                        "holds fewer entries than the mutant has bones");
+    ShuffleState* run = ShuffleState::Current();
+    if (!run) throw DataError(gameObject().Name(), "Mutant.ToFinalFight", "there is no run to throw the mutant");
+    _hips->SetKinematic(false);
+    Weak<Mutant> self(this);
+    Weak<GameObject> to(&toTransform.gameObject());
+    run->FinalThrowFromClosestBed([self, to, callback = std::move(callback)] {
+        Mutant* m = self.Get();
+        GameObject* t = to.Get();
+        if (m && t) m->FinalThrowMoment(t->transform(), callback);
+    });
+}
+
+void Mutant::FinalThrowMoment(Transform& toTransform, std::function<void()> callback) {
+    // From here on the mutant and the camera stay in the arena while the rig rolls to its stop.
+    transform().SetParent(nullptr, true);
+    if (Camera* camera = Camera::Main()) camera->transform().SetParent(nullptr, true);
+    _hips->SetKinematic(true);
+    Tweens::Kill(transform(), false);
+    int cutLegs = 0;
+    for (const BoneRigidInfo& bone : boneRigidInfos) cutLegs += bone.part == Parts::Legs && bone.IsCut();
+    const bool noLegs = cutLegs == 2;
+    const Vector3 landing = toTransform.Position();
+    Vector3 standing = landing;
+    if (noLegs) standing.y += noLegsYOffset;
+    const Vector3 standingRot = QuaternionExtensions::ClampEuler(toTransform.Rotation());
+
+    Weak<Mutant> self(this);
+    Sequence jump = Tweens::Jump(transform(), landing, toFinalJumpPower, 1, toFinalDuration);
+    jump.OnUpdate([self] {
+        if (Mutant* m = self.Get()) m->_hips->SetPosition(m->transform().Position());
+    });
+    Sequence seq = Tweens::NewSequence();
+    seq.Append(jump);
+    if (CameraManager::Instance) seq.Join(CameraManager::Move(CameraManager::Positions::Fight, toFinalDuration));
+    seq.AppendCallback([self] {
+        Mutant* m = self.Get();
+        if (!m) return;
+        m->KillVelocity();
+        m->_hips->SetKinematic(false);
+    });
+    seq.AppendInterval(timeBeforeToAnim);
+    seq.AppendCallback([self] {
+        if (Mutant* m = self.Get()) m->SettleIntoIdlePose();
+    });
+    seq.Append(TweenExtensions::SetEase(Tweens::Move(transform(), standing, toAnimDuration), toFinalEase));
+    seq.Join(TweenExtensions::SetEase(Tweens::Rotate(transform(), standingRot, toAnimDuration, RotateMode::Fast),
+                                      toFinalEase));
+    seq.AppendCallback([self, callback] {
+        Mutant* m = self.Get();
+        if (!m) return;
+        m->_bodyAnimator->SetEnabled(true);
+        m->_bodyAnimator->Play("Idle", 0, m->boxIdlePosHolder->animNormalizedTime);
+        if (callback) callback();
+    });
+}
+
+void Mutant::SettleIntoIdlePose() {
+    SetRagdollActiveness(false);
+    const IdleAnimPosHolder& pose = *boxIdlePosHolder;
+    for (size_t i = 0; i < _bones.size(); ++i) {
+        TweenExtensions::SetEase(Tweens::LocalMove(*_bones[i], pose._recoveryPositions[i], toAnimDuration),
+                                 toFinalEase);
+        TweenExtensions::SetEase(
+            Tweens::LocalRotate(*_bones[i], pose._recoveryRotations[i], toAnimDuration, RotateMode::Fast), toFinalEase);
+    }
 }

@@ -3,6 +3,8 @@
 // at creation, keeps which animal each body part shows, turns a body part into another animal's by a
 // mesh blend, answers the lookups between pieces, bone records and part records, and gives the run
 // and the fight the small ragdoll controls. The rig is every object whose name contains "mixamorig".
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "game/levels/InjectionOption.h"
 #include "game/mutant/BoneRigidInfo.h"
 #include "game/mutant/DetailedPartInfo.h"
+#include "game/mutant/IdleAnimPosHolder.h"
+#include "game/runtime/EaseSelection.h"
 
 namespace engine {
 class Animator;
@@ -28,6 +32,7 @@ class MutantCutHelper;
 class Mutant : public engine::Component {
     // The cut helper announces itself in its own creation step (it lives in a subsystem above this one).
     friend class ::MutantCutHelper;
+    friend class ::MutantFightHelper;
 
 public:
     /// What one body slot (head, arms or legs) shows: a part and an animal. The mutant hands out
@@ -50,6 +55,20 @@ public:
     std::vector<BoneRigidInfo> boneRigidInfos;
     /// Seconds of the second wait before the replaced meshes are hidden.
     float disableOldPartsAfter = 0.25f;
+    /// Height of the jump into the arena, world units.
+    float toFinalJumpPower = 1.0f;
+    /// Seconds of the jump into the arena and of the camera move that runs with it.
+    float toFinalDuration = 0.75f;
+    /// Seconds the mutant lies as a ragdoll after landing in the arena.
+    float timeBeforeToAnim = 1.0f;
+    /// Seconds of the settle into the idle pose.
+    float toAnimDuration = 0.25f;
+    /// Added to the standing point's height when both leg pieces are cut.
+    float noLegsYOffset = -0.3f;
+    /// Ease of every settle tween.
+    EaseSelection toFinalEase{engine::Ease::OutSine};
+    /// The idle pose the ragdoll straightens into; required by ToFinalFight.
+    std::shared_ptr<const IdleAnimPosHolder> boxIdlePosHolder;
 
     /// The fight and cut components on the mutant's object (none until those land).
     ::MutantFightHelper* MutantFightHelper() const { return _mutantFightHelper; }
@@ -78,6 +97,13 @@ public:
     std::vector<BoneRigidInfo*> GetBoneRigidInfos(Parts part);
     /// The record the bone's piece shows now: of the slot's current animal, also for a cut bone.
     DetailedPartInfo& GetDetailedPartInfo(const BoneRigidInfo& bone);
+
+    /// The move into the arena: the nearer thrower throws the mutant towards `toTransform` (its world
+    /// placement read at the throw moment), it lies there as a ragdoll for timeBeforeToAnim, then
+    /// straightens into the idle pose and the animator runs "Idle"; then `callback` fires, once.
+    void ToFinalFight(engine::Transform& toTransform, std::function<void()> callback);
+    /// True while at least one body part has no cut piece.
+    bool CanFight() const;
 
     /// Ragdoll physics: true when the first body is not kinematic. Writing switches every body:
     /// continuous speculative collision and not kinematic when true, discrete and kinematic when false.
@@ -116,6 +142,8 @@ private:
     std::vector<DetailedPartInfo*> GetDetailedPartInfos(InjectionOption option, bool lookForCut);
     /// Refuses authored data the body model cannot work with, naming the object and the setting.
     void CheckAuthoredData() const;
+    void FinalThrowMoment(engine::Transform& toTransform, std::function<void()> callback);
+    void SettleIntoIdlePose();
 
     ::MutantFightHelper* _mutantFightHelper = nullptr;
     ::MutantCutHelper* _mutantCutHelper = nullptr;

@@ -15,6 +15,7 @@
 #include "game/run/Bed.h"
 #include "game/runtime/GameFlowState.h"
 #include "game/runtime/GameTrace.h"
+#include "game/runtime/LerpManager.h"
 #include "game/runtime/extensions/TweenExtensions.h"
 
 using engine::Tween;
@@ -216,5 +217,36 @@ void Shuffler::Continue() {
     engine::Weak<Shuffler> self(this);
     SlowDownTween(false, nullptr, waitBeforeCamReturn).OnComplete([self] {
         if (Shuffler* s = self.Get()) s->SetMutantStatus(s->_beforeGateStatus);
+    });
+}
+
+void Shuffler::FinalThrowFromClosestBed(std::function<void()> callbackAtThrowed) {
+    GetClosestThrowingBed()->FinalThrow(std::move(callbackAtThrowed));
+}
+
+void Shuffler::ToFinal(engine::Transform& toTransform, std::function<void()> callback) {
+    engine::Weak<engine::PathFollower> follower(_follower);
+    Tweens::To(
+        [follower](float v) {
+            if (engine::PathFollower* f = follower.Get()) f->speed = v;
+        },
+        _follower->speed, 0.0f, 0.25f)
+        .SetTarget(gameObject());
+    SetMutantStatus(MutantStatus::ToFinal);
+    engine::Weak<engine::GameObject> to(&toTransform.gameObject());
+    if (!_shuffleTween.IsActive() || !_shuffleTween.IsPlaying()) {
+        _mutant->ToFinalFight(toTransform, std::move(callback));
+        return;
+    }
+    // The landing step does not run: the hand-over makes the hips physical itself.
+    engine::Weak<Shuffler> self(this);
+    _shuffleTween.OnComplete([self, to, callback] {
+        LerpManager::WaitForAFrame([self, to, callback] {
+            Shuffler* s = self.Get();
+            engine::GameObject* t = to.Get();
+            if (!s || !t) return;
+            s->SetMutantStatus(MutantStatus::ToFinal);
+            s->_mutant->ToFinalFight(t->transform(), callback);
+        });
     });
 }

@@ -4,6 +4,7 @@
 // and moves the camera in while a gate injects, and brings the rig to a stop when the game ends. The
 // beds' targets, the mutant and the main camera share the rig's frame, so local positions copy
 // between them.
+#include <functional>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -71,6 +72,7 @@ public:
 
     MutantStatus CurrentMutantStatus() const override { return mutantStatus; }
     bool ShuffleTweenLetsInject() const override;
+    void FinalThrowFromClosestBed(std::function<void()> callbackAtThrowed) override;
 
     /// Slows the rig, moves the camera in towards the closest thrower and sets Injecting, remembering
     /// the thrower status to return to (the one flown to when met in flight).
@@ -78,6 +80,10 @@ public:
     /// Speeds the rig up again, brings the camera back after waitBeforeCamReturn, and restores the
     /// remembered status when the speed is back.
     void Continue();
+    /// Ends the run: stops the rig over 0.25 s, sets ToFinal (taps are ignored from then on) and sends
+    /// the mutant into the arena towards `toTransform` (Mutant::ToFinalFight), at once or one frame
+    /// after a jump in flight lands. `callback` fires when the mutant stands there, fight-ready.
+    void ToFinal(engine::Transform& toTransform, std::function<void()> callback);
     /// The thrower nearer to the mutant's hips; the right one on a tie.
     Bed* GetClosestThrowingBed() const;
     /// Slows down (`status` true) or speeds up the rig over slowDownDuration and moves the camera

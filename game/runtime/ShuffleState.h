@@ -1,8 +1,9 @@
 #pragma once
-// What the body asks of the run before a gate may inject it: the mutant's status and whether the
-// throw under way still blocks an injection. The Shuffler answers; this seam keeps the body below the
+// What the body asks of the run: the mutant's status, whether the throw under way still blocks an
+// injection, and the final throw into the arena. The Shuffler answers; this seam keeps the body below the
 // run that carries it.
 #include <cstdint>
+#include <functional>
 
 class ShuffleState {
 public:
@@ -14,6 +15,9 @@ public:
     virtual MutantStatus CurrentMutantStatus() const = 0;
     /// False while the last throw sequence plays and has not yet passed the share that lets a gate inject.
     virtual bool ShuffleTweenLetsInject() const = 0;
+    /// Starts the final throw of the thrower nearer to the mutant's hips; `callbackAtThrowed` fires at
+    /// its throw moment.
+    virtual void FinalThrowFromClosestBed(std::function<void()> callbackAtThrowed) = 0;
 
     /// The loaded scene's run; null while none is loaded.
     static ShuffleState* Current() { return _current; }

@@ -101,10 +101,10 @@ TEST(ChimeraPlayTest, TheSameLevelSeedAndTapsWriteTheSameBytes) {
     EXPECT_EQ(trace.rfind("0.000 status Menu\n0.000 status Play\n", 0), 0u) << trace;
     for (const char* tap : {"\n0.500 tap\n", "\n1.000 tap\n", "\n2.250 tap\n"})
         EXPECT_NE(trace.find(tap), std::string::npos) << tap << " in\n" << trace;
-    // The saw in the right lane takes an arm off the mutant resting on the right thrower.
-    EXPECT_NE(trace.find("\n3.633 cut Arms Left Saw\n"), std::string::npos) << trace;
+    // The saw in the right lane takes a leg off the mutant resting on the right thrower.
+    EXPECT_NE(trace.find("\n3.633 cut Legs Left Saw\n"), std::string::npos) << trace;
     EXPECT_EQ(LastLine(first.out),
-              "result timeout level 2 time 4.000 taps 3 arms Eagle head Human legs Human cut LeftArm");
+              "result timeout level 2 time 4.000 taps 3 arms Eagle head Human legs Human cut LeftLeg");
     for (const fs::path& f : {taps, a, b}) fs::remove(f);
 }
 

@@ -1,6 +1,6 @@
 // A shipped level played headless with fixed taps through its obstacles and its heal pickup: the saw
-// in the right lane takes an arm of the mutant resting beside it, the middle blade the other arm of
-// the mutant thrown across it, and the pickup in the left lane gives back the first piece cut.
+// in the right lane takes a leg of the mutant resting beside it, the middle blade an arm of the
+// mutant thrown across it, and the pickup in the left lane gives back the first piece cut.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -52,15 +52,15 @@ TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsAtThePickup) {
     EXPECT_EQ(Only(Read(trace), {"cut", "heal", "pickup", "land"}), "0.950 land Right\n"
                                                                     "1.450 land Left\n"
                                                                     "2.700 land Right\n"
-                                                                    "3.633 cut Arms Left Saw\n"
+                                                                    "3.633 cut Legs Left Saw\n"
                                                                     "4.450 land Left\n"
                                                                     "5.950 land Right\n"
-                                                                    "7.333 cut Arms Right Blade\n"
+                                                                    "7.300 cut Arms Left Blade\n"
                                                                     "7.450 land Left\n"
-                                                                    "9.167 heal Arms Left\n"
-                                                                    "9.167 pickup\n");
-    // The right arm stays off: the last line lists it.
-    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut RightArm\n");
+                                                                    "9.083 heal Legs Left\n"
+                                                                    "9.083 pickup\n");
+    // The pickup heals the leg the saw took; the arm the blade took stays off.
+    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut LeftArm\n");
     fs::remove(taps);
     fs::remove(trace);
 }

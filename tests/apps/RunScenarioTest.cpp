@@ -1,6 +1,6 @@
 // Whole runs of two shipped levels through chimera-sim play with fixed taps: the gates the mutant
-// meets, in order, injected or refused, the parts they change, and the last line's body. Until the
-// final exists a run that reaches the end of the road ends as a timeout.
+// meets, in order, injected or refused, the parts they change, and the last line's body. Each attempt
+// runs whole: with no taps in the arena the enemy wins the fight, so it ends as a failure.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,8 +28,8 @@ struct Attempt {
 Attempt Play(int level, const std::string& taps) {
     fs::path tapsFile = Temp("taps"), trace = Temp("trace");
     std::ofstream(tapsFile) << taps;
-    std::string command = std::string(CHIMERA_SIM) + " play --level " + std::to_string(level) +
-                          " --max-seconds 20 --taps " + tapsFile.string() + " --trace " + trace.string();
+    std::string command = std::string(CHIMERA_SIM) + " play --level " + std::to_string(level) + " --taps " +
+                          tapsFile.string() + " --trace " + trace.string();
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     std::array<char, 4096> buffer{};
@@ -54,7 +54,7 @@ TEST(RunScenarioTest, LevelOneMeetsEveryGateAndRefusesTheOneMetAsAThrowBegins) {
     EXPECT_EQ(run.gates, (std::vector<std::string>{"gate Arms:Rhino injected", "transform Arms Human Rhino",
                                                    "gate Head:Rhino refused", "gate Legs:Rhino injected",
                                                    "transform Legs Human Rhino"}));
-    EXPECT_EQ(run.lastLine, "result timeout level 1 time 20.000 taps 3 arms Rhino head Human legs Rhino cut -");
+    EXPECT_EQ(run.lastLine, "result fail level 1 time 25.350 taps 3 arms Rhino head Human legs Rhino cut -");
 }
 
 TEST(RunScenarioTest, LevelTwoTurnsEveryPartAndTheArmsTwice) {
@@ -65,7 +65,7 @@ TEST(RunScenarioTest, LevelTwoTurnsEveryPartAndTheArmsTwice) {
                                                    "gate Head:Eagle injected", "transform Head Human Eagle",
                                                    "gate Legs:Eagle injected", "transform Legs Human Eagle",
                                                    "gate Arms:Shark injected", "transform Arms Eagle Shark"}));
-    EXPECT_EQ(run.lastLine, "result timeout level 2 time 20.000 taps 3 arms Shark head Eagle legs Eagle cut -");
+    EXPECT_EQ(run.lastLine, "result fail level 2 time 27.867 taps 3 arms Shark head Eagle legs Eagle cut -");
 }
 
 } // namespace

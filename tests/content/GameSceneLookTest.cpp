@@ -117,9 +117,9 @@ namespace {
 
 class SceneBudgetTest : public testing_support::EngineFixture {};
 
-// The level's own objects within 150 draws, and the two mutants (a torso and nine piece meshes each)
-// on top of them.
-TEST_F(SceneBudgetTest, EveryLevelDrawsWithinOneHundredAndSeventyDrawCalls) {
+// The level's own objects within 150 draws, the two mutants (a torso and nine piece meshes each) and
+// the arena's ten cubes with their labels on top of them.
+TEST_F(SceneBudgetTest, EveryLevelDrawsWithinTwoHundredDrawCalls) {
     Publisher::SetClient(std::make_unique<AnalyticsClient>());
     engine->AddModule<TweenModule>();
     std::size_t most = 0;
@@ -131,7 +131,7 @@ TEST_F(SceneBudgetTest, EveryLevelDrawsWithinOneHundredAndSeventyDrawCalls) {
         const RenderFrame& frame = engine->GetModule<RenderModule>()->LastFrame();
         std::size_t draws = frame.opaque.size() + frame.transparent.size();
         most = std::max(most, draws);
-        EXPECT_LE(draws, 170u);
+        EXPECT_LE(draws, 200u);
         EXPECT_GT(draws, 10u) << "the scene was built whole";
     }
     RecordProperty("most_draws", static_cast<int>(most));

@@ -18,7 +18,7 @@ namespace {
 
 class GameSceneMutantsTest : public testing_support::EngineFixture {};
 
-TEST_F(GameSceneMutantsTest, ThePlayersMutantRestsAtTheStartAndTheEnemyWaitsPastTheRoadsEnd) {
+TEST_F(GameSceneMutantsTest, ThePlayersMutantRestsAtTheStartAndTheEnemyWaitsOnTheArena) {
     Publisher::SetClient(std::make_unique<AnalyticsClient>());
     engine->AddModule<TweenModule>();
     Store::SetInt("next_levelSc", 3);
@@ -47,7 +47,9 @@ TEST_F(GameSceneMutantsTest, ThePlayersMutantRestsAtTheStartAndTheEnemyWaitsPast
 
     const float roadEnd = GameManager::currentLevelInfo.lengthOfThePath;
     ASSERT_GT(roadEnd, 10.0f);
-    EXPECT_NEAR(enemy->transform().Position().z, roadEnd + 2.0f, 0.5f);
+    // On the arena past the road's end.
+    EXPECT_GT(enemy->transform().Position().z, roadEnd + 1.0f);
+    EXPECT_LT(enemy->transform().Position().z, roadEnd + 5.0f);
     EXPECT_GT(enemy->Hips()->transform().Position().y, 0.0f);
     for (const auto& slot : enemy->PartInfosList())
         EXPECT_NE(slot.injectionOption.mutantAnimal(), MutantAnimals::Human);

@@ -126,7 +126,8 @@ TEST_F(PropLooksTest, TheArenaStretchesItsStageAndPlacesItsEntryAcrossTheNearEdg
     });
     EXPECT_EQ(arena->FindDeep("Cylinder")->LocalScale(), Vector3(5.0f, 1.0f, 8.0f));
     EXPECT_EQ(TriggersUnder(arena), std::vector<std::string>{"Entry Trigger"});
-    EXPECT_FLOAT_EQ(arena->FindDeep("Entry Trigger")->LocalPosition().z, -4.0f);
+    // Reaching a little back over the road, where the rig stops.
+    EXPECT_FLOAT_EQ(arena->FindDeep("Entry Trigger")->LocalPosition().z, -4.4f);
     for (const char* place : {"Standing Point", "Enemy Point", "Punch Camera"})
         EXPECT_NE(arena->FindDeep(place), nullptr) << place;
     EXPECT_EQ(cube->GetComponentsInChildren<WorldText>().size(), 1u);

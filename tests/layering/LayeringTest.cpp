@@ -31,6 +31,8 @@ const std::vector<std::vector<std::string>> kLayers = {
     {"game/hazards"},
     {"game/flow"},
     {"game/ui"},
+    // The arena calls the flow, the run, the screens and the floating texts.
+    {"game/final"},
     {"content"},
     {"apps/chimera", "apps/chimera-sim"},
 };

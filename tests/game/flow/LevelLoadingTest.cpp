@@ -94,6 +94,9 @@ TEST_F(LevelLoadingTest, BadLevelFilesFallBackToALevelThatLoads) {
         {"unknown name", withField("backgroundEnv", "Moon"), "backgroundEnv: unknown value \"Moon\""},
         {"unknown number", withField("backgroundEnv", 7), "backgroundEnv: unknown value 7"},
         {"negative length", withField("lengthOfThePath", -5), "lengthOfThePath: must be above 0"},
+        {"zero enemy power", withField("enemyMutantPowerMultiplier", 0), "enemyMutantPowerMultiplier: must be above 0"},
+        {"negative enemy speed", withField("enemyMutantSpeedMultiplier", -1),
+         "enemyMutantSpeedMultiplier: must be above 0"},
         {"field missing",
          [this] {
              auto level = EmptyLevel(102);

@@ -85,6 +85,24 @@ TEST(LevelCheck, RefusesGatesThatNoDesignerMeans) {
     }
 }
 
+TEST(LevelCheck, RefusesEnemyMultipliersThatAreMissingZeroOrNegativeNamingFileAndField) {
+    struct Case {
+        const char* name;
+        json value; // null: the field is left out
+    } cases[] = {{"missing", nullptr}, {"zero", 0}, {"negative", -1.5}};
+    for (const char* field : {"enemyMutantSpeedMultiplier", "enemyMutantPowerMultiplier"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(field) + " " + c.name);
+            json level = Level(json::array());
+            if (c.value.is_null()) level.erase(field);
+            else level[field] = c.value;
+            const auto problems = LevelCheck::CheckLevel(level, "L.json");
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].file, "L.json");
+            EXPECT_EQ(problems[0].field, field);
+        }
+}
+
 TEST(LevelCheck, LoadingKeepsWhatTheGamePlacesAsWritten) {
     // The game places these as the data says; only the designers' check refuses them.
     LevelInfo level;

@@ -89,6 +89,34 @@ TEST_F(MutantTest, AChangeWithoutEvolvingShowsAtOnceAndStartsNoBlend) {
     EXPECT_FALSE(RecordShown(Record(mutant, MutantAnimals::Human, Parts::Legs, PartDirection::Left)));
 }
 
+TEST_F(MutantTest, CanFightWhileAnyPartHasNoCutPiece) {
+    struct Piece {
+        Parts part;
+        PartDirection direction;
+    };
+    const Piece leftLeg{Parts::Legs, PartDirection::Left}, rightLeg{Parts::Legs, PartDirection::Right};
+    const Piece leftArm{Parts::Arms, PartDirection::Left}, rightArm{Parts::Arms, PartDirection::Right};
+    const Piece head{Parts::Head, PartDirection::None};
+    struct Case {
+        const char* name;
+        std::vector<Piece> cut;
+        bool canFight;
+    } cases[] = {
+        {"whole", {}, true},
+        {"both legs cut", {leftLeg, rightLeg}, true},
+        {"only the head whole", {leftArm, leftLeg}, true},
+        {"head, one arm and one leg cut", {head, leftArm, leftLeg}, false},
+        {"every piece cut", {head, leftArm, rightArm, leftLeg, rightLeg}, false},
+        {"one arm left", {head, leftArm, leftLeg, rightLeg}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mutant& mutant = LoadMutant();
+        for (const Piece& p : c.cut) Bone(mutant, p.part, p.direction).Cut(true);
+        EXPECT_EQ(mutant.CanFight(), c.canFight);
+    }
+}
+
 TEST_F(MutantTest, WithOneArmCutAChangeOfArmsBlendsOnlyTheOtherOne) {
     Mutant& mutant = LoadMutant();
     BoneRigidInfo& left = Bone(mutant, Parts::Arms, PartDirection::Left);

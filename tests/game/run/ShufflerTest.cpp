@@ -3,6 +3,9 @@
 // status remembered through an injection, the closest thrower, and the hand-over that nothing undoes.
 #include <gtest/gtest.h>
 
+#include "content/GameScene.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/path/PathFollower.h"
 #include "engine/physics/RigidBody.h"
@@ -181,6 +184,83 @@ TEST_F(ShufflerTest, TheHandOverToTheArenaStaysThroughALandingAndAContinue) {
     Step(10);
     EXPECT_EQ(Run().mutantStatus, Status::ToFinal);
 }
+
+// The hand-over to the arena met at rest and in mid-jump: ToFinal at once, taps ignored, the rig
+// stopped after 0.25 s, no landing step for a jump in flight, and the mutant standing at the point
+// with the animator running "Idle" when the arrival fires, once.
+class HandOverTest : public run_test::RunFixture, public testing::WithParamInterface<bool> {};
+
+TEST_P(HandOverTest, EndsStandingAtThePointWithTheAnimatorRunning) {
+    if (GetParam()) {
+        TapNow();
+        ASSERT_TRUE(StepUntil([&] { return TimeOf("throw Left") >= 0; }));
+    }
+    auto* follower = Run().GetComponent<PathFollower>();
+    follower->speed = 6.0f;
+    GameObject* point = GameObject::Create("Standing Point");
+    const Vector3 spot = Body().transform().Position() + Vector3(0.0f, 0.0f, 6.0f);
+    point->transform().SetPosition(spot);
+    int arrivals = 0;
+    Run().ToFinal(point->transform(), [&] { ++arrivals; });
+    EXPECT_EQ(Run().mutantStatus, Status::ToFinal);
+    TapNow();
+    Step(static_cast<int>(0.25f * 60.0f) + 1);
+    EXPECT_FLOAT_EQ(follower->speed, 0.0f);
+    EXPECT_EQ(TimeOf("throw Right"), -1.0);
+    ASSERT_TRUE(StepUntil([&] { return arrivals > 0; }, 4.0f));
+    Step(10);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(TimeOf("land Right"), -1.0);
+    EXPECT_EQ(Run().mutantStatus, Status::ToFinal);
+    EXPECT_EQ(Body().transform().Parent(), nullptr);
+    EXPECT_LT(glm::distance(Body().transform().Position(), spot), 1e-3f);
+    EXPECT_TRUE(Body().BodyAnimator()->Enabled());
+    EXPECT_FALSE(Body().RagdollActiveness());
+}
+
+TEST_F(ShufflerTest, WithBothLegsCutTheMutantStandsNoLegsYOffsetUnderThePointAndWithOneAtItsHeight) {
+    struct Case {
+        const char* name;
+        std::vector<PartDirection> cut;
+        float below;
+    } cases[] = {{"one leg cut", {PartDirection::Left}, 0.0f},
+                 {"both legs cut", {PartDirection::Left, PartDirection::Right}, 0.3f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadScene([] { content::BuildGameScene(); }, content::gameSceneName);
+        Step(3);
+        GameManager::instance->StartGame();
+        Run().GetComponent<PathFollower>()->SetEnabled(false);
+        Step(30);
+        for (BoneRigidInfo* bone : Body().GetBoneRigidInfos(Parts::Legs))
+            for (PartDirection side : c.cut)
+                if (bone->partDirection == side) bone->Cut(true);
+        GameObject* point = GameObject::Create("Standing Point");
+        const Vector3 spot = Body().transform().Position() + Vector3(0.0f, 0.0f, 6.0f);
+        point->transform().SetPosition(spot);
+        bool arrived = false;
+        Run().ToFinal(point->transform(), [&] { arrived = true; });
+        ASSERT_TRUE(StepUntil([&] { return arrived; }, 4.0f));
+        EXPECT_NEAR(Body().transform().Position().y, spot.y - c.below, 1e-3f);
+    }
+}
+
+// A gate's injection still running when the rig reaches the arena: its Continue completes after the
+// hand-over and must not hand the mutant back to a thrower, or a tap would throw it out of the arena.
+TEST_F(ShufflerTest, AnInjectionEndingAfterTheHandOverLeavesTheMutantToTheArena) {
+    Run().PrepareToInject();
+    GameObject* point = GameObject::Create("Standing Point");
+    point->transform().SetPosition(Body().transform().Position() + Vector3(0.0f, 0.0f, 6.0f));
+    Run().ToFinal(point->transform(), [] {});
+    Run().Continue();
+    Step(static_cast<int>((Run().slowDownDuration + Run().waitBeforeCamReturn) * 60.0f) + 10);
+    EXPECT_EQ(Run().mutantStatus, Status::ToFinal);
+    TapNow();
+    EXPECT_EQ(TimeOf("throw Left"), -1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtRestAndInMidJump, HandOverTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "MidJump" : "AtRest"; });
 
 TEST_F(ShufflerTest, TheRigStopsWhenTheGameEnds) {
     auto* follower = Run().GetComponent<PathFollower>();
