@@ -6,6 +6,7 @@
 
 #include "content/GameScene.h"
 #include "content/SkyMaterials.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/tween/TweenModule.h"
 #include "game/flow/GameManager.h"
@@ -57,6 +58,29 @@ TEST_F(GameSceneLookTest, EveryPlacedObjectAndTheRoadAreDrawn) {
     bool road = false;
     for (const DrawItem& d : Frame().opaque) road |= d.mesh->VertexCount() > 500; // the generated road
     EXPECT_TRUE(road);
+}
+
+TEST_F(GameSceneLookTest, TheLaunchedEnemyLandsOnGroundThatIsDrawnWhereItStands) {
+    Play(1);
+    Transform* landing = nullptr;
+    engine->scene->ForEachActive([&](GameObject& go) {
+        if (go.Name() == "Landing Ground" && !landing) landing = &go.transform();
+    });
+    ASSERT_NE(landing, nullptr);
+    auto* collider = landing->gameObject().GetComponent<BoxCollider>();
+    ASSERT_NE(collider, nullptr);
+    Vector3 centre = landing->TransformPoint(collider->Center());
+    Bounds solid(centre, collider->Size()), drawn;
+    auto renderers = landing->gameObject().GetComponentsInChildren<Renderer>();
+    ASSERT_FALSE(renderers.empty()) << "an invisible floor";
+    drawn = renderers.front()->GetBounds();
+    for (Renderer* r : renderers) drawn.Encapsulate(r->GetBounds());
+    // Flush on top, so the ragdoll rests on what is seen, and over the collider's whole extent.
+    EXPECT_NEAR(drawn.Max().y, solid.Max().y, 1e-3f);
+    EXPECT_LE(drawn.Min().x, solid.Min().x + 1e-3f);
+    EXPECT_GE(drawn.Max().x, solid.Max().x - 1e-3f);
+    EXPECT_LE(drawn.Min().z, solid.Min().z + 1e-3f);
+    EXPECT_GE(drawn.Max().z, solid.Max().z - 1e-3f);
 }
 
 TEST_F(GameSceneLookTest, ALevelWithoutBackdropHasNoFogButItsSky) {
