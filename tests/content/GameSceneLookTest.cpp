@@ -141,9 +141,10 @@ namespace {
 
 class SceneBudgetTest : public testing_support::EngineFixture {};
 
-// The level's own objects within 150 draws, the two mutants (a torso and nine piece meshes each) and
-// the arena's ten cubes with their labels on top of them.
-TEST_F(SceneBudgetTest, EveryLevelDrawsWithinTwoHundredDrawCalls) {
+// The busiest first frame, with the level's objects, the two mutants (a torso and nine piece meshes
+// each) and the arena's ten cubes with their labels, within 150 draws: copies of one mesh that look
+// alike (the gates' frames, the syringes of one serum) share one draw.
+TEST_F(SceneBudgetTest, EveryLevelDrawsWithinOneHundredAndFiftyDrawCalls) {
     Publisher::SetClient(std::make_unique<AnalyticsClient>());
     engine->AddModule<TweenModule>();
     std::size_t most = 0;
@@ -155,7 +156,7 @@ TEST_F(SceneBudgetTest, EveryLevelDrawsWithinTwoHundredDrawCalls) {
         const RenderFrame& frame = engine->GetModule<RenderModule>()->LastFrame();
         std::size_t draws = frame.opaque.size() + frame.transparent.size();
         most = std::max(most, draws);
-        EXPECT_LE(draws, 200u);
+        EXPECT_LE(draws, 150u);
         EXPECT_GT(draws, 10u) << "the scene was built whole";
     }
     RecordProperty("most_draws", static_cast<int>(most));
