@@ -28,10 +28,11 @@ namespace {
 
 constexpr float kWidth = 4.0f;
 constexpr float kLength = 5.0f;
-// The stage's own paints: its base band, its rim and its floor.
+// The stage's base band and rim, and a concrete grey for the landing deck's floor: the stage's blue
+// there would read as a lake on the horizon all through the run.
 const Color kStageRed{0.878f, 0.125f, 0.118f, 1.0f};
 const Color kStageWhite{0.969f, 0.969f, 0.949f, 1.0f};
-const Color kStageBlue{0.310f, 0.498f, 0.761f, 1.0f};
+const Color kConcrete{0.604f, 0.639f, 0.710f, 1.0f};
 
 Transform* Need(Transform* root, const char* name, const char* setting) {
     Transform* t = root->FindDeep(name);
@@ -47,8 +48,8 @@ ParticleSystem* Effect(const char* name, Transform* parent) {
     return particles;
 }
 
-// What the launched enemy lands on, drawn where the landing ground's collider stands and in the
-// stage's paints: a red plinth, a white rim and a blue floor, the floor flush with the collider's top.
+// What the launched enemy lands on, drawn where the landing ground's collider stands: the stage's red
+// plinth and white rim around a concrete floor, the floor flush with the collider's top.
 void LandingDeck(Transform* ground, Vector3 size, Vector3 centre) {
     constexpr float kPlinth = 0.3f, kRim = 0.3f, kSkin = 0.01f;
     const float top = centre.y + size.y * 0.5f;
@@ -60,7 +61,7 @@ void LandingDeck(Transform* ground, Vector3 size, Vector3 centre) {
     } layers[] = {
         {"Landing Plinth", {size.x, kPlinth - 2.0f * kSkin, size.z}, top - kPlinth * 0.5f - kSkin, kStageRed},
         {"Landing Rim", {size.x, kSkin, size.z}, top - kSkin * 1.5f, kStageWhite},
-        {"Landing Floor", {size.x - 2.0f * kRim, kSkin, size.z - 2.0f * kRim}, top - kSkin * 0.5f, kStageBlue},
+        {"Landing Floor", {size.x - 2.0f * kRim, kSkin, size.z - 2.0f * kRim}, top - kSkin * 0.5f, kConcrete},
     };
     for (const Layer& layer : layers) {
         GameObject* go = GameObject::Create(layer.name, ground);
