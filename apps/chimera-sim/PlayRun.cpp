@@ -30,13 +30,6 @@ constexpr int kMenuFrames = 600;
 // Real seconds a run may take per game second asked for, so a game stuck at time scale 0 still ends.
 constexpr double kRealPerGameSecond = 10.0;
 
-// The menu panel is up and the game waits in its menu (the panels stand built before the first frame).
-bool MenuShows() {
-    UIManager* ui = UIManager::Instance.Get();
-    return ui && ui->menuPanel && ui->menuPanel->ActiveSelf() && engine::Time::FrameCount() > 0 &&
-           GameManager::gameStatus == GameManager::GameStatus::Menu;
-}
-
 // Uninstalls the trace however the run ends.
 struct TraceScope {
     ~TraceScope() { GameTrace::Uninstall(); }
@@ -134,8 +127,8 @@ std::optional<PlayRun::Outcome> PlayRun::Play(const Options& options, std::ostre
     }
 
     // PLAY, as its button does, once the menu shows.
-    for (int waited = 0; waited < kMenuFrames && !MenuShows(); ++waited) engine::Frame::Run(engine, kFrame);
-    if (!MenuShows()) {
+    for (int waited = 0; waited < kMenuFrames && !UIManager::MenuShows(); ++waited) engine::Frame::Run(engine, kFrame);
+    if (!UIManager::MenuShows()) {
         errors << "the menu did not show within " << kMenuFrames << " frames\n";
         return std::nullopt;
     }

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(TapRecorderTest, RecordsTheTapsOfTheAttemptThatTheSimulatorReplaysAtTheSameFrames) {
     fs::path file = fs::temp_directory_path() / ("chimera-record-" + std::to_string(::getpid()) + ".txt");
-    TapRecorder recorder(file.string());
+    TapRecorder recorder(file.string(), 7);
     for (int i = 0; i < 5; ++i) Frame(recorder, i == 2); // a press in the menu is no tap
     StepSeconds(1.0f);
     UIManager::Instance->StartGameButton();
