@@ -149,6 +149,9 @@ int main(int argc, char** argv) {
     options.height = args.height;
     options.kind = args.offscreen ? engine::PlatformOptions::Kind::Offscreen : engine::PlatformOptions::Kind::Window;
     options.maxSeconds = args.seconds;
+    // Offscreen frames are exact steps, also where no GL context can be had and the run falls back to
+    // headless: a scripted attempt is then the same attempt on every machine.
+    options.exactStep = args.offscreen;
     std::string note;
     std::unique_ptr<engine::Platform> platform;
     try {
