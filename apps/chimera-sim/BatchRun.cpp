@@ -230,7 +230,8 @@ bool BatchRun::Run(const Options& options, std::ostream& out, std::ostream& erro
     }
     if (failed || received != attempts) {
         Stop(workers);
-        errors << "\nbatch: stopped after " << received << " of " << attempts << " attempts: a worker failed\n";
+        errors << (received > 0 ? "\n" : "") << "batch: stopped after " << received << " of " << attempts
+               << " attempts: a worker failed\n";
         return false;
     }
     errors << "\n";

@@ -181,6 +181,22 @@ TEST(ChimeraBatchTest, AnAttemptOfABatchIsTheAttemptPlayPlays) {
     fs::remove(trace);
 }
 
+TEST(ChimeraBatchTest, AnAttemptThatCannotStartStopsTheBatchWithItsReason) {
+    fs::path copy = Temp("resources");
+    fs::remove_all(copy);
+    fs::copy(fs::path(CHIMERA_ASSETS_DIR) / "Resources", copy, fs::copy_options::recursive);
+    fs::remove(copy / "Levels/2.json");
+    SimRun r = Sim("batch --levels 1-3 --runs 1 --jobs 2 --max-seconds 2 --resources " + copy.string());
+    fs::remove_all(copy);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("batch: level 2 seed 1: " + (copy / "Levels/2.json").string() +
+                         ": the data asset \"Levels/2\" is missing"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("of 3 attempts: a worker failed"), std::string::npos) << r.err;
+}
+
 TEST(ChimeraBatchTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
     fs::path trace = Temp("refused.trace");
     fs::path taps = Temp("refused.taps");
