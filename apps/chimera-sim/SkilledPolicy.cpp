@@ -45,6 +45,16 @@ constexpr float kNewAnimal = 1.0f;
 constexpr float kBackToHuman = 0.2f;
 // A tap for nothing costs a little, so the mutant rests when nothing calls for a toss.
 constexpr float kTapCost = 0.05f;
+// A gate holds the mutant on its side while it injects, with the rig slowed: one with a blade close
+// behind it on that side is a trap, worth avoiding.
+constexpr float kTrappingGate = -8.0f;
+constexpr float kTrapDistance = 5.0f;
+constexpr float kTrapHalfWidth = 1.2f;
+// How far a piece reaches beyond its body's middle, and the feet below the shins' middles.
+constexpr Vector2 kPieceReach{0.2f, 0.2f};
+constexpr float kFeetReach = 0.15f;
+// How far a flying mutant's limbs reach behind its hips, across the road.
+constexpr float kTrailingLimbs = 0.3f;
 // Room a careful player leaves around a blade, across and along the road, world units.
 constexpr float kHazardMargin = 0.15f;
 constexpr float kMutantHalfDepth = 0.3f;
@@ -178,6 +188,20 @@ void SkilledPolicy::Observe() {
     ++_frame;
 }
 
+bool SkilledPolicy::LocksIntoDanger(const Watched& gate) const {
+    float laneX = gate.seen.back().centre.x;
+    for (const Watched& w : _watched) {
+        if (w.kind != Watched::Kind::Hazard || w.seen.empty()) continue;
+        engine::Collider* collider = w.collider.Get();
+        if (!collider || !collider->gameObject().ActiveInHierarchy()) continue;
+        if (w.z <= gate.z || w.z > gate.z + kTrapDistance) continue;
+        // A swinging hazard may reach either side; the others, only their own.
+        bool swings = collider->gameObject().GetComponentInParent<SwingingObstacle>(true) != nullptr;
+        if (swings || std::fabs(w.seen.back().centre.x - laneX) < kTrapHalfWidth) return true;
+    }
+    return false;
+}
+
 bool SkilledPolicy::TossNow(int side) const {
     Shuffler* run = Shuffler::Instance.Get();
     Mutant* mutant = run->Mutant();
@@ -207,6 +231,7 @@ bool SkilledPolicy::TossNow(int side) const {
             Gate* gate = collider->gameObject().GetComponentInParent<Gate>(true);
             if (!gate || gate->Collided()) continue;
             value = GateValue(*mutant, gate->GetInjectedOption(inside->imSecond));
+            if (value > 0.0f && LocksIntoDanger(w)) value = kTrappingGate;
             reach = 0.0f;
         }
         if (value == 0.0f) continue;
@@ -232,6 +257,11 @@ bool SkilledPolicy::TossNow(int side) const {
         for (const Meeting& m : byFrame[k]) {
             Vector2 low = at + (m.trunkOnly ? kTrunkLow : _bodyLow);
             Vector2 high = at + (m.trunkOnly ? kTrunkHigh : _bodyHigh);
+            // In flight the limbs trail behind the hips, towards the thrower left.
+            if (!m.trunkOnly && phase > 0) {
+                if (s < 0) low.x -= kTrailingLimbs;
+                else high.x += kTrailingLimbs;
+            }
             if (m.shape.Touches(low, high)) sum += m.value;
         }
         return sum;
@@ -284,9 +314,9 @@ int SkilledPolicy::Taps(double frameTime) {
         low = glm::min(low, p);
         high = glm::max(high, p);
     }
-    // Bodies sit at the pieces' middles: a piece reaches a little beyond.
-    _bodyLow = low - Vector2(0.15f);
-    _bodyHigh = high + Vector2(0.15f);
+    // Bodies sit at the pieces' middles: a piece reaches beyond, the feet furthest.
+    _bodyLow = low - kPieceReach - Vector2(0.0f, kFeetReach);
+    _bodyHigh = high + kPieceReach;
 
     if (!TossNow(run->mutantStatus == Status::LeftThrower ? -1 : 1)) return 0;
     _lastTap = frameTime;

@@ -42,6 +42,8 @@ private:
     void Observe();
     int FightTaps(double frameTime);
     bool TossNow(int side) const;
+    /// Injecting at `gate` would hold the mutant on its side into a hazard close behind it.
+    bool LocksIntoDanger(const Watched& gate) const;
 
     std::vector<Watched> _watched;
     bool _watching = false;
