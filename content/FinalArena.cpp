@@ -128,9 +128,10 @@ Transform* BuildFinalArena(Transform* mainCamera, Transform* fightPos, Transform
     final->forceYRange = {0.8f, 1.0f};
     // Long enough to see the enemy reel before the blow.
     final->delayBeforeUppercut = 0.3f;
-    // Tapping five times a second keeps the player near the top, three times as fast as an idle one.
+    // Tapping five times a second lifts the player to the top within two seconds of the bell, six
+    // times as fast as an idle one; a tap a second does not keep up with the fall.
     final->tapTapReduceSpeed = 0.5f;
-    final->tapTapIncrease = 0.15f;
+    final->tapTapIncrease = 0.3f;
     final->playerAttackSpeedRange = {0.5f, 3.0f};
     final->tapTapParent = Need(fightScreen, "TapHint", "Final.tapTapParent");
 
