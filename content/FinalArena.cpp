@@ -123,9 +123,10 @@ Transform* BuildFinalArena(Transform* mainCamera, Transform* fightPos, Transform
     final->stunnedVFX = Effect("StunnedVFX", enemyPoint);
     final->stunnedVFX->transform().SetLocalPosition({0.0f, 1.9f, 0.0f});
     final->finalPunchVFX->transform().SetLocalPosition({0.0f, 1.2f, 0.0f});
-    // Even the first level's punch sends the enemy high over the first cubes; the last ones reach the end.
-    final->basePunchPowerRange = {6.5f, 13.0f};
-    final->forceYRange = {0.8f, 1.0f};
+    // A high arc that carries a little further each level: the first level's enemy comes down on
+    // about X3, the last level's on X10, so the cube reached tells how far the player has come.
+    final->basePunchPowerRange = {3.2f, 5.6f};
+    final->forceYRange = {1.8f, 1.8f};
     // Long enough to see the enemy reel before the blow.
     final->delayBeforeUppercut = 0.3f;
     // Tapping five times a second lifts the player to the top within two seconds of the bell, six

@@ -55,7 +55,7 @@ TEST(RunScenarioTest, LevelOneMeetsEveryGateAndRefusesTheOneMetAsAThrowBegins) {
     EXPECT_EQ(run.gates, (std::vector<std::string>{"gate Arms:Rhino injected", "transform Arms Human Rhino",
                                                    "gate Head:Rhino refused", "gate Legs:Rhino injected",
                                                    "transform Legs Human Rhino"}));
-    EXPECT_EQ(run.lastLine, "result success level 1 time 35.933 taps 3 arms Rhino head Human legs Rhino cut -");
+    EXPECT_EQ(run.lastLine, "result success level 1 time 36.200 taps 3 arms Rhino head Human legs Rhino cut -");
 }
 
 TEST(RunScenarioTest, LevelTwoTurnsEveryPartAndTheArmsTwice) {
