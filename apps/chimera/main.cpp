@@ -45,7 +45,8 @@ const char* const kUsage =
     "                      --level advances the stored progress)\n"
     "  --debug-keys        development: the S key wins the attempt (saving the progress), F fails it\n"
     "  --taps FILE         press PLAY once the menu shows and tap at the file's game times (as chimera-sim play\n"
-    "                      reads them), so that a run can be watched or pictured at a moment\n"
+    "                      reads them) in exact 1/60 s frames, so that a run can be watched or pictured at a\n"
+    "                      moment\n"
     "  --record FILE       write the taps of the attempt played (game seconds since PLAY, one a line), to be\n"
     "                      replayed by chimera-sim play --taps FILE\n"
     "  --trace FILE        write the game's events and the taps of --taps, as chimera-sim play --trace does\n"
@@ -150,8 +151,9 @@ int main(int argc, char** argv) {
     options.kind = args.offscreen ? engine::PlatformOptions::Kind::Offscreen : engine::PlatformOptions::Kind::Window;
     options.maxSeconds = args.seconds;
     // Offscreen frames are exact steps, also where no GL context can be had and the run falls back to
-    // headless: a scripted attempt is then the same attempt on every machine.
-    options.exactStep = args.offscreen;
+    // headless: a scripted attempt is then the same attempt on every machine. A replay watched in a
+    // window steps so too (paced by the display's refresh), so that it is the attempt recorded.
+    options.exactStep = args.offscreen || !args.taps.empty();
     std::string note;
     std::unique_ptr<engine::Platform> platform;
     try {
