@@ -69,45 +69,40 @@ void CameraRigModule::TrackTargets() {
 }
 
 void CameraRigModule::PhysicsStep(float fixedDeltaTime) {
+    StepRig(&CameraRigDriver::PhysicsStep, fixedDeltaTime, [](Tracked& t, bool moved) {
+        // Seen moving in a physics step: from this step on, unless it also moves per frame.
+        if (!moved) return;
+        t.movedInPhysicsStep = true;
+        if (!t.movedPerFrame) t.clock = TargetClock::PhysicsStep;
+    });
+}
+
+void CameraRigModule::LateAdvance(float deltaTime) {
+    // Moved since the last physics step: the target moves per frame. Still since then, but moved in
+    // a physics step this frame: it moves with physics. Not moved at all: as before.
+    StepRig(&CameraRigDriver::LateStep, deltaTime, [](Tracked& t, bool moved) {
+        t.movedPerFrame = moved;
+        if (t.movedPerFrame) t.clock = TargetClock::Frame;
+        else if (t.movedInPhysicsStep) t.clock = TargetClock::PhysicsStep;
+        t.movedInPhysicsStep = false;
+    });
+}
+
+void CameraRigModule::StepRig(void (CameraRigDriver::*step)(float), float seconds, void (*classify)(Tracked&, bool)) {
     ++_stamp;
     TrackTargets();
     for (Tracked& t : _tracked) {
         const Transform& node = t.target->transform();
         Vector3 p = node.Position();
         Quaternion q = node.Rotation();
-        // Seen moving in a physics step: from this step on, unless it also moves per frame.
-        if (p != t.position || q != t.rotation) {
-            t.movedInPhysicsStep = true;
-            if (!t.movedPerFrame) t.clock = TargetClock::PhysicsStep;
-        }
+        classify(t, p != t.position || q != t.rotation);
         t.position = p;
         t.rotation = q;
     }
     // A copy: a driver's work may enable or disable others.
     std::vector<CameraRigDriver*> drivers = _drivers;
     for (CameraRigDriver* d : drivers)
-        if (std::find(_drivers.begin(), _drivers.end(), d) != _drivers.end()) d->PhysicsStep(fixedDeltaTime);
-}
-
-void CameraRigModule::LateAdvance(float deltaTime) {
-    ++_stamp;
-    TrackTargets();
-    // Moved since the last physics step: the target moves per frame. Still since then, but moved in
-    // a physics step this frame: it moves with physics. Not moved at all: as before.
-    for (Tracked& t : _tracked) {
-        const Transform& node = t.target->transform();
-        Vector3 p = node.Position();
-        Quaternion q = node.Rotation();
-        t.movedPerFrame = p != t.position || q != t.rotation;
-        if (t.movedPerFrame) t.clock = TargetClock::Frame;
-        else if (t.movedInPhysicsStep) t.clock = TargetClock::PhysicsStep;
-        t.movedInPhysicsStep = false;
-        t.position = p;
-        t.rotation = q;
-    }
-    std::vector<CameraRigDriver*> drivers = _drivers;
-    for (CameraRigDriver* d : drivers)
-        if (std::find(_drivers.begin(), _drivers.end(), d) != _drivers.end()) d->LateStep(deltaTime);
+        if (std::find(_drivers.begin(), _drivers.end(), d) != _drivers.end()) (d->*step)(seconds);
 }
 
 void CameraRigModule::Add(VirtualCamera* camera) {

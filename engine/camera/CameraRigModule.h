@@ -65,6 +65,9 @@ private:
     Tracked* Track(Transform* target, bool create);
     const Tracked* Find(const Transform* target) const;
     void TrackTargets();
+    /// One step of the rig: a new stamp, each target's pose taken and `classify` told whether it moved
+    /// since the last step, then `step` of every driver still enabled, over `seconds`.
+    void StepRig(void (CameraRigDriver::*step)(float), float seconds, void (*classify)(Tracked& target, bool moved));
 
     std::vector<VirtualCamera*> _cameras;
     std::vector<CameraRigDriver*> _drivers;

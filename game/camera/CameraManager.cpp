@@ -86,12 +86,10 @@ engine::Tween CameraManager::MoveOnlyRot(Positions position, float duration, con
 }
 
 engine::Tween CameraManager::MoveOnlyRot(engine::Vector3 toRot, float duration, const EaseSelection* ease, bool local) {
-    CameraManager& m = Manager();
-    float length = m.ReturnDuration(duration);
-    const EaseSelection& resolved = m.ReturnEase(ease);
-    engine::Tween t = local ? engine::Tweens::LocalRotate(m.transform(), toRot, length, engine::RotateMode::Fast)
-                            : engine::Tweens::Rotate(m.transform(), toRot, length, engine::RotateMode::Fast);
-    return TweenExtensions::SetEase(t, resolved);
+    return EasedTween(duration, ease, [&](engine::Transform& camera, float length) {
+        return local ? engine::Tweens::LocalRotate(camera, toRot, length, engine::RotateMode::Fast)
+                     : engine::Tweens::Rotate(camera, toRot, length, engine::RotateMode::Fast);
+    });
 }
 
 engine::Tween CameraManager::MoveOnlyPos(Positions position, float duration, const EaseSelection* ease, bool local) {
@@ -101,10 +99,15 @@ engine::Tween CameraManager::MoveOnlyPos(Positions position, float duration, con
 }
 
 engine::Tween CameraManager::MoveOnlyPos(engine::Vector3 toPos, float duration, const EaseSelection* ease, bool local) {
+    return EasedTween(duration, ease, [&](engine::Transform& camera, float length) {
+        return local ? engine::Tweens::LocalMove(camera, toPos, length) : engine::Tweens::Move(camera, toPos, length);
+    });
+}
+
+engine::Tween CameraManager::EasedTween(float duration, const EaseSelection* ease,
+                                        const std::function<engine::Tween(engine::Transform&, float)>& build) {
     CameraManager& m = Manager();
     float length = m.ReturnDuration(duration);
     const EaseSelection& resolved = m.ReturnEase(ease);
-    engine::Tween t = local ? engine::Tweens::LocalMove(m.transform(), toPos, length)
-                            : engine::Tweens::Move(m.transform(), toPos, length);
-    return TweenExtensions::SetEase(t, resolved);
+    return TweenExtensions::SetEase(build(m.transform(), length), resolved);
 }

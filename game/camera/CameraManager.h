@@ -5,6 +5,7 @@
 // act on the scene's one manager, fill in the default length and ease, and return their tween so
 // that callers can place it in their own sequences. Moves are not cancelled by later ones.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
 private:
     /// The scene's manager; a move without one is a set-up error.
     static CameraManager& Manager();
+    /// The tween `build` makes on the camera over the resolved length (seconds), eased by `ease` or the default.
+    static engine::Tween EasedTween(float duration, const EaseSelection* ease,
+                                    const std::function<engine::Tween(engine::Transform& camera, float length)>& build);
     engine::Transform& GetPosInfo(Positions positions) const;
     engine::Vector3 GetPosInfoPos(Positions positions, bool local = false) const;
     engine::Vector3 GetPosInfoRot(Positions positions, bool local = false) const;

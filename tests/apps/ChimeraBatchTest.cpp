@@ -5,51 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "apps/chimera-sim/RandomPolicy.h"
+#include "tests/support/CommandRun.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Temp(const std::string& name) {
-    return fs::temp_directory_path() / ("chimera-batch-" + std::to_string(::getpid()) + "-" + name);
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct SimRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using SimRun = testing_support::CommandRun;
+using testing_support::Read;
+using testing_support::Temp;
 
 SimRun Sim(const std::string& args) {
-    fs::path err = Temp("stderr");
-    std::string command = std::string(CHIMERA_SIM) + " " + args + " 2>" + err.string();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    SimRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, Read(err)};
-    fs::remove(err);
-    return r;
+    return testing_support::RunCommand(std::string(CHIMERA_SIM) + " " + args, testing_support::ErrorStream::Captured);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -4,39 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Image.h"
+#include "tests/support/CommandRun.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
-struct Outcome {
-    int code = -1;   // the exit code, -1 when it did not exit
-    int signal = 0;  // the signal that ended it, 0 when it exited
-    std::string out; // stdout and stderr
-};
+using Outcome = testing_support::CommandRun; // out holds stdout and stderr
 
 Outcome RunChimera(const std::string& arguments, const std::string& environment = "") {
-    std::string command = environment + " \"" + CHIMERA_EXECUTABLE + "\" " + arguments + " 2>&1";
-    Outcome run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-    int status = ::pclose(pipe);
-    // The shell reports a child killed by a signal as 128 + the signal.
-    if (WIFEXITED(status) && WEXITSTATUS(status) > 128) run.signal = WEXITSTATUS(status) - 128;
-    else if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-    else if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
-    return run;
+    return testing_support::RunCommand(environment + " \"" + CHIMERA_EXECUTABLE + "\" " + arguments,
+                                       testing_support::ErrorStream::Merged);
 }
 
 struct Shot {
@@ -49,8 +35,7 @@ struct Shot {
 // the test; only a machine where no frame can be drawn at all (the program says so) skips it.
 Shot Screenshot(const std::string& arguments, const std::string& environment = "") {
     static int serial = 0;
-    auto file = std::filesystem::temp_directory_path() /
-                ("chimera-shot-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".png");
+    auto file = testing_support::Temp("shot-" + std::to_string(++serial) + ".png");
     Outcome run = RunChimera(arguments + " --screenshot \"" + file.string() + "\"", environment);
     Shot shot;
     shot.out = run.out;
@@ -124,7 +109,7 @@ TEST(ChimeraCommand, ALookedAtLevelShowsItsNumberAndAScreenshotTheMenuAfterItsFa
     EXPECT_GT(WhiteIn(*looked.picture, kLabelTop, kLabelBottom), 150) << "the label, faded in";
 
     // The same label as a player's whose progress has reached level 7 (whose label reads the store).
-    auto data = std::filesystem::temp_directory_path() / ("chimera-progress-" + std::to_string(::getpid()));
+    auto data = testing_support::Temp("progress");
     std::filesystem::create_directories(data / "chimera");
     std::ofstream(data / "chimera" / "store.json") << R"({"next_level": 7, "next_levelSc": 7})";
     Shot played = Screenshot("--offscreen --size 450x800", "XDG_DATA_HOME=\"" + data.string() + "\"");

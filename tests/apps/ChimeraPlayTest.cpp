@@ -2,49 +2,27 @@
 // seed and taps, the taps file refused before the run starts, and the stop after --max-seconds.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "tests/support/CommandRun.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct PlayRun {
-    int code;
-    std::string out; // standard output
-    std::string err; // standard error
-};
-
-fs::path Temp(const std::string& name) {
-    return fs::temp_directory_path() / ("chimera-play-" + std::to_string(::getpid()) + "-" + name);
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using PlayRun = testing_support::CommandRun;
+using testing_support::Read;
+using testing_support::Temp;
 
 PlayRun Play(const std::string& args) {
-    fs::path err = Temp("stderr");
-    std::string command = std::string(CHIMERA_SIM) + " play " + args + " 2>" + err.string();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    PlayRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, Read(err)};
-    fs::remove(err);
-    return r;
+    return testing_support::RunCommand(std::string(CHIMERA_SIM) + " play " + args,
+                                       testing_support::ErrorStream::Captured);
 }
 
 std::string LastLine(const std::string& out) {

@@ -2,32 +2,24 @@
 // with a line naming the file and the field; layout prints every level.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/support/CommandRun.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct SimRun {
-    int code;
-    std::string out;
-};
+using SimRun = testing_support::CommandRun;
+using testing_support::Temp;
 
 SimRun Sim(const std::string& args) {
-    std::string command = std::string(CHIMERA_SIM) + " " + args + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testing_support::RunCommand(std::string(CHIMERA_SIM) + " " + args, testing_support::ErrorStream::Discarded);
 }
 
 const fs::path kShipped = fs::path(CHIMERA_ASSETS_DIR) / "Resources";
@@ -44,7 +36,7 @@ TEST(ChimeraSimTest, CheckPassesOnTheShippedData) {
 }
 
 TEST(ChimeraSimTest, CheckRejectsBrokenCopies) {
-    fs::path copy = fs::temp_directory_path() / ("chimera-sim-check-" + std::to_string(::getpid()));
+    fs::path copy = Temp("check");
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> breakIt;
@@ -116,7 +108,7 @@ TEST(ChimeraSimTest, CheckRejectsBrokenCopies) {
 }
 
 TEST(ChimeraSimTest, CheckWarnsOfTimesThatWrapAndPasses) {
-    fs::path copy = fs::temp_directory_path() / ("chimera-sim-warn-" + std::to_string(::getpid()));
+    fs::path copy = Temp("warn");
     fs::remove_all(copy);
     fs::copy(kShipped, copy, fs::copy_options::recursive);
     fs::path file = copy / "Levels/3.json";
@@ -159,7 +151,7 @@ TEST(ChimeraSimTest, LayoutPrintsEveryLevelInPlacementOrder) {
 }
 
 TEST(ChimeraSimTest, LayoutOfAKnownLevel) {
-    fs::path root = fs::temp_directory_path() / ("chimera-sim-layout-" + std::to_string(::getpid()));
+    fs::path root = Temp("layout");
     fs::remove_all(root);
     fs::copy(kShipped, root, fs::copy_options::recursive);
     std::ofstream(root / "Levels/1.json") << R"({

@@ -3,23 +3,19 @@
 // and the level keys advanced once); never tapping loses the fight and leaves the keys as they were.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "tests/support/CommandRun.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Temp(const std::string& name) {
-    return fs::temp_directory_path() / ("chimera-final-" + std::to_string(::getpid()) + "-" + name);
-}
+using testing_support::Temp;
 
 // The trace's events in order, without their times and without the run's own busy lines.
 std::vector<std::string> Events(const fs::path& file) {
@@ -35,14 +31,9 @@ std::vector<std::string> Events(const fs::path& file) {
 }
 
 std::string Play(const std::string& args, int& code) {
-    std::string command = std::string(CHIMERA_SIM) + " play " + args;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    testing_support::CommandRun run = testing_support::RunCommand(std::string(CHIMERA_SIM) + " play " + args);
+    code = run.code;
+    return run.out;
 }
 
 size_t IndexOf(const std::vector<std::string>& events, const std::string& prefix) {

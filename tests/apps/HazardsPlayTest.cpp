@@ -3,28 +3,19 @@
 // mutant thrown across it, and the pickup in the left lane gives back the first piece cut.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/support/CommandRun.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Temp(const std::string& name) {
-    return fs::temp_directory_path() / ("chimera-hazards-" + std::to_string(::getpid()) + "-" + name);
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::Read;
+using testing_support::Temp;
 
 // The trace's lines of these events, without their other lines.
 std::string Only(const std::string& trace, std::initializer_list<const char*> events) {
@@ -43,12 +34,9 @@ TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsAtThePickup) {
     std::ofstream(taps) << "0.54\n1.07\n2.42\n4.3\n5.9\n7.52\n";
     std::string command = std::string(CHIMERA_SIM) + " play --level 2 --seed 7 --max-seconds 10 --taps " +
                           taps.string() + " --trace " + trace.string();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    testing_support::CommandRun run = testing_support::RunCommand(command);
+    const std::string& out = run.out;
+    ASSERT_EQ(run.code, 0) << out;
     EXPECT_EQ(Only(Read(trace), {"cut", "heal", "pickup", "land"}), "1.000 land Right\n"
                                                                     "1.533 land Left\n"
                                                                     "2.883 land Right\n"

@@ -4,22 +4,20 @@
 // second's wins.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "tests/support/CommandRun.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Temp(const std::string& name) {
-    return fs::temp_directory_path() / ("chimera-run-" + std::to_string(::getpid()) + "-" + name);
-}
+using testing_support::Temp;
 
 struct Attempt {
     std::string lastLine;
@@ -31,11 +29,7 @@ Attempt Play(int level, const std::string& taps) {
     std::ofstream(tapsFile) << taps;
     std::string command = std::string(CHIMERA_SIM) + " play --level " + std::to_string(level) + " --taps " +
                           tapsFile.string() + " --trace " + trace.string();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    ::pclose(pipe);
+    const std::string out = testing_support::RunCommand(command).out;
     Attempt run;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) run.lastLine = line;

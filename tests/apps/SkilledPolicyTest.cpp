@@ -2,22 +2,20 @@
 // levels that it wins from a fixed seed.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "apps/chimera-sim/SkilledPolicy.h"
+#include "tests/support/CommandRun.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Shape = SkilledPolicy::Shape;
 using engine::Vector2;
+using testing_support::Read;
+using testing_support::Temp;
 
 TEST(SkilledPolicyTest, AShapeTouchesAnUprightBoxOnlyWhereTheyOverlap) {
     // A box from (0, 0) to (1, 2), the mutant's; shapes around it, some turned by 45 degrees.
@@ -44,25 +42,15 @@ TEST(SkilledPolicyTest, AShapeTouchesAnUprightBoxOnlyWhereTheyOverlap) {
     for (const auto& c : cases) EXPECT_EQ(c.shape.Touches({0.0f, 0.0f}, {1.0f, 2.0f}), c.touches) << c.what;
 }
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(SkilledPolicyTest, WinsShippedLevelsFromAFixedSeed) {
     for (int level : {5, 15}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        fs::path trace = fs::temp_directory_path() / ("chimera-skilled-" + std::to_string(::getpid()) + ".trace");
+        fs::path trace = Temp("skilled.trace");
         std::string command = std::string(CHIMERA_SIM) + " play --level " + std::to_string(level) +
-                              " --policy skilled --seed 1 --trace " + trace.string() + " 2>/dev/null";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string out;
-        std::array<char, 4096> buffer{};
-        while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-        int status = ::pclose(pipe);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+                              " --policy skilled --seed 1 --trace " + trace.string();
+        testing_support::CommandRun run = testing_support::RunCommand(command, testing_support::ErrorStream::Discarded);
+        const std::string& out = run.out;
+        ASSERT_EQ(run.code, 0) << out;
         EXPECT_EQ(out.rfind("result success level " + std::to_string(level) + " ", 0), 0u) << out;
         // It tossed its way down the road, fought and launched the enemy onto the cubes.
         std::string events = Read(trace);

@@ -2,12 +2,9 @@
 // by the taps reader and replayed by chimera-sim play at the same frames and to the same trace.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 #include "apps/chimera/TapRecorder.h"
 #include "content/GameScene.h"
@@ -19,10 +16,13 @@
 #include "game/runtime/TapsFile.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Read;
+using testing_support::Temp;
 
 class TapRecorderTest : public testing_support::EngineFixture {
 protected:
@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(TapRecorderTest, RecordsTheTapsOfTheAttemptThatTheSimulatorReplaysAtTheSameFrames) {
-    fs::path file = fs::temp_directory_path() / ("chimera-record-" + std::to_string(::getpid()) + ".txt");
+    fs::path file = Temp("recorded.txt");
     TapRecorder recorder(file.string(), 7);
     for (int i = 0; i < 5; ++i) Frame(recorder, i == 2); // a press in the menu is no tap
     StepSeconds(1.0f);
@@ -65,7 +65,7 @@ TEST_F(TapRecorderTest, RecordsTheTapsOfTheAttemptThatTheSimulatorReplaysAtTheSa
     EXPECT_NEAR(back[0], 1.0 / 60.0, 1e-3);
 
     // The replay taps in the same frames: its trace's tap lines are the file's lines.
-    fs::path trace = fs::temp_directory_path() / ("chimera-record-" + std::to_string(::getpid()) + ".trace");
+    fs::path trace = Temp("recorded.trace");
     std::string command = std::string(CHIMERA_SIM) + " play --level 1 --max-seconds 3 --taps " + file.string() +
                           " --trace " + trace.string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -80,21 +80,11 @@ TEST_F(TapRecorderTest, RecordsTheTapsOfTheAttemptThatTheSimulatorReplaysAtTheSa
     fs::remove(trace);
 }
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // An attempt of a shipped level played by the game itself (offscreen, from a script) and recorded
 // replays in the simulator to the game's own trace, and to the same bytes each time.
 TEST(TapReplayTest, ARecordedAttemptReplaysToTheGamesOwnTrace) {
-    auto temp = [](const std::string& name) {
-        return fs::temp_directory_path() / ("chimera-replay-" + std::to_string(::getpid()) + "-" + name);
-    };
-    fs::path script = temp("script.txt"), record = temp("record.txt"), game = temp("game.trace");
-    fs::path first = temp("first.trace"), second = temp("second.trace");
+    fs::path script = Temp("script.txt"), record = Temp("record.txt"), game = Temp("game.trace");
+    fs::path first = Temp("first.trace"), second = Temp("second.trace");
     std::ofstream(script) << "0.4\n1.2\n1.25\n2.0\n3.1\n4.4\n5.0\n5.9\n";
     std::string played = std::string(CHIMERA_EXECUTABLE) + " --offscreen --level 2 --seed 7 --frames 420 --taps " +
                          script.string() + " --record " + record.string() + " --trace " + game.string() +
