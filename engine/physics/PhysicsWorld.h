@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsEntries.h"
 
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
 
+    MeshShapeCache _meshShapes;
     std::uint64_t _nextSerial = 1;
     std::vector<std::unique_ptr<BodyEntry>> _bodies;
     std::vector<std::unique_ptr<ColliderEntry>> _colliders;
