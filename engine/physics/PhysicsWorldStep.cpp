@@ -27,11 +27,11 @@ void PhysicsWorld::Step(float dt) {
     TryMakeJoints();
     SyncIn();
     _dynamics->stepSimulation(dt, 0);
-    std::vector<PairKey> swept;
-    SweepTriggers(swept);
+    _swept.clear();
+    SweepTriggers(_swept);
     Project();
     SyncOut();
-    Report(swept);
+    Report(_swept);
 }
 
 void PhysicsWorld::SyncIn() {
@@ -94,12 +94,8 @@ void PhysicsWorld::SweepTriggers(std::vector<PairKey>& hits) {
     // Triggers are few and mostly far from the moving bodies, so each sweep is tried only against the
     // triggers whose boxes meet the box its shape can reach on the way (its origin's path widened by
     // the farthest point of the shape, whatever the turn), rather than through the broadphase's walk.
-    struct Sweep {
-        ColliderEntry* part;
-        btTransform from, to;
-        btVector3 lo, hi;
-    };
-    std::vector<Sweep> sweeps;
+    std::vector<TriggerSweepMove>& sweeps = _sweeps;
+    sweeps.clear();
     btVector3 allLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), allHi = -allLo;
     for (auto& b : _bodies) {
         BodyEntry& e = *b;
@@ -110,7 +106,7 @@ void PhysicsWorld::SweepTriggers(std::vector<PairKey>& hits) {
         for (ColliderEntry* p : e.parts) {
             if (!p->shape.shape->isConvex()) continue;
             btTransform local = toPart * p->partInNode;
-            Sweep s{p, e.stepStart * local, end * local, {}, {}};
+            TriggerSweepMove s{p, e.stepStart * local, end * local, {}, {}};
             const btScalar r = p->shape.shape->getAngularMotionDisc();
             const btVector3 reach(r, r, r);
             s.lo = s.from.getOrigin();
@@ -125,7 +121,8 @@ void PhysicsWorld::SweepTriggers(std::vector<PairKey>& hits) {
         }
     }
     if (sweeps.empty()) return;
-    std::vector<btCollisionObject*> near;
+    std::vector<btCollisionObject*>& near = _nearTriggers;
+    near.clear();
     for (auto& c : _colliders) {
         btCollisionObject* o = c->object.get();
         if (!o || o->hasContactResponse() || !o->getBroadphaseHandle()) continue;
@@ -133,8 +130,8 @@ void PhysicsWorld::SweepTriggers(std::vector<PairKey>& hits) {
         if (TestAabbAgainstAabb2(allLo, allHi, proxy.m_aabbMin, proxy.m_aabbMax)) near.push_back(o);
     }
     if (near.empty()) return;
-    std::vector<const btCollisionObject*> found;
-    for (const Sweep& s : sweeps) {
+    std::vector<const btCollisionObject*>& found = _sweepHits;
+    for (const TriggerSweepMove& s : sweeps) {
         found.clear();
         TriggerSweep sweep(*this, s.part->owner->rigid.get(), found);
         for (btCollisionObject* o : near) {
