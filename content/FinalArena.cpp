@@ -10,6 +10,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/final/Final.h"
 #include "game/final/FinalCollider.h"
 #include "game/final/FinalMutantFollower.h"
@@ -25,6 +28,11 @@ namespace {
 
 constexpr float kWidth = 4.0f;
 constexpr float kLength = 5.0f;
+// The stage's base band and rim, and a concrete grey for the landing deck's floor: the stage's blue
+// there would read as a lake on the horizon all through the run.
+const Color kStageRed{0.878f, 0.125f, 0.118f, 1.0f};
+const Color kStageWhite{0.969f, 0.969f, 0.949f, 1.0f};
+const Color kConcrete{0.604f, 0.639f, 0.710f, 1.0f};
 
 Transform* Need(Transform* root, const char* name, const char* setting) {
     Transform* t = root->FindDeep(name);
@@ -40,6 +48,30 @@ ParticleSystem* Effect(const char* name, Transform* parent) {
     return particles;
 }
 
+// What the launched enemy lands on, drawn where the landing ground's collider stands: the stage's red
+// plinth and white rim around a concrete floor, the floor flush with the collider's top.
+void LandingDeck(Transform* ground, Vector3 size, Vector3 centre) {
+    constexpr float kPlinth = 0.3f, kRim = 0.3f, kSkin = 0.01f;
+    const float top = centre.y + size.y * 0.5f;
+    struct Layer {
+        const char* name;
+        Vector3 size;
+        float y;
+        Color color;
+    } layers[] = {
+        {"Landing Plinth", {size.x, kPlinth - 2.0f * kSkin, size.z}, top - kPlinth * 0.5f - kSkin, kStageRed},
+        {"Landing Rim", {size.x, kSkin, size.z}, top - kSkin * 1.5f, kStageWhite},
+        {"Landing Floor", {size.x - 2.0f * kRim, kSkin, size.z - 2.0f * kRim}, top - kSkin * 0.5f, kConcrete},
+    };
+    for (const Layer& layer : layers) {
+        GameObject* go = GameObject::Create(layer.name, ground);
+        go->transform().SetLocalPosition({centre.x, layer.y, centre.z});
+        auto material = std::make_shared<Material>(layer.name);
+        material->SetColor(layer.color);
+        go->AddComponent<MeshRenderer>(MeshPrimitives::Box(layer.size), material);
+    }
+}
+
 } // namespace
 
 Transform* BuildFinalArena(Transform* mainCamera, Transform* fightPos, Transform* fightScreen) {
@@ -52,7 +84,9 @@ Transform* BuildFinalArena(Transform* mainCamera, Transform* fightPos, Transform
 
     // Beyond the cubes the ground goes on, so that the hardest launch still comes to rest.
     GameObject* ground = GameObject::Create("Landing Ground", arena);
-    ground->AddComponent<BoxCollider>(Vector3(40.0f, 0.5f, 80.0f), Vector3(0.0f, -0.25f, kLength * 0.5f + 40.0f));
+    const Vector3 groundSize(40.0f, 0.5f, 80.0f), groundCentre(0.0f, -0.25f, kLength * 0.5f + 40.0f);
+    ground->AddComponent<BoxCollider>(groundSize, groundCentre);
+    LandingDeck(&ground->transform(), groundSize, groundCentre);
 
     Transform* enemyPoint = Need(arena, "Enemy Point", "Final._enemyMutant");
     GameObject* enemy = Instantiate(EnemyMutantTemplate(), enemyPoint->Position(), enemyPoint->Rotation(), enemyPoint);
@@ -89,14 +123,16 @@ Transform* BuildFinalArena(Transform* mainCamera, Transform* fightPos, Transform
     final->stunnedVFX = Effect("StunnedVFX", enemyPoint);
     final->stunnedVFX->transform().SetLocalPosition({0.0f, 1.9f, 0.0f});
     final->finalPunchVFX->transform().SetLocalPosition({0.0f, 1.2f, 0.0f});
-    // Even the first level's punch sends the enemy high over the first cubes; the last ones reach the end.
-    final->basePunchPowerRange = {6.5f, 13.0f};
-    final->forceYRange = {0.8f, 1.0f};
+    // A high arc that carries a little further each level: the first level's enemy comes down on
+    // about X3, the last level's on X10, so the cube reached tells how far the player has come.
+    final->basePunchPowerRange = {3.2f, 5.6f};
+    final->forceYRange = {1.8f, 1.8f};
     // Long enough to see the enemy reel before the blow.
     final->delayBeforeUppercut = 0.3f;
-    // Tapping five times a second keeps the player near the top, three times as fast as an idle one.
+    // Tapping five times a second lifts the player to the top within two seconds of the bell, six
+    // times as fast as an idle one; a tap a second does not keep up with the fall.
     final->tapTapReduceSpeed = 0.5f;
-    final->tapTapIncrease = 0.15f;
+    final->tapTapIncrease = 0.3f;
     final->playerAttackSpeedRange = {0.5f, 3.0f};
     final->tapTapParent = Need(fightScreen, "TapHint", "Final.tapTapParent");
 

@@ -5,6 +5,7 @@
 #include "engine/ui/UI.h"
 #include "game/final/HealthBar.h"
 #include "game/ui/DebugEndKeys.h"
+#include "game/ui/HidesOnShow.h"
 #include "game/ui/UIManager.h"
 
 using namespace engine;
@@ -168,7 +169,7 @@ Transform* BuildScreens(Transform* confettiParent) {
 
     // Play: out of the way of the road.
     GameObject* game = Panel("GamePanel", root);
-    Label("Hint", &game->transform(), "TAP!", 72.0f, {0.5f, 0.0f}, {0, 160});
+    UIText* runHint = Label("Hint", &game->transform(), "TAP!", 72.0f, {0.5f, 0.0f}, {0, 160});
 
     // The fight's own screen, opened by the arena.
     GameObject* fight = Panel("FightScreen", root);
@@ -177,6 +178,8 @@ Transform* BuildScreens(Transform* confettiParent) {
     UINode* tapHint = Node("TapHint", &fight->transform(), {0.5f, 0.0f}, {800, 200}, {0, 330});
     Label("Text", &tapHint->transform(), "TAP FAST!", 110.0f, {0.5f, 0.5f}, {0, 0}, kGold);
     fight->SetActive(false);
+    // Added while the screen is closed, so that only its opening hides the run's hint.
+    fight->AddComponent<HidesOnShow>()->replaced = {&runHint->gameObject()};
 
     GameObject* fail = Panel("FailPanel", root);
     EndCard(&fail->transform(), "OOPS!", "level failed", kRetry, 0.55f);

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "apps/chimera-sim/PlayerBody.h"
+#include "apps/chimera-sim/RandomPolicy.h"
+#include "apps/chimera-sim/SkilledPolicy.h"
+#include "apps/chimera-sim/TapsFilePolicy.h"
 #include "content/GameScene.h"
 #include "engine/camera/CameraRigModule.h"
 #include "engine/core/Core.h"
@@ -24,18 +27,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 // A menu that has not shown after this many frames never will.
 constexpr int kMenuFrames = 600;
-// A tap lands in the first frame whose game time reaches it, to the taps file's half millisecond:
-// a recorded frame time written rounded up (0.0167 as "0.017") still finds its own frame.
-constexpr double kTimeSlack = 0.0005;
 // Real seconds a run may take per game second asked for, so a game stuck at time scale 0 still ends.
 constexpr double kRealPerGameSecond = 10.0;
-
-// The menu panel is up and the game waits in its menu (the panels stand built before the first frame).
-bool MenuShows() {
-    UIManager* ui = UIManager::Instance.Get();
-    return ui && ui->menuPanel && ui->menuPanel->ActiveSelf() && engine::Time::FrameCount() > 0 &&
-           GameManager::gameStatus == GameManager::GameStatus::Menu;
-}
 
 // Uninstalls the trace however the run ends.
 struct TraceScope {
@@ -49,15 +42,40 @@ std::string Pieces(const std::vector<std::string>& cut) {
     return all;
 }
 
+const char* ResultName(PlayRun::Outcome::Result result) {
+    switch (result) {
+    case PlayRun::Outcome::Result::Success:
+        return "success";
+    case PlayRun::Outcome::Result::Fail:
+        return "fail";
+    case PlayRun::Outcome::Result::Timeout:
+        break;
+    }
+    return "timeout";
+}
+
+// "<time> fight", the event after the line's time.
+bool IsFight(std::string_view line) {
+    size_t space = line.find(' ');
+    return space != std::string_view::npos && line.substr(space + 1) == "fight";
+}
+
 } // namespace
 
-bool PlayRun::Play(const Options& options, std::ostream& out, std::ostream& errors) {
-    std::vector<double> taps;
+std::optional<PlayRun::Policy> PlayRun::PolicyNamed(std::string_view name) {
+    if (name == "none") return Policy::None;
+    if (name == "random") return Policy::Random;
+    if (name == "skilled") return Policy::Skilled;
+    return std::nullopt;
+}
+
+std::optional<PlayRun::Outcome> PlayRun::Play(const Options& options, std::ostream& out, std::ostream& errors) {
+    std::unique_ptr<TapPolicy> policy;
     try {
-        if (!options.taps.empty()) taps = TapsFile::Read(options.taps);
+        if (!options.taps.empty()) policy = std::make_unique<TapsFilePolicy>(TapsFile::Read(options.taps));
     } catch (const engine::DataError& e) {
         errors << e.what() << "\n";
-        return false;
+        return std::nullopt;
     }
 
     engine::EngineOptions engineOptions;
@@ -80,53 +98,62 @@ bool PlayRun::Play(const Options& options, std::ostream& out, std::ostream& erro
         VornTemplate::Utils::FileUtils::GetLevelInfo(options.level);
     } catch (const engine::DataError& e) {
         errors << e.what() << "\n";
-        return false;
+        return std::nullopt;
     }
     engine::Store::SetInt("next_levelSc", options.level);
     engine::Store::SetInt("next_level", options.level);
 
     std::ofstream traceFile;
-    TraceScope traceScope;
     if (!options.trace.empty()) {
         traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
         if (!traceFile) {
             errors << options.trace.string() << ": cannot be written\n";
-            return false;
+            return std::nullopt;
         }
-        GameTrace::Install([&traceFile](std::string_view line) { traceFile << line << '\n'; });
     }
+    // The trace is always watched, for the moment the fight starts; it is written only when asked for.
+    double fightAt = -1.0;
+    TraceScope traceScope;
+    GameTrace::Install([&traceFile, &fightAt](std::string_view line) {
+        if (fightAt < 0.0 && IsFight(line)) fightAt = GameTrace::Now();
+        if (traceFile.is_open()) traceFile << line << '\n';
+    });
 
     content::RegisterGameScene();
     engine.LoadSceneNow(0);
     if (VornTemplate::Utils::FileUtils::CurrentLevelNumber(GameManager::maxLevel) != options.level) {
         errors << "level " << options.level << " lies beyond maxLevel " << GameManager::maxLevel << " of Game Info\n";
-        return false;
+        return std::nullopt;
     }
 
     // PLAY, as its button does, once the menu shows.
-    for (int waited = 0; waited < kMenuFrames && !MenuShows(); ++waited) engine::Frame::Run(engine, kFrame);
-    if (!MenuShows()) {
+    for (int waited = 0; waited < kMenuFrames && !UIManager::MenuShows(); ++waited) engine::Frame::Run(engine, kFrame);
+    if (!UIManager::MenuShows()) {
         errors << "the menu did not show within " << kMenuFrames << " frames\n";
-        return false;
+        return std::nullopt;
     }
     UIManager::Instance->StartGameButton();
+    // A policy reads the scene as it stands in play.
+    if (options.taps.empty() && options.policy == Policy::Random) policy = std::make_unique<RandomPolicy>(options.seed);
+    else if (options.taps.empty() && options.policy == Policy::Skilled) policy = std::make_unique<SkilledPolicy>();
 
     engine::Vector2 centre(engine.screenWidth * 0.5f, engine.screenHeight * 0.5f);
-    size_t next = 0;
     bool held = false;
-    const char* result = "timeout";
+    Outcome outcome;
     while (true) {
         if (held) engine.input.PointerUp(centre);
         held = false;
         double frameTime = GameTrace::Now() + static_cast<double>(kFrame) * engine::Time::TimeScale();
-        for (; next < taps.size() && taps[next] <= frameTime + kTimeSlack; ++next) {
+        int taps = policy ? policy->Taps(frameTime) : 0;
+        for (int i = 0; i < taps; ++i) {
             GameTrace::WriteAt(frameTime, "tap");
             engine.input.PointerDown(centre);
             held = true;
         }
+        outcome.taps += taps;
         engine::Frame::Run(engine, kFrame);
-        if (GameManager::gameStatus == GameManager::GameStatus::Success) result = "success";
-        else if (GameManager::gameStatus == GameManager::GameStatus::Fail) result = "fail";
+        if (GameManager::gameStatus == GameManager::GameStatus::Success) outcome.result = Outcome::Result::Success;
+        else if (GameManager::gameStatus == GameManager::GameStatus::Fail) outcome.result = Outcome::Result::Fail;
         else if (GameTrace::Now() + 1e-6 < options.maxSeconds &&
                  engine.time.unscaledTime < (options.maxSeconds + 60.0) * kRealPerGameSecond)
             continue;
@@ -134,11 +161,15 @@ bool PlayRun::Play(const Options& options, std::ostream& out, std::ostream& erro
     }
 
     // The end, with the level keys the next load reads.
+    const char* result = ResultName(outcome.result);
     GameTrace::Write("end", std::string(result) + " next_level " + std::to_string(engine::Store::GetInt("next_level")) +
                                 " next_levelSc " + std::to_string(engine::Store::GetInt("next_levelSc")));
     PlayerBody body = PlayerBody::Read();
-    out << "result " << result << " level " << options.level << " time " << GameTrace::Seconds(GameTrace::Now())
-        << " taps " << next << " arms " << body.arms << " head " << body.head << " legs " << body.legs << " cut "
+    outcome.time = GameTrace::Now();
+    outcome.cuts = static_cast<int>(body.cut.size());
+    outcome.fightTime = fightAt < 0.0 ? 0.0 : outcome.time - fightAt;
+    out << "result " << result << " level " << options.level << " time " << GameTrace::Seconds(outcome.time) << " taps "
+        << outcome.taps << " arms " << body.arms << " head " << body.head << " legs " << body.legs << " cut "
         << Pieces(body.cut) << "\n";
-    return true;
+    return outcome;
 }

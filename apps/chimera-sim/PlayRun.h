@@ -1,18 +1,25 @@
 #pragma once
 // `chimera-sim play`: one attempt at a level, headless, with the real physics and game code in exact
-// 1/60 s frames. PLAY is pressed once the menu shows; taps come from a taps file at their game times;
-// the run stops when the attempt succeeds or fails, or after a number of game seconds.
+// 1/60 s frames. PLAY is pressed once the menu shows; taps come from a taps file at their game times
+// or from a tap policy; the run stops when the attempt succeeds or fails, or after a number of game
+// seconds.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 class PlayRun {
 public:
+    /// Who taps when there is no taps file.
+    enum class Policy { None, Random, Skilled };
+
     struct Options {
         int level = 1;
-        /// Empty: no taps.
+        /// Empty: the policy taps.
         std::filesystem::path taps;
+        Policy policy = Policy::None;
         std::uint32_t seed = 1;
         /// Empty: no trace.
         std::filesystem::path trace;
@@ -21,9 +28,25 @@ public:
         double maxSeconds = 180.0;
     };
 
+    /// How an attempt ended.
+    struct Outcome {
+        enum class Result { Success, Fail, Timeout };
+        Result result = Result::Timeout;
+        /// Game seconds since PLAY.
+        double time = 0.0;
+        int taps = 0;
+        /// Pieces cut off the player's mutant at the end.
+        int cuts = 0;
+        /// Game seconds from the start of the fight to the end; 0 when there was no fight.
+        double fightTime = 0.0;
+    };
+
+    /// The policy a name ("none", "random", "skilled") stands for; nothing for another name.
+    static std::optional<Policy> PolicyNamed(std::string_view name);
+
     /// Plays one attempt and writes its last line to `out`:
     ///   result <success|fail|timeout> level <N> time <s.sss> taps <n> arms <A> head <A> legs <A> cut <pieces|->
-    /// False, with one line on `errors`, when the run cannot start (a bad taps file, a level that
+    /// Nothing, with one line on `errors`, when the run cannot start (a bad taps file, a level that
     /// does not load, a trace that cannot be written).
-    static bool Play(const Options& options, std::ostream& out, std::ostream& errors);
+    static std::optional<Outcome> Play(const Options& options, std::ostream& out, std::ostream& errors);
 };

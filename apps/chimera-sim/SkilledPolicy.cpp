@@ -1,15 +1,324 @@
 #include "apps/chimera-sim/SkilledPolicy.h"
 
-#include "game/final/Final.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/path/PathFollower.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelObjectsSpawner.h"
+#include "game/hazards/Blade.h"
+#include "game/hazards/HealPickup.h"
+#include "game/hazards/SwingingObstacle.h"
+#include "game/mutant/Mutant.h"
+#include "game/run/Gate.h"
+#include "game/run/GateInside.h"
+#include "game/run/Shuffler.h"
 
 namespace {
-// Taps a second in the fight: as fast as a thumb goes.
-constexpr double kFightTapGap = 0.1;
+
+using Shape = SkilledPolicy::Shape;
+using Status = ShuffleState::MutantStatus;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr float kFrame = 1.0f / 60.0f;
+// How far ahead the player plans, in frames: two seconds, ten metres at cruising speed.
+constexpr int kHorizon = 120;
+// A toss as the player has learnt it: the mutant leaves about a frame after the tap, flies the
+// jump's straight line and arc, and lands on the other thrower 27 frames after the tap.
+constexpr int kAirFrames = 27;
+constexpr float kLeaveFrames = 1.5f;
+constexpr float kFlightFrames = 25.2f;
+// Taps in the fight: about eight a second, as fast as a thumb keeps up for a few seconds.
+constexpr double kFightTapGap = 0.125;
+
+// What things are worth to the player.
+constexpr float kHazard = -20.0f;
+constexpr float kPickupWhenCut = 6.0f;
+constexpr float kNewAnimal = 1.0f;
+constexpr float kBackToHuman = 0.2f;
+// A tap for nothing costs a little, so the mutant rests when nothing calls for a toss.
+constexpr float kTapCost = 0.05f;
+// A gate holds the mutant on its side while it injects, with the rig slowed: one with a blade close
+// behind it on that side is a trap, worth avoiding.
+constexpr float kTrappingGate = -8.0f;
+constexpr float kTrapDistance = 5.0f;
+constexpr float kTrapHalfWidth = 1.2f;
+// How far a piece reaches beyond its body's middle, and the feet below the shins' middles.
+constexpr Vector2 kPieceReach{0.2f, 0.2f};
+constexpr float kFeetReach = 0.15f;
+// How far a flying mutant's limbs reach behind its hips, across the road.
+constexpr float kTrailingLimbs = 0.3f;
+// Room a careful player leaves around a blade, across and along the road, world units.
+constexpr float kHazardMargin = 0.15f;
+constexpr float kMutantHalfDepth = 0.3f;
+// A gate reacts to the trunk: the hips and a little about them.
+constexpr Vector2 kTrunkLow{-0.2f, -0.2f};
+constexpr Vector2 kTrunkHigh{0.2f, 0.4f};
+
+Vector2 Flat(Vector3 v) { return {v.x, v.y}; }
+
+// The trigger's shape across the road now, or none for a kind the planner does not know.
+bool ShapeOf(const engine::Collider& collider, Shape& shape, float& z, float& halfDepth) {
+    const engine::Transform& t = collider.transform();
+    Vector3 scale = t.LossyScale();
+    if (auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) {
+        Vector3 half = box->Size() * scale * 0.5f;
+        Vector3 centre = t.TransformPoint(box->Center());
+        shape = {Flat(centre), Flat(t.Right()) * half.x, Flat(t.Up()) * half.y};
+        z = centre.z;
+        halfDepth = std::fabs(t.Forward().z) * half.z + std::fabs(t.Right().z) * half.x + std::fabs(t.Up().z) * half.y;
+        return true;
+    }
+    if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(&collider)) {
+        float r = sphere->Radius() * std::max({scale.x, scale.y, scale.z});
+        Vector3 centre = t.TransformPoint(sphere->Center());
+        shape = {Flat(centre), {r, 0.0f}, {0.0f, r}};
+        z = centre.z;
+        halfDepth = r;
+        return true;
+    }
+    return false;
+}
+
+// The shape with `by` more room on every side.
+Shape Grown(Shape s, float by) {
+    auto grow = [by](Vector2 half) {
+        float len = glm::length(half);
+        return len > 1e-6f ? half * ((len + by) / len) : half;
+    };
+    return {s.centre, grow(s.halfX), grow(s.halfY)};
+}
+
+// Something spinning in place covers the disc it turns in.
+Shape Disc(const Shape& s) {
+    float r = std::max(glm::length(s.halfX), glm::length(s.halfY));
+    return {s.centre, {r, 0.0f}, {0.0f, r}};
+}
+
+// The seconds after which a moving hazard repeats itself; 0 for one that does not move.
+float Cycle(const engine::Collider& collider) {
+    if (auto* swing = collider.gameObject().GetComponentInParent<SwingingObstacle>(true))
+        return 2.0f * (swing->toZRotDuration + 2.0f * swing->delayBetweenLoops);
+    if (auto* blade = collider.gameObject().GetComponentInParent<Blade>(true))
+        return blade->WaitTime() + 2.0f * (blade->rotateDuration + blade->waitBeforeZeroRot);
+    return 0.0f;
+}
+
+// What injecting `option` gives the mutant now: nothing when the gate would refuse it.
+float GateValue(Mutant& mutant, const InjectionOption& option) {
+    for (const Mutant::PartInfo& slot : mutant.PartInfosList()) {
+        if (slot.injectionOption.part() != option.part()) continue;
+        if (slot.injectionOption.mutantAnimal() == option.mutantAnimal()) return 0.0f;
+        break;
+    }
+    bool whole = false;
+    for (BoneRigidInfo* bone : mutant.GetBoneRigidInfos(option.part())) whole = whole || !bone->IsCut();
+    if (!whole) return 0.0f;
+    return option.mutantAnimal() == MutantAnimals::Human ? kBackToHuman : kNewAnimal;
+}
+
+bool AnyCut(const Mutant& mutant) {
+    return std::any_of(mutant.boneRigidInfos.begin(), mutant.boneRigidInfos.end(),
+                       [](const BoneRigidInfo& bone) { return bone.IsCut(); });
+}
+
+// The mutant's hips in `phase` frames of a toss from where it rests at `rest` to the other thrower;
+// phase 0 is at rest.
+Vector2 TossAt(int phase, Vector2 rest, float jumpHeight) {
+    if (phase == 0) return rest;
+    float f = std::clamp((static_cast<float>(phase) - kLeaveFrames) / kFlightFrames, 0.0f, 1.0f);
+    return {rest.x - 2.0f * rest.x * f, rest.y + 4.0f * jumpHeight * f * (1.0f - f)};
+}
+
 } // namespace
 
+bool SkilledPolicy::Shape::Touches(Vector2 low, Vector2 high) const {
+    // Separating axes: the box's two and the shape's two.
+    Vector2 boxCentre = (low + high) * 0.5f;
+    Vector2 boxHalf = (high - low) * 0.5f;
+    Vector2 d = centre - boxCentre;
+    auto apart = [&](Vector2 axis) {
+        float len = glm::length(axis);
+        if (len < 1e-6f) return false;
+        axis /= len;
+        float shapeReach = std::fabs(glm::dot(halfX, axis)) + std::fabs(glm::dot(halfY, axis));
+        float boxReach = boxHalf.x * std::fabs(axis.x) + boxHalf.y * std::fabs(axis.y);
+        return std::fabs(glm::dot(d, axis)) > shapeReach + boxReach;
+    };
+    return !(apart({1.0f, 0.0f}) || apart({0.0f, 1.0f}) || apart(halfX) || apart(halfY));
+}
+
+void SkilledPolicy::Watch() {
+    GameManager* manager = GameManager::instance.Get();
+    if (!manager || !manager->levelObjectsSpawner) return;
+    const LevelObjectsSpawner& spawner = *manager->levelObjectsSpawner;
+    _watching = true;
+    auto add = [this](engine::Transform* parent, Watched::Kind kind) {
+        for (engine::Transform* root : parent->Children())
+            for (engine::Collider* collider : root->gameObject().GetComponentsInChildren<engine::Collider>()) {
+                if (!collider->IsTrigger()) continue;
+                if (kind == Watched::Kind::Gate && !collider->gameObject().GetComponent<GateInside>()) continue;
+                Watched w;
+                w.collider = collider;
+                w.kind = kind;
+                w.period = static_cast<int>(std::lround(Cycle(*collider) / kFrame));
+                _watched.push_back(std::move(w));
+            }
+    };
+    add(spawner.gateParent, Watched::Kind::Gate);
+    add(spawner.healPickupsParent, Watched::Kind::Pickup);
+    add(spawner.obstaclesParent, Watched::Kind::Hazard);
+}
+
+void SkilledPolicy::Observe() {
+    for (Watched& w : _watched) {
+        engine::Collider* collider = w.collider.Get();
+        Shape shape;
+        if (!collider || !ShapeOf(*collider, shape, w.z, w.halfDepth)) continue;
+        if (w.kind == Watched::Kind::Hazard && w.period == 0) shape = Disc(shape);
+        w.seen.push_back(shape);
+    }
+    ++_frame;
+}
+
+bool SkilledPolicy::LocksIntoDanger(const Watched& gate) const {
+    float laneX = gate.seen.back().centre.x;
+    for (const Watched& w : _watched) {
+        if (w.kind != Watched::Kind::Hazard || w.seen.empty()) continue;
+        engine::Collider* collider = w.collider.Get();
+        if (!collider || !collider->gameObject().ActiveInHierarchy()) continue;
+        if (w.z <= gate.z || w.z > gate.z + kTrapDistance) continue;
+        // A swinging hazard may reach either side; the others, only their own.
+        bool swings = collider->gameObject().GetComponentInParent<SwingingObstacle>(true) != nullptr;
+        if (swings || std::fabs(w.seen.back().centre.x - laneX) < kTrapHalfWidth) return true;
+    }
+    return false;
+}
+
+bool SkilledPolicy::TossNow(int side) const {
+    Shuffler* run = Shuffler::Instance.Get();
+    Mutant* mutant = run->Mutant();
+    auto* follower = run->GetComponent<engine::PathFollower>();
+    float speed = std::max(follower ? follower->speed : 0.0f, 0.5f);
+    Vector3 hips = mutant->Hips()->Position();
+    Vector2 rest = Flat(hips);
+    const bool cut = AnyCut(*mutant);
+
+    // What meets the mutant in each frame ahead, where it will be then.
+    struct Meeting {
+        Shape shape;
+        float value;
+        bool trunkOnly;
+    };
+    std::array<std::vector<Meeting>, kHorizon> byFrame;
+    for (const Watched& w : _watched) {
+        engine::Collider* collider = w.collider.Get();
+        if (w.seen.empty() || !collider || !collider->gameObject().ActiveInHierarchy()) continue;
+        float value = kHazard;
+        float reach = w.halfDepth + kMutantHalfDepth + kHazardMargin;
+        if (w.kind == Watched::Kind::Pickup) {
+            value = cut ? kPickupWhenCut : 0.0f;
+            reach = 0.0f;
+        } else if (w.kind == Watched::Kind::Gate) {
+            auto* inside = collider->gameObject().GetComponent<GateInside>();
+            Gate* gate = collider->gameObject().GetComponentInParent<Gate>(true);
+            if (!gate || gate->Collided()) continue;
+            value = GateValue(*mutant, gate->GetInjectedOption(inside->imSecond));
+            if (value > 0.0f && LocksIntoDanger(w)) value = kTrappingGate;
+            reach = 0.0f;
+        }
+        if (value == 0.0f) continue;
+        float middle = (w.z - hips.z) / speed / kFrame;
+        float spread = reach / speed / kFrame;
+        int first = std::max(0, static_cast<int>(std::ceil(middle - spread)));
+        int last = std::min(kHorizon - 1, static_cast<int>(std::floor(middle + spread)));
+        if (reach == 0.0f) first = last = static_cast<int>(std::lround(middle));
+        for (int k = first; k <= last; ++k) {
+            if (k < 0 || k >= kHorizon) continue;
+            // A moving hazard will stand as it stood one cycle before.
+            int back = w.period > 0 ? w.period - k : 0;
+            int at = static_cast<int>(w.seen.size()) - 1 - std::max(back, 0);
+            Shape shape = w.seen[static_cast<size_t>(std::max(at, 0))];
+            if (value < 0.0f) shape = Grown(shape, kHazardMargin);
+            byFrame[k].push_back({shape, value, w.kind == Watched::Kind::Gate});
+        }
+    }
+    const float jumpHeight = run->shuffleJumpPower;
+    auto worth = [&](int k, int s, int phase) {
+        Vector2 at = TossAt(phase, {static_cast<float>(s) * std::fabs(rest.x), rest.y}, jumpHeight);
+        float sum = 0.0f;
+        for (const Meeting& m : byFrame[k]) {
+            Vector2 low = at + (m.trunkOnly ? kTrunkLow : _bodyLow);
+            Vector2 high = at + (m.trunkOnly ? kTrunkHigh : _bodyHigh);
+            // In flight the limbs trail behind the hips, towards the thrower left.
+            if (!m.trunkOnly && phase > 0) {
+                if (s < 0) low.x -= kTrailingLimbs;
+                else high.x += kTrailingLimbs;
+            }
+            if (m.shape.Touches(low, high)) sum += m.value;
+        }
+        return sum;
+    };
+
+    // Best worth from frame k on, for each side (0 left, 1 right) and toss phase (0 at rest).
+    using Row = std::array<std::array<float, kAirFrames + 1>, 2>;
+    Row next{};
+    Row here{};
+    for (int k = kHorizon - 1; k >= 0; --k) {
+        for (int s = 0; s < 2; ++s) {
+            int sign = s == 0 ? -1 : 1;
+            for (int p = 0; p <= kAirFrames; ++p) {
+                float after = 0.0f;
+                if (k + 1 < kHorizon) {
+                    if (p == 0) after = std::max(next[s][0], next[s][1] - kTapCost);
+                    else if (p < kAirFrames) after = next[s][p + 1];
+                    else after = next[1 - s][0];
+                }
+                here[s][p] = worth(k, sign, p) + after;
+            }
+        }
+        next = here;
+    }
+    int s = side < 0 ? 0 : 1;
+    return here[s][1] - kTapCost > here[s][0] + 1e-4f;
+}
+
+int SkilledPolicy::FightTaps(double frameTime) {
+    if (frameTime - _lastTap < kFightTapGap) return 0;
+    _lastTap = frameTime;
+    return 1;
+}
+
 int SkilledPolicy::Taps(double frameTime) {
-    // First cut: taps fast from start to end; the look-ahead comes next.
-    if (!Final::instance.Get() || frameTime - _lastTap < kFightTapGap) return 0;
+    Shuffler* run = Shuffler::Instance.Get();
+    Mutant* mutant = run ? run->Mutant() : nullptr;
+    if (!mutant || GameManager::gameStatus != GameManager::GameStatus::Play) return 0;
+    if (!_watching) Watch();
+    Observe();
+    if (run->mutantStatus == Status::ToFinal) return FightTaps(frameTime);
+    if (run->mutantStatus != Status::LeftThrower && run->mutantStatus != Status::RightThrower) return 0;
+
+    // The body as it rests now, about its hips: the pieces it still has.
+    Vector3 hips = mutant->Hips()->Position();
+    Vector2 low{0.0f}, high{0.0f};
+    for (engine::RigidBody* body : mutant->RagdollRigidBodies()) {
+        if (!body->gameObject().ActiveInHierarchy()) continue;
+        Vector2 p = Flat(body->Position() - hips);
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    // Bodies sit at the pieces' middles: a piece reaches beyond, the feet furthest.
+    _bodyLow = low - kPieceReach - Vector2(0.0f, kFeetReach);
+    _bodyHigh = high + kPieceReach;
+
+    if (!TossNow(run->mutantStatus == Status::LeftThrower ? -1 : 1)) return 0;
     _lastTap = frameTime;
     return 1;
 }

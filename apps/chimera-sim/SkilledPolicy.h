@@ -1,13 +1,55 @@
 #pragma once
 // A good player: looks ahead along the road at what the level places, knows the mutant's side and
 // how long a toss takes, and taps to take the gates it wants, dodge the obstacles, take pickups when
-// a piece is missing, and taps fast in the fight. It reads only what a player could see.
+// a piece is missing, and taps fast in the fight. It reads only what a player could see: the placed
+// objects and how they move, the mutant's body and where it is, and how fast the rig rolls.
+#include <vector>
+
 #include "apps/chimera-sim/TapPolicy.h"
+#include "engine/core/Math.h"
+#include "engine/core/Weak.h"
+
+namespace engine {
+class Collider;
+} // namespace engine
 
 class SkilledPolicy : public TapPolicy {
 public:
     int Taps(double frameTime) override;
 
+    /// A flat shape across the road (world x and y): a rectangle with its centre and two half-axes.
+    struct Shape {
+        engine::Vector2 centre{0.0f};
+        engine::Vector2 halfX{0.0f};
+        engine::Vector2 halfY{0.0f};
+        /// True when it overlaps the upright box from `low` to `high`.
+        bool Touches(engine::Vector2 low, engine::Vector2 high) const;
+    };
+
 private:
-    double _lastTap = -1.0;
+    // One trigger volume of the road, watched every frame: what a player learns of its rhythm.
+    struct Watched {
+        engine::Weak<engine::Collider> collider;
+        /// 0 for something that keeps its shape (or spins in place); else its cycle, in frames.
+        int period = 0;
+        float z = 0.0f;
+        float halfDepth = 0.0f;
+        std::vector<Shape> seen;
+        enum class Kind { Hazard, Pickup, Gate } kind = Kind::Hazard;
+    };
+
+    void Watch();
+    void Observe();
+    int FightTaps(double frameTime);
+    bool TossNow(int side) const;
+    /// Injecting at `gate` would hold the mutant on its side into a hazard close behind it.
+    bool LocksIntoDanger(const Watched& gate) const;
+
+    std::vector<Watched> _watched;
+    bool _watching = false;
+    int _frame = 0;
+    double _lastTap = -1.0e9;
+    // The mutant's box about its hips, measured at rest.
+    engine::Vector2 _bodyLow{-0.35f, -0.6f};
+    engine::Vector2 _bodyHigh{0.35f, 0.8f};
 };

@@ -9,7 +9,7 @@
 #include "game/runtime/TapsFile.h"
 #include "game/runtime/utils/FileUtils.h"
 
-TapRecorder::TapRecorder(std::string file) : _file(std::move(file)) {}
+TapRecorder::TapRecorder(std::string file, std::uint32_t seed) : _file(std::move(file)), _seed(seed) {}
 
 void TapRecorder::BeforeFrame() { _inPlay = GameManager::gameStatus == GameManager::GameStatus::Play; }
 
@@ -25,8 +25,8 @@ bool TapRecorder::Write() {
     int level = VornTemplate::Utils::FileUtils::CurrentLevelNumber(GameManager::maxLevel);
     try {
         TapsFile::Write(_file, _taps,
-                        "chimera --record: level " + std::to_string(level) + ", " + std::to_string(_taps.size()) +
-                            " tap(s), game seconds since PLAY");
+                        "chimera --record: level " + std::to_string(level) + ", seed " + std::to_string(_seed) + ", " +
+                            std::to_string(_taps.size()) + " tap(s), game seconds since PLAY");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "chimera: %s\n", e.what());
         return false;

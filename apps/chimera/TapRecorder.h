@@ -2,13 +2,15 @@
 // `chimera --record FILE`: the taps of the first attempt played, in the taps file's form, so that
 // chimera-sim play --taps FILE replays it. A tap is a press in a frame that began in play, at that
 // frame's game time since PLAY (the press on the PLAY button itself is not one).
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class TapRecorder {
 public:
-    /// Records into `file`; an empty name records nothing.
-    explicit TapRecorder(std::string file);
+    /// Records into `file`, whose header names the level and the game's random `seed` (a replay
+    /// plays with the same one); an empty name records nothing.
+    TapRecorder(std::string file, std::uint32_t seed);
 
     /// Before each frame: notes whether the frame begins in play.
     void BeforeFrame();
@@ -23,6 +25,7 @@ public:
 
 private:
     std::string _file;
+    std::uint32_t _seed;
     std::vector<double> _taps;
     bool _inPlay = false;
     bool _written = false;

@@ -1,9 +1,11 @@
 // chimera: the game. Opens a window on the level the store says comes next (falling back to
 // offscreen rendering with no display), or renders offscreen on request; `chimera --help` lists
 // the options (kUsage below).
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -46,6 +48,8 @@ const char* const kUsage =
     "                      reads them), so that a run can be watched or pictured at a moment\n"
     "  --record FILE       write the taps of the attempt played (game seconds since PLAY, one a line), to be\n"
     "                      replayed by chimera-sim play --taps FILE\n"
+    "  --trace FILE        write the game's events and the taps of --taps, as chimera-sim play --trace does\n"
+    "  --seed S            the random seed the game plays with (1592594996 by default), for a replay to use\n"
     "  --gallery           show every model on a labelled grid instead of a level (with --screenshot: a review sheet)\n"
     "  --help              this text\n";
 
@@ -63,6 +67,8 @@ struct Arguments {
     bool gallery = false;
     std::string record; // "": no recording
     std::string taps;   // "": no scripted taps
+    std::string trace;  // "": no trace
+    std::uint32_t seed = engine::EngineOptions{}.seed;
 };
 
 bool Parse(int argc, char** argv, Arguments& a) {
@@ -79,6 +85,10 @@ bool Parse(int argc, char** argv, Arguments& a) {
         else if (arg == "--screenshot" && hasValue) a.screenshot = argv[++i];
         else if (arg == "--record" && hasValue) a.record = argv[++i];
         else if (arg == "--taps" && hasValue) a.taps = argv[++i];
+        else if (arg == "--trace" && hasValue) a.trace = argv[++i];
+        else if (arg == "--seed" && hasValue && std::isdigit(static_cast<unsigned char>(argv[i + 1][0])) &&
+                 std::strtoull(argv[i + 1], nullptr, 10) <= 0xffffffffull)
+            a.seed = static_cast<std::uint32_t>(std::strtoull(argv[++i], nullptr, 10));
         else if (arg == "--end" && hasValue &&
                  (std::string(argv[i + 1]) == "success" || std::string(argv[i + 1]) == "fail"))
             a.end = argv[++i];
@@ -113,6 +123,7 @@ int main(int argc, char** argv) {
     DebugEndKeys::enabled = args.debugKeys;
 
     engine::EngineOptions engineOptions;
+    engineOptions.seed = args.seed;
     if (args.level > 0) {
         // A chosen level is a look, not progress: the store and the reports stay untouched.
         engineOptions.store = std::make_unique<engine::MemoryStoreBackend>();
@@ -138,6 +149,9 @@ int main(int argc, char** argv) {
     options.height = args.height;
     options.kind = args.offscreen ? engine::PlatformOptions::Kind::Offscreen : engine::PlatformOptions::Kind::Window;
     options.maxSeconds = args.seconds;
+    // Offscreen frames are exact steps, also where no GL context can be had and the run falls back to
+    // headless: a scripted attempt is then the same attempt on every machine.
+    options.exactStep = args.offscreen;
     std::string note;
     std::unique_ptr<engine::Platform> platform;
     try {
@@ -157,10 +171,23 @@ int main(int argc, char** argv) {
 
     engine.screenWidth = args.width;
     engine.screenHeight = args.height;
+    std::ofstream traceFile;
+    // Uninstalled before the file closes, however main ends.
+    struct TraceScope {
+        ~TraceScope() { GameTrace::Uninstall(); }
+    } traceScope;
+    if (!args.trace.empty()) {
+        traceFile.open(args.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            std::fprintf(stderr, "chimera: %s: cannot be written\n", args.trace.c_str());
+            return 1;
+        }
+        GameTrace::Install([&traceFile](std::string_view line) { traceFile << line << '\n'; });
+    }
     engine.LoadSceneNow(args.gallery ? galleryScene : 0);
     bool saved = args.screenshot.empty();
     double firstFrameMs = -1.0;
-    TapRecorder recorder(args.record);
+    TapRecorder recorder(args.record, args.seed);
     // Offscreen nothing is shown: of a run of known length only the last frame (the screenshot's) is
     // drawn; the others are simulated in full.
     engine::RenderModule* render = engine.GetModule<engine::RenderModule>();
@@ -173,6 +200,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     size_t nextTap = 0;
+    bool playPressed = false;
     bool tapHeld = false;
     const engine::Vector2 centre(args.width * 0.5f, args.height * 0.5f);
     long frames = platform->Run(engine, [&](float dt) {
@@ -182,13 +210,19 @@ int main(int argc, char** argv) {
             if (tapHeld) engine.input.PointerUp(centre);
             tapHeld = false;
             double frameTime = GameTrace::Now() + static_cast<double>(dt) * engine::Time::TimeScale();
-            for (; nextTap < taps.size() && taps[nextTap] <= frameTime + 0.0005; ++nextTap)
-                engine.input.PointerDown(centre), tapHeld = true;
+            for (; nextTap < taps.size() && taps[nextTap] <= frameTime + 0.0005; ++nextTap) {
+                GameTrace::WriteAt(frameTime, "tap");
+                engine.input.PointerDown(centre);
+                tapHeld = true;
+            }
         }
         engine::Frame::Run(engine, dt);
         recorder.AfterFrame(engine.input.pressed);
-        if (!args.taps.empty() && engine.time.frameCount == kEndAtFrame)
-            if (UIManager* ui = UIManager::Instance.Get()) ui->StartGameButton();
+        // As chimera-sim play presses it, so that the attempt is the one it replays.
+        if (!args.taps.empty() && !playPressed && UIManager::MenuShows()) {
+            UIManager::Instance->StartGameButton();
+            playPressed = true;
+        }
         if (!args.end.empty() && engine.time.frameCount == kEndAtFrame) {
             if (UIManager* ui = UIManager::Instance.Get()) ui->StartGameButton();
             DebugEndKeys::End(args.end == "success");

@@ -77,6 +77,7 @@ GlRenderer::GlRenderer(int samples)
 
 GlRenderer::~GlRenderer() {
     DeleteSceneTarget();
+    if (_instanceVbo) glDeleteBuffers(1, &_instanceVbo);
     glDeleteTextures(1, &_shadowMap);
     glDeleteFramebuffers(1, &_shadowFramebuffer);
     glDeleteVertexArrays(1, &_skyVao);
@@ -207,8 +208,8 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
         glDisable(GL_BLEND);
     }
     // Looked up once a list, not once a draw.
-    const GLint model = p["u_model"], normals = p["u_normalMatrix"], color = p["u_color"], cutoff = p["u_cutoff"],
-                lit = p["u_lit"], shadows = p["u_shadows"], distanceField = p["u_distanceField"];
+    const GLint color = p["u_color"], cutoff = p["u_cutoff"], lit = p["u_lit"], shadows = p["u_shadows"],
+                distanceField = p["u_distanceField"];
     for (const DrawItem& item : items) {
         const SubMesh& sub = item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)];
         if (sub.indexCount == 0) continue;
@@ -222,9 +223,6 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
             glCullFace(cull < 1.5f ? GL_FRONT : GL_BACK);
         }
         glDepthMask(m.WritesDepth() ? GL_TRUE : GL_FALSE);
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(normals, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4fv(color, 1, glm::value_ptr(m.GetColor()));
         glUniform1f(cutoff, m.GetFloat("_Cutoff"));
         glUniform1i(lit, m.GetShader() == Material::Shader::Lit ? 1 : 0);
@@ -233,11 +231,56 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
         glBindTexture(GL_TEXTURE_2D, _textures->TextureOf(m.GetTexture("_BaseMap")));
         glBindSampler(0, m.GetFloat("_Clamp") >= 0.5f ? _clamp : _repeat);
         glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
+        const void* first =
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t));
+        if (item.instanceCount < 2) {
+            SetPlacement(item.model);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first);
+            continue;
+        }
+        UploadInstances(frame, item);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first,
+                                static_cast<GLsizei>(item.instanceCount));
+        for (GLuint a = kPlacementAttribute; a < kPlacementAttribute + kPlacementColumns; ++a)
+            glDisableVertexAttribArray(a);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::SetPlacement(const Matrix4& model) {
+    // With its arrays off, each column of the placement reads this one value for every vertex.
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttrib4fv(kPlacementAttribute + c, glm::value_ptr(model[static_cast<int>(c)]));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttrib3fv(kPlacementAttribute + 4 + c, glm::value_ptr(normalMatrix[static_cast<int>(c)]));
+}
+
+void GlRenderer::UploadInstances(const RenderFrame& frame, const DrawItem& item) {
+    // Per copy: the model matrix's four columns, then the normal matrix's three.
+    constexpr GLsizei floats = 16 + 9;
+    _instanceData.clear();
+    for (std::uint32_t i = 0; i < item.instanceCount; ++i) {
+        const Matrix4& model = frame.instances[item.firstInstance + i];
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        const float* m = glm::value_ptr(model);
+        const float* n = glm::value_ptr(normalMatrix);
+        _instanceData.insert(_instanceData.end(), m, m + 16);
+        _instanceData.insert(_instanceData.end(), n, n + 9);
+    }
+    if (!_instanceVbo) glGenBuffers(1, &_instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)), _instanceData.data(),
+                 GL_STREAM_DRAW);
+    for (GLuint c = 0; c < kPlacementColumns; ++c) {
+        GLuint a = kPlacementAttribute + c;
+        GLint size = c < 4 ? 4 : 3;
+        std::uintptr_t offset = (c < 4 ? c * 4 : 16 + (c - 4) * 3) * sizeof(float);
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, size, GL_FLOAT, GL_FALSE, floats * sizeof(float), reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(a, 1);
+    }
 }
 
 void GlRenderer::DrawInterface(const RenderFrame& frame) {

@@ -50,6 +50,13 @@ private:
     void DrawShadows(const RenderFrame& frame);
     void DrawSky(const RenderFrame& frame);
     void DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended);
+    /// The lit program's placement attributes: the model matrix (4 columns) and the normal matrix (3).
+    static constexpr unsigned kPlacementAttribute = 3, kPlacementColumns = 7;
+    /// One placement for a whole draw.
+    static void SetPlacement(const Matrix4& model);
+    /// The copies' placements of an instanced draw, bound as per-copy attributes of the bound mesh;
+    /// the caller turns the attributes off after the draw.
+    void UploadInstances(const RenderFrame& frame, const DrawItem& item);
     void DrawInterface(const RenderFrame& frame);
     void DrawBillboards(const RenderFrame& frame);
     /// Binds where the scene is drawn: the multisampled framebuffer (made or resized for the frame) or
@@ -65,6 +72,8 @@ private:
     std::unique_ptr<GlProgram> _particles;
     std::unique_ptr<GlMeshCache> _meshes;
     std::unique_ptr<GlTextureCache> _textures;
+    unsigned _instanceVbo = 0;
+    std::vector<float> _instanceData;
     unsigned _particleVao = 0;
     unsigned _particleVbo = 0;
     std::vector<float> _particleVertices;

@@ -6,8 +6,9 @@ const char* const litVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
+// The placement: per copy for an instanced draw, else one value for the whole draw.
+layout(location = 3) in mat4 a_model;
+layout(location = 7) in mat3 a_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform mat4 u_lightViewProjection;
 out vec3 v_world;
@@ -15,9 +16,9 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_shadow;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = a_model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = a_normalMatrix * a_normal;
     v_uv = a_uv;
     v_shadow = u_lightViewProjection * world;
     gl_Position = u_viewProjection * world;

@@ -41,6 +41,12 @@ std::shared_ptr<Material> Material::Clone() const {
     return m;
 }
 
+bool Material::SameLook(const Material& other) const {
+    if (this == &other) return true;
+    return _shader == other._shader && SameProperties(_colors, other._colors) &&
+           SameProperties(_floats, other._floats) && SameProperties(_textures, other._textures);
+}
+
 bool Material::HasProperty(PropertyId id) const {
     return Find(_colors, id) || Find(_floats, id) || Find(_textures, id);
 }

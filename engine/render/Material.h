@@ -73,6 +73,9 @@ public:
     bool WritesDepth() const { return GetFloat(ZWriteId()) >= 0.5f; }
     /// Drawn blended in the transparent pass: main alpha below 1, or no depth writing.
     bool IsTransparent() const { return GetColor().a < 0.999f || !WritesDepth(); }
+    /// Whether both draw alike: the same shader and the same properties (colours, floats, textures),
+    /// whatever their names; renderers' own instances that nobody changed look like their original.
+    bool SameLook(const Material& other) const;
 
 private:
     static PropertyId MainColorId();
@@ -83,6 +86,14 @@ private:
         for (const auto& [key, value] : list)
             if (key == id) return &value;
         return nullptr;
+    }
+    template <class T> static bool SameProperties(const Properties<T>& a, const Properties<T>& b) {
+        if (a.size() != b.size()) return false;
+        for (const auto& [key, value] : a) {
+            const T* match = Find(b, key);
+            if (!match || !(*match == value)) return false;
+        }
+        return true;
     }
     template <class T> static void Put(Properties<T>& list, PropertyId id, T value) {
         for (auto& [key, old] : list)

@@ -2,6 +2,7 @@
 // What one frame draws, as the render module hands it to a backend: the camera, the light and its
 // shadow volume, fog, the sky, the draw lists (opaque, transparent back to front, shadow casters)
 // and the interface's quads on top.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -27,6 +28,10 @@ struct DrawItem {
     bool receiveShadows = true;
     /// Distance from the camera along its view, for sorting.
     float depth = 0.0f;
+    /// Above 1: one draw of that many copies, placed by RenderFrame::instances from firstInstance on
+    /// (the first of them is `model`).
+    std::uint32_t instanceCount = 1;
+    std::uint32_t firstInstance = 0;
 };
 
 /// Everything one frame draws; sizes in pixels, directions of unit length.
@@ -51,9 +56,12 @@ struct RenderFrame {
     float shadowStrength = 1.0f;
     Matrix4 lightViewProjection{1.0f};
 
+    /// Opaque draws near to far; copies of one mesh with one look are merged into one instanced draw.
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
     std::vector<DrawItem> shadowCasters;
+    /// The placements of the instanced draws' copies.
+    std::vector<Matrix4> instances;
     /// Particles as camera-facing quads, back to front, drawn after the transparent list.
     std::vector<Billboard> billboards;
     /// The interface, drawn last over the scene in screen pixels.
@@ -65,6 +73,7 @@ struct RenderFrame {
         opaque.clear();
         transparent.clear();
         shadowCasters.clear();
+        instances.clear();
         sky = nullptr;
         hasLight = false;
         shadows = false;

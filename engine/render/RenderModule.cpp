@@ -155,6 +155,7 @@ const RenderFrame& RenderModule::Prepare() {
     if (engine.time.frameCount % 120 == 0) _holders.Prune();
     // Opaque near to far (less overdraw); blended far to near, so each shows what lies behind it.
     SortStably(_frame.opaque, _drawScratch, _sortKeys, [](const DrawItem& d) { return d.depth; });
+    _batcher.Merge(_frame.opaque, _frame.instances);
     SortStably(_frame.transparent, _drawScratch, _sortKeys, [](const DrawItem& d) { return -d.depth; });
     return _frame;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The render service of one engine: each frame (after the camera rig) it finds the main camera and
 // the light, culls the active renderers against the view volume (and the light's shadow volume),
-// poses skinned meshes, sorts the draws and hands the frame to its backend. It also keeps the
-// render settings (fog, sky, ambient light). The core's MeshHolders are drawn too, and the
-// interface's canvases over everything. Pausing stops drawing, not the game.
+// poses skinned meshes, sorts the draws, merges the opaque copies of one mesh and look into
+// instanced draws and hands the frame to its backend. It also keeps the render settings (fog, sky,
+// ambient light). The core's MeshHolders are drawn too, and the interface's canvases over
+// everything. Pausing stops drawing, not the game.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/MeshHolderRenderers.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
@@ -57,6 +59,7 @@ private:
     std::vector<std::pair<float, std::uint32_t>> _sortKeys;
     std::vector<DrawItem> _drawScratch;
     std::vector<Billboard> _billboardScratch;
+    DrawBatcher _batcher;
     MeshHolderRenderers _holders;
     std::string _interfaceError; // logged once
 };

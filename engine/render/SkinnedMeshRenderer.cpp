@@ -132,6 +132,14 @@ std::shared_ptr<Mesh> SkinnedMeshRenderer::BakeMesh() const {
     return mesh;
 }
 
+bool SkinnedMeshRenderer::AtRest() const {
+    const auto& shapes = _mesh->BlendShapes();
+    for (size_t s = 0; s < shapes.size() && s < _weights.size(); ++s)
+        if (_weights[s] != 0.0f) return false;
+    // The same test as the pose's: without bones, weights and bind poses the bones move nothing.
+    return _bones.empty() || _mesh->BoneWeights().size() != _mesh->Vertices().size() || _mesh->Bindposes().empty();
+}
+
 Bounds SkinnedMeshRenderer::GetBounds() const {
     const Transform* root = RootBone();
     return _localBounds.Transformed((root ? *root : transform()).LocalToWorldMatrix());
@@ -144,6 +152,11 @@ void SkinnedMeshRenderer::CollectDraws(RenderFrame& frame, bool visible, bool ca
     for (size_t i = 0; i < _mesh->SubMeshes().size() && !shows; ++i)
         shows = visible && MaterialFor(i).GetColor().a > 0.0f;
     if (!shows) return;
+    if (AtRest()) {
+        // Undeformed, it draws like a plain mesh: no copy to pose, and its copies can share one draw.
+        AddMeshDraws(frame, *_mesh, transform().LocalToWorldMatrix(), visible, castsIntoShadows);
+        return;
+    }
     if (!_pose) {
         _pose = std::make_shared<Mesh>(_mesh->Name() + " (Pose)");
         _pose->MarkDynamic();

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a mesh deformed by blend-shape weights (0..100 each) and by bones (the scene nodes that the
 // mesh's bind poses refer to). The pose is computed on the CPU, once per frame it is drawn, and can
-// be baked into a new mesh. Its bounds are local to the root bone (its own node when none).
+// be baked into a new mesh; with no weight and no bone moving it, the shared mesh itself is drawn.
+// Its bounds are local to the root bone (its own node when none).
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     void CollectDraws(RenderFrame& frame, bool visible, bool castsIntoShadows) override;
 
 private:
+    /// Whether no blend shape is weighted and no bone moves the mesh: the pose is the mesh itself.
+    bool AtRest() const;
     /// The posed vertices and normals (of unit length when asked); in world space (returns true)
     /// when bones move them, else local.
     bool ComputePose(std::vector<Vector3>& vertices, std::vector<Vector3>& normals, bool unitNormals) const;

@@ -51,6 +51,17 @@ Renderer* Final::CubeLook(GameObject& cube) {
     return nullptr;
 }
 
+std::string Final::CubeUnder(Vector3 position) const {
+    for (size_t i = 0; i < _cubes.size(); ++i) {
+        const Transform& cube = _cubes[i]->transform();
+        const float half = cube.LossyScale().z * 0.5f;
+        const float z = cube.Position().z;
+        if (position.z < z - half) return i == 0 ? "short" : "X" + std::to_string(i);
+        if (position.z <= z + half) return "X" + std::to_string(i + 1);
+    }
+    return "beyond";
+}
+
 void Final::Awake() {
     instance = this;
     _punchCam = GetComponentInChildren<VirtualCamera>();
@@ -158,7 +169,7 @@ void Final::Update() {
     if (_finalPunched && !_successCalled && GameManager::gameStatus == GameManager::GameStatus::Play &&
         glm::length(_enemyMutant->Hips()->Velocity()) < lowerThanMagnitudeToSuccess) {
         _successCalled = true;
-        GameTrace::Write("rest");
+        GameTrace::Write("rest", CubeUnder(_enemyMutant->Hips()->Position()));
         GameManager::Success(0.0f);
     }
 }

@@ -3,6 +3,7 @@
 // player's mutant from its entry trigger, announces the fight, turns taps into the player's attack
 // speed, stages the finishing punch when the enemy falls, launches the enemy over the cubes and wins
 // the level once it lies still.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -64,6 +65,9 @@ public:
     ::Mutant* EnemyMutant() const { return _enemyMutant; }
     /// The renderer a cube's colour goes on.
     static engine::Renderer* CubeLook(engine::GameObject& cube);
+    /// The label of the cube under `position` ("X1" ...), or "short" before the first and "beyond"
+    /// after the last, along the road.
+    std::string CubeUnder(engine::Vector3 position) const;
 
     /// The player's mutant entered the arena.
     void TriggerFight();

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIImage.h"
@@ -46,6 +47,12 @@ GameManager& Manager() {
     return *gm;
 }
 } // namespace
+
+bool UIManager::MenuShows() {
+    UIManager* ui = Instance.Get();
+    return ui && ui->menuPanel && ui->menuPanel->ActiveSelf() && engine::Time::FrameCount() > 0 &&
+           GameManager::gameStatus == GameManager::GameStatus::Menu;
+}
 
 void UIManager::StartGameButton() {
     Manager().StartGame();

@@ -36,6 +36,11 @@ public:
     engine::Weak<engine::GameObject> successPanel;
     engine::Weak<engine::ParticleSystem> confetti;
 
+    /// The menu panel of the loaded scene is up and the game waits in its menu, after at least one
+    /// frame: PLAY can be pressed. Scripted attempts press it at this first moment, so that a replay
+    /// starts on the same frame as the attempt it replays.
+    static bool MenuShows();
+
     void StartGameButton();
     void RestartLevelButton();
     void NextLevelButton();

@@ -85,7 +85,7 @@ fs::path TapsFile(const std::string& name, const std::string& text) {
 }
 
 TEST(ChimeraPlayTest, TheSameLevelSeedAndTapsWriteTheSameBytes) {
-    fs::path taps = TapsFile("taps.txt", "# three taps\n0.5\n1.0  # a second\n2.25\n");
+    fs::path taps = TapsFile("taps.txt", "# three taps\n0.54\n1.07  # a second\n2.42\n");
     fs::path a = Temp("a.trace"), b = Temp("b.trace");
     std::string common = "--level 2 --seed 7 --max-seconds 4 --taps " + taps.string() + " --trace ";
     PlayRun first = Play(common + a.string());
@@ -99,12 +99,12 @@ TEST(ChimeraPlayTest, TheSameLevelSeedAndTapsWriteTheSameBytes) {
     std::string line;
     while (std::getline(lines, line)) EXPECT_TRUE(IsTraceLine(line)) << line;
     EXPECT_EQ(trace.rfind("0.000 status Menu\n0.000 status Play\n", 0), 0u) << trace;
-    for (const char* tap : {"\n0.500 tap\n", "\n1.000 tap\n", "\n2.250 tap\n"})
+    for (const char* tap : {"\n0.550 tap\n", "\n1.083 tap\n", "\n2.433 tap\n"})
         EXPECT_NE(trace.find(tap), std::string::npos) << tap << " in\n" << trace;
-    // The saw in the right lane takes a leg off the mutant resting on the right thrower.
-    EXPECT_NE(trace.find("\n3.633 cut Legs Left Saw\n"), std::string::npos) << trace;
+    // The saw in the right lane takes the head off the mutant resting on the right thrower.
+    EXPECT_NE(trace.find("\n3.800 cut Head None Saw\n"), std::string::npos) << trace;
     EXPECT_EQ(LastLine(first.out),
-              "result timeout level 2 time 4.000 taps 3 arms Eagle head Human legs Human cut LeftLeg");
+              "result timeout level 2 time 4.000 taps 3 arms Eagle head Human legs Human cut Head");
     for (const fs::path& f : {taps, a, b}) fs::remove(f);
 }
 

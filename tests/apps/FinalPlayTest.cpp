@@ -1,6 +1,6 @@
-// A whole attempt of level 1 played headless to its end: tapping fast through the run and the fight
-// wins it (the arena, the fight, the blows, the punch, the launch, the rest, the success, and the
-// level keys advanced once); never tapping loses the fight and leaves the keys as they were.
+// Whole attempts of two shipped levels played headless to their end: tapping fast through the run and
+// the fight wins each (the arena, the fight, the blows, the punch, the launch, the rest, the success,
+// and the level keys advanced once); never tapping loses the fight and leaves the keys as they were.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -51,27 +51,31 @@ size_t IndexOf(const std::vector<std::string>& events, const std::string& prefix
     return events.size();
 }
 
-TEST(FinalPlayTest, TappingFastWinsLevelOneAndNeverTappingLosesIt) {
+TEST(FinalPlayTest, TappingFastWinsTwoShippedLevelsAndNeverTappingLosesThem) {
     struct Case {
+        int level;
         const char* name;
         double tapEvery; // 0: no taps
         const char* result;
         const char* end;
     } cases[] = {
-        {"tapping fast", 0.1, "result success level 1", "end success next_level 2 next_levelSc 2"},
-        {"never tapping", 0.0, "result fail level 1", "end fail next_level 1 next_levelSc 1"},
+        {1, "tapping fast", 0.1, "result success level 1", "end success next_level 2 next_levelSc 2"},
+        {1, "never tapping", 0.0, "result fail level 1", "end fail next_level 1 next_levelSc 1"},
+        {5, "tapping fast", 0.1, "result success level 5", "end success next_level 6 next_levelSc 6"},
+        {5, "never tapping", 0.0, "result fail level 5", "end fail next_level 5 next_levelSc 5"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", " + c.name);
         fs::path taps = Temp("taps.txt"), trace = Temp("trace.txt");
         {
             std::ofstream t(taps);
             if (c.tapEvery > 0)
-                for (int i = 0; i * c.tapEvery <= 90.0; ++i) t << i * c.tapEvery << "\n";
+                for (int i = 1; i * c.tapEvery <= 90.0; ++i) t << i * c.tapEvery << "\n";
         }
         int code = 0;
-        std::string out =
-            Play("--level 1 --seed 1 --max-seconds 90 --taps " + taps.string() + " --trace " + trace.string(), code);
+        std::string out = Play("--level " + std::to_string(c.level) + " --seed 1 --max-seconds 90 --taps " +
+                                   taps.string() + " --trace " + trace.string(),
+                               code);
         ASSERT_EQ(code, 0) << out;
         EXPECT_EQ(out.rfind(c.result, 0), 0u) << out;
         const std::vector<std::string> events = Events(trace);

@@ -1,5 +1,5 @@
 // A shipped level played headless with fixed taps through its obstacles and its heal pickup: the saw
-// in the right lane takes a leg of the mutant resting beside it, the middle blade an arm of the
+// in the right lane takes the head of the mutant resting beside it, the middle blade an arm of the
 // mutant thrown across it, and the pickup in the left lane gives back the first piece cut.
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ std::string Only(const std::string& trace, std::initializer_list<const char*> ev
 
 TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsAtThePickup) {
     fs::path taps = Temp("taps.txt"), trace = Temp("trace.txt");
-    std::ofstream(taps) << "0.5\n1.0\n2.25\n4.0\n5.5\n7.0\n";
+    std::ofstream(taps) << "0.54\n1.07\n2.42\n4.3\n5.9\n7.52\n";
     std::string command = std::string(CHIMERA_SIM) + " play --level 2 --seed 7 --max-seconds 10 --taps " +
                           taps.string() + " --trace " + trace.string();
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -49,18 +49,18 @@ TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsAtThePickup) {
     while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
     int status = ::pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_EQ(Only(Read(trace), {"cut", "heal", "pickup", "land"}), "0.950 land Right\n"
-                                                                    "1.450 land Left\n"
-                                                                    "2.700 land Right\n"
-                                                                    "3.633 cut Legs Left Saw\n"
-                                                                    "4.450 land Left\n"
-                                                                    "5.950 land Right\n"
-                                                                    "7.300 cut Arms Left Blade\n"
-                                                                    "7.450 land Left\n"
-                                                                    "9.083 heal Legs Left\n"
-                                                                    "9.083 pickup\n");
-    // The pickup heals the leg the saw took; the arm the blade took stays off.
-    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut LeftArm\n");
+    EXPECT_EQ(Only(Read(trace), {"cut", "heal", "pickup", "land"}), "1.000 land Right\n"
+                                                                    "1.533 land Left\n"
+                                                                    "2.883 land Right\n"
+                                                                    "3.800 cut Head None Saw\n"
+                                                                    "4.750 land Left\n"
+                                                                    "6.350 land Right\n"
+                                                                    "7.850 cut Arms Right Blade\n"
+                                                                    "7.983 land Left\n"
+                                                                    "9.800 heal Head None\n"
+                                                                    "9.800 pickup\n");
+    // The pickup heals the head the saw took; the arm the blade took stays off.
+    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut RightArm\n");
     fs::remove(taps);
     fs::remove(trace);
 }

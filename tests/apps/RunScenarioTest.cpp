@@ -1,6 +1,7 @@
 // Whole runs of two shipped levels through chimera-sim play with fixed taps: the gates the mutant
 // meets, in order, injected or refused, the parts they change, and the last line's body. Each attempt
-// runs whole: with no taps in the arena the enemy wins the fight, so it ends as a failure.
+// runs whole, with no taps in the arena: the first level's enemy is weak enough to lose even so, the
+// second's wins.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -50,22 +51,22 @@ Attempt Play(int level, const std::string& taps) {
 
 TEST(RunScenarioTest, LevelOneMeetsEveryGateAndRefusesTheOneMetAsAThrowBegins) {
     // Over to the first gate, back, and a throw just as the head gate arrives.
-    Attempt run = Play(1, "0.3\n3.0\n6.5\n");
+    Attempt run = Play(1, "0.33\n3.3\n7.15\n");
     EXPECT_EQ(run.gates, (std::vector<std::string>{"gate Arms:Rhino injected", "transform Arms Human Rhino",
                                                    "gate Head:Rhino refused", "gate Legs:Rhino injected",
                                                    "transform Legs Human Rhino"}));
-    EXPECT_EQ(run.lastLine, "result fail level 1 time 25.350 taps 3 arms Rhino head Human legs Rhino cut -");
+    EXPECT_EQ(run.lastLine, "result success level 1 time 36.200 taps 3 arms Rhino head Human legs Rhino cut -");
 }
 
 TEST(RunScenarioTest, LevelTwoTurnsEveryPartAndTheArmsTwice) {
     // The first gate on the left as the run starts, over for the second once the saw in the right
     // lane has gone by, back for the third, over for the last.
-    Attempt run = Play(2, "3.8\n9.0\n12.6\n");
+    Attempt run = Play(2, "4.08\n9.67\n13.53\n");
     EXPECT_EQ(run.gates, (std::vector<std::string>{"gate Arms:Eagle injected", "transform Arms Human Eagle",
                                                    "gate Head:Eagle injected", "transform Head Human Eagle",
                                                    "gate Legs:Eagle injected", "transform Legs Human Eagle",
                                                    "gate Arms:Shark injected", "transform Arms Eagle Shark"}));
-    EXPECT_EQ(run.lastLine, "result fail level 2 time 27.867 taps 3 arms Shark head Eagle legs Eagle cut -");
+    EXPECT_EQ(run.lastLine, "result fail level 2 time 35.317 taps 3 arms Shark head Eagle legs Eagle cut -");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // chimera --record: the taps of a played attempt, at their frames' game times since PLAY, read back
-// by the taps reader and replayed by chimera-sim play at the same frames.
+// by the taps reader and replayed by chimera-sim play at the same frames and to the same trace.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(TapRecorderTest, RecordsTheTapsOfTheAttemptThatTheSimulatorReplaysAtTheSameFrames) {
     fs::path file = fs::temp_directory_path() / ("chimera-record-" + std::to_string(::getpid()) + ".txt");
-    TapRecorder recorder(file.string());
+    TapRecorder recorder(file.string(), 7);
     for (int i = 0; i < 5; ++i) Frame(recorder, i == 2); // a press in the menu is no tap
     StepSeconds(1.0f);
     UIManager::Instance->StartGameButton();
@@ -78,6 +78,46 @@ TEST_F(TapRecorderTest, RecordsTheTapsOfTheAttemptThatTheSimulatorReplaysAtTheSa
     EXPECT_EQ(lines, taps);
     fs::remove(file);
     fs::remove(trace);
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// An attempt of a shipped level played by the game itself (offscreen, from a script) and recorded
+// replays in the simulator to the game's own trace, and to the same bytes each time.
+TEST(TapReplayTest, ARecordedAttemptReplaysToTheGamesOwnTrace) {
+    auto temp = [](const std::string& name) {
+        return fs::temp_directory_path() / ("chimera-replay-" + std::to_string(::getpid()) + "-" + name);
+    };
+    fs::path script = temp("script.txt"), record = temp("record.txt"), game = temp("game.trace");
+    fs::path first = temp("first.trace"), second = temp("second.trace");
+    std::ofstream(script) << "0.4\n1.2\n1.25\n2.0\n3.1\n4.4\n5.0\n5.9\n";
+    std::string played = std::string(CHIMERA_EXECUTABLE) + " --offscreen --level 2 --seed 7 --frames 420 --taps " +
+                         script.string() + " --record " + record.string() + " --trace " + game.string() +
+                         " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(played.c_str()), 0);
+    std::string header;
+    std::getline(std::ifstream(record), header);
+    EXPECT_EQ(header, "# chimera --record: level 2, seed 7, 8 tap(s), game seconds since PLAY");
+
+    for (const fs::path& trace : {first, second}) {
+        std::string replayed = std::string(CHIMERA_SIM) + " play --level 2 --seed 7 --max-seconds 8 --taps " +
+                               record.string() + " --trace " + trace.string() + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(replayed.c_str()), 0);
+    }
+    const std::string gameTrace = Read(game), replay = Read(first);
+    EXPECT_EQ(replay, Read(second));
+    // The game stopped at its last frame, the replay a second later: the game's trace is where the
+    // replay's begins, taps, tosses, gates and cuts at the same frames.
+    EXPECT_EQ(replay.rfind(gameTrace, 0), 0u) << "the game:\n" << gameTrace << "the replay:\n" << replay;
+    EXPECT_NE(gameTrace.find(" tap\n"), std::string::npos) << gameTrace;
+    EXPECT_NE(gameTrace.find(" land "), std::string::npos) << gameTrace;
+    EXPECT_GT(replay.size(), gameTrace.size());
+    for (const fs::path& f : {script, record, game, first, second}) fs::remove(f);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "content/GameScene.h"
 #include "content/SkyMaterials.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/tween/TweenModule.h"
 #include "game/flow/GameManager.h"
@@ -57,6 +58,29 @@ TEST_F(GameSceneLookTest, EveryPlacedObjectAndTheRoadAreDrawn) {
     bool road = false;
     for (const DrawItem& d : Frame().opaque) road |= d.mesh->VertexCount() > 500; // the generated road
     EXPECT_TRUE(road);
+}
+
+TEST_F(GameSceneLookTest, TheLaunchedEnemyLandsOnGroundThatIsDrawnWhereItStands) {
+    Play(1);
+    Transform* landing = nullptr;
+    engine->scene->ForEachActive([&](GameObject& go) {
+        if (go.Name() == "Landing Ground" && !landing) landing = &go.transform();
+    });
+    ASSERT_NE(landing, nullptr);
+    auto* collider = landing->gameObject().GetComponent<BoxCollider>();
+    ASSERT_NE(collider, nullptr);
+    Vector3 centre = landing->TransformPoint(collider->Center());
+    Bounds solid(centre, collider->Size()), drawn;
+    auto renderers = landing->gameObject().GetComponentsInChildren<Renderer>();
+    ASSERT_FALSE(renderers.empty()) << "an invisible floor";
+    drawn = renderers.front()->GetBounds();
+    for (Renderer* r : renderers) drawn.Encapsulate(r->GetBounds());
+    // Flush on top, so the ragdoll rests on what is seen, and over the collider's whole extent.
+    EXPECT_NEAR(drawn.Max().y, solid.Max().y, 1e-3f);
+    EXPECT_LE(drawn.Min().x, solid.Min().x + 1e-3f);
+    EXPECT_GE(drawn.Max().x, solid.Max().x - 1e-3f);
+    EXPECT_LE(drawn.Min().z, solid.Min().z + 1e-3f);
+    EXPECT_GE(drawn.Max().z, solid.Max().z - 1e-3f);
 }
 
 TEST_F(GameSceneLookTest, ALevelWithoutBackdropHasNoFogButItsSky) {
@@ -117,9 +141,10 @@ namespace {
 
 class SceneBudgetTest : public testing_support::EngineFixture {};
 
-// The level's own objects within 150 draws, the two mutants (a torso and nine piece meshes each) and
-// the arena's ten cubes with their labels on top of them.
-TEST_F(SceneBudgetTest, EveryLevelDrawsWithinTwoHundredDrawCalls) {
+// The busiest first frame, with the level's objects, the two mutants (a torso and nine piece meshes
+// each) and the arena's ten cubes with their labels, within 150 draws: copies of one mesh that look
+// alike (the gates' frames, the syringes of one serum) share one draw.
+TEST_F(SceneBudgetTest, EveryLevelDrawsWithinOneHundredAndFiftyDrawCalls) {
     Publisher::SetClient(std::make_unique<AnalyticsClient>());
     engine->AddModule<TweenModule>();
     std::size_t most = 0;
@@ -131,7 +156,7 @@ TEST_F(SceneBudgetTest, EveryLevelDrawsWithinTwoHundredDrawCalls) {
         const RenderFrame& frame = engine->GetModule<RenderModule>()->LastFrame();
         std::size_t draws = frame.opaque.size() + frame.transparent.size();
         most = std::max(most, draws);
-        EXPECT_LE(draws, 200u);
+        EXPECT_LE(draws, 150u);
         EXPECT_GT(draws, 10u) << "the scene was built whole";
     }
     RecordProperty("most_draws", static_cast<int>(most));

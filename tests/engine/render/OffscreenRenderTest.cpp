@@ -167,6 +167,44 @@ TEST_F(OffscreenRenderTest, EdgesAreSmoothWithMultisamplingAndHardWithout) {
     EXPECT_EQ(edgeShades(0), 0);
 }
 
+// Copies of one mesh and look, drawn as one instanced draw, give the picture their separate draws
+// give: each turned, scaled and lit as its own, shadowed and shadowing.
+TEST_F(OffscreenRenderTest, InstancedCopiesDrawAsTheirSeparateDrawsWould) {
+    auto scene = [](bool oneMesh) {
+        return [oneMesh] {
+            MakeCamera({0, 5, -7}, {0, 0, 1});
+            MakeSun({50, 30, 0});
+            Make("Floor", MeshPrimitives::Plane({40, 40}), {0, 0, 0}, Color(0, 0.5f, 0, 1));
+            auto shared = MeshPrimitives::Box();
+            for (int i = 0; i < 5; ++i) {
+                auto* box = Make("Crate", oneMesh ? shared : MeshPrimitives::Box(),
+                                 {-3.0f + 1.5f * static_cast<float>(i), 0.6f, static_cast<float>(i % 2) * 2.0f},
+                                 Color(0.8f, 0.4f, 0.1f, 1));
+                box->transform().SetEulerAngles({0, 25.0f * static_cast<float>(i), 10.0f * static_cast<float>(i)});
+                box->transform().SetLocalScale({1.0f, 0.6f + 0.2f * static_cast<float>(i), 1.0f});
+            }
+        };
+    };
+    auto instanced = Render(scene(true));
+    ASSERT_TRUE(instanced);
+    std::uint32_t most = 0;
+    for (const DrawItem& d : engine->GetModule<RenderModule>()->LastFrame().opaque)
+        most = std::max(most, d.instanceCount);
+    EXPECT_EQ(most, 5u) << "the crates were drawn as one";
+    auto separate = Render(scene(false));
+    ASSERT_TRUE(separate);
+    float worst = 0.0f;
+    int crate = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            Color a = instanced->PixelAt(x, y), b = separate->PixelAt(x, y);
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[c] - b[c]));
+            crate += a.r > a.g + 0.1f; // orange, not the green floor or the black sky
+        }
+    EXPECT_LE(worst, 1.5f / 255.0f);
+    EXPECT_GT(crate, kSize * kSize / 50) << "the crates are in the picture";
+}
+
 TEST_F(OffscreenRenderTest, TransparentQuadBlendsOverWhatLiesBehind) {
     auto picture = Render([] {
         MakeCamera({0, 0, -5}, {0, 0, 0});

@@ -329,4 +329,75 @@ TEST_F(RenderModuleTest, MeshHoldersSpritesAndTextsAreDrawn) {
     EXPECT_EQ(Render().LastFrame().opaque[0].mesh->VertexCount(), 5);
 }
 
+// Copies of one mesh that look alike cost one instanced draw, however their materials came about;
+// a different colour, another mesh, or blending keeps its own draws.
+TEST_F(RenderModuleTest, OpaqueCopiesOfOneMeshAndLookShareOneInstancedDraw) {
+    auto box = MeshPrimitives::Box();
+    std::vector<MeshRenderer*> copies;
+    MeshRenderer *red = nullptr, *other = nullptr;
+    LoadScene([&] {
+        MakeCamera();
+        auto place = [&](const std::string& name, Vector3 at, Color color, std::shared_ptr<Mesh> mesh) {
+            MeshRenderer* r = MakeBox(name, at, color);
+            r->SetSharedMesh(std::move(mesh));
+            return r;
+        };
+        for (float z : {6.0f, 2.0f, 4.0f}) copies.push_back(place("copy", {0, 0, z}, Color(1.0f), box));
+        red = place("red", {2, 0, 3}, Color(1, 0, 0, 1), box);
+        other = place("other mesh", {-2, 0, 3}, Color(1.0f), MeshPrimitives::Box());
+        for (float z : {1.0f, 5.0f}) place("glass", {0, 1, z}, Color(1, 1, 1, 0.5f), box);
+    });
+    // A renderer's own instance, tinted back to its colour, still looks like the others.
+    copies[2]->GetMaterial().SetColor(Color(0.5f));
+    copies[2]->GetMaterial().SetColor(Color(1.0f));
+    Step();
+    const RenderFrame& f = Render().LastFrame();
+    ASSERT_EQ(f.opaque.size(), 3u);
+    const DrawItem& merged = f.opaque[0]; // where its nearest copy stood
+    EXPECT_EQ(merged.mesh, box.get());
+    ASSERT_EQ(merged.instanceCount, 3u);
+    ASSERT_LE(merged.firstInstance + merged.instanceCount, f.instances.size());
+    std::vector<float> zs;
+    for (std::uint32_t i = 0; i < merged.instanceCount; ++i) zs.push_back(f.instances[merged.firstInstance + i][3].z);
+    EXPECT_EQ(zs, (std::vector<float>{2.0f, 4.0f, 6.0f})) << "near to far";
+    EXPECT_EQ(merged.model, f.instances[merged.firstInstance]);
+    for (size_t i = 1; i < f.opaque.size(); ++i) EXPECT_EQ(f.opaque[i].instanceCount, 1u);
+    EXPECT_EQ(f.transparent.size(), 2u) << "blended copies keep their own draws and order";
+
+    red->GetMaterial().SetColor(Color(1.0f));
+    other->gameObject().SetActive(false);
+    Step();
+    ASSERT_EQ(Render().LastFrame().opaque.size(), 1u);
+    EXPECT_EQ(Render().LastFrame().opaque[0].instanceCount, 4u);
+}
+
+// An undeformed skinned mesh draws its shared mesh (no posed copy, and its copies merge); a weighted
+// blend shape or a bone makes it draw its pose.
+TEST_F(RenderModuleTest, ASkinnedMeshAtRestDrawsItsSharedMeshAndADeformedOneItsPose) {
+    auto strip = TwoBoneStrip();
+    SkinnedMeshRenderer *a = nullptr, *b = nullptr;
+    LoadScene([&] {
+        MakeCamera();
+        for (SkinnedMeshRenderer** r : {&a, &b}) {
+            *r = GameObject::Create("Syringe")->AddComponent<SkinnedMeshRenderer>();
+            (*r)->SetSharedMesh(strip);
+            (*r)->SetSharedMaterial(std::make_shared<Material>("Serum"));
+        }
+        b->transform().SetPosition({2, 0, 0});
+    });
+    Step();
+    ASSERT_EQ(Render().LastFrame().opaque.size(), 1u);
+    EXPECT_EQ(Render().LastFrame().opaque[0].mesh, strip.get());
+    EXPECT_EQ(Render().LastFrame().opaque[0].instanceCount, 2u);
+
+    b->SetBlendShapeWeight(1, 40.0f);
+    Step();
+    const RenderFrame& f = Render().LastFrame();
+    ASSERT_EQ(f.opaque.size(), 2u);
+    const DrawItem& posed = f.opaque[0].mesh == strip.get() ? f.opaque[1] : f.opaque[0];
+    EXPECT_NE(posed.mesh, strip.get());
+    EXPECT_NEAR(posed.mesh->Vertices()[0].x, 0.4f, 1e-5f); // the shape's push, in the renderer's space
+    EXPECT_EQ(posed.model, b->transform().LocalToWorldMatrix());
+}
+
 } // namespace

@@ -37,6 +37,17 @@ TEST_F(FinalTest, TheCubesLieEndToEndBeyondThePlatformLabelledAndColouredInTurn)
     }
 }
 
+TEST_F(FinalTest, TheCubeUnderALandingEnemyIsNamedByItsLabel) {
+    const Final& arena = Arena();
+    const float platformEnd = arena.cylinder->Position().z + arena.cylinder->LocalScale().z * 0.5f;
+    const struct {
+        float alongCubes; // world units past the platform's end
+        const char* cube;
+    } cases[] = {{-0.2f, "short"}, {0.01f, "X1"}, {0.99f, "X1"}, {1.5f, "X2"}, {9.9f, "X10"}, {10.2f, "beyond"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(arena.CubeUnder({0.3f, 1.0f, platformEnd + c.alongCubes}), c.cube) << c.alongCubes;
+}
+
 TEST_F(FinalTest, AnArenaWithoutItsCubeTemplateStandingPointOrPunchCameraIsASetUpErrorNamingIt) {
     struct Case {
         const char* field;

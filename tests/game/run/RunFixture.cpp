@@ -47,7 +47,10 @@ double RunFixture::TimeOf(const std::string& event, double from) const {
     for (const std::string& line : trace) {
         auto space = line.find(' ');
         double t = std::strtod(line.c_str(), nullptr);
-        if (t + 1e-9 >= from && line.compare(space + 1, std::string::npos, event) == 0) return t;
+        std::string_view written = std::string_view(line).substr(space + 1);
+        bool same = written == event || (written.size() > event.size() && written.substr(0, event.size()) == event &&
+                                         written[event.size()] == ' ');
+        if (t + 1e-9 >= from && same) return t;
     }
     return -1.0;
 }

@@ -32,7 +32,8 @@ public:
         }
         return condition();
     }
-    /// Game time of the first trace line "<event> <details>" written at or after `from`; -1 when none.
+    /// Game time of the first trace line "<event>", or "<event> <any details>", written at or after
+    /// `from`; -1 when none.
     double TimeOf(const std::string& event, double from = 0.0) const;
     /// Every trace line, without the time.
     std::vector<std::string> Events() const;

@@ -113,15 +113,15 @@ TEST_F(UIManagerTest, TheDebugKeysEndAnAttemptOnlyWhenEnabled) {
 
 TEST_F(UIManagerTest, OpenCloseSwitchesTheFirstOfAName) {
     Step();
-    UIManager::OpenClose("FightScreen", true);
-    EXPECT_TRUE(Find("FightScreen")->ActiveSelf());
-    UIManager::OpenClose("FightScreen", false);
-    EXPECT_FALSE(Find("FightScreen")->ActiveSelf());
-
     // Two elements named "Hint": the menu's comes first in scene order.
     UIManager::OpenClose("Hint", false);
     EXPECT_FALSE(ui->menuPanel->transform().Find("Hint")->gameObject().ActiveSelf());
     EXPECT_TRUE(ui->gamePanel->transform().Find("Hint")->gameObject().ActiveSelf());
+
+    UIManager::OpenClose("FightScreen", true);
+    EXPECT_TRUE(Find("FightScreen")->ActiveSelf());
+    UIManager::OpenClose("FightScreen", false);
+    EXPECT_FALSE(Find("FightScreen")->ActiveSelf());
 
     log.Clear();
     UIManager::OpenClose("Nowhere", true);
@@ -134,6 +134,20 @@ TEST_F(UIManagerTest, OpenCloseSwitchesTheFirstOfAName) {
     EXPECT_TRUE(late->ActiveSelf());
     UIManager::OpenClose("Late", false, true);
     EXPECT_FALSE(late->ActiveSelf());
+}
+
+TEST_F(UIManagerTest, TheFightScreenTakesOverFromTheRunsTapHint) {
+    StepSeconds(0.8f);
+    Tap(CentreOf("StartButton"));
+    GameObject* runHint = &ui->gamePanel->transform().Find("Hint")->gameObject();
+    EXPECT_TRUE(runHint->ActiveInHierarchy());
+    // The arena opens its screen as the fight begins and closes it when the enemy falls.
+    UIManager::OpenClose("FightScreen", true);
+    EXPECT_FALSE(runHint->ActiveInHierarchy());
+    EXPECT_TRUE(Find("TapHint")->ActiveInHierarchy());
+    EXPECT_EQ(ShownPanels(), (std::vector<std::string>{"GamePanel"}));
+    UIManager::OpenClose("FightScreen", false);
+    EXPECT_FALSE(runHint->ActiveInHierarchy()) << "the run is over: its hint does not come back";
 }
 
 } // namespace
