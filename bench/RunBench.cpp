@@ -1,100 +1,199 @@
-// A whole attempt at the longest level, as chimera-sim play runs it (1/60 s frames, PLAY pressed, a
-// tap every 0.9 s), against the same scene where only the physics steps the same bodies for the same
-// game time: game seconds per wall second of each, and the attempt's cost over the physics floor.
+// Whole attempts as chimera-sim play runs them (1/60 s frames, PLAY pressed once the menu shows, a
+// tap every 0.1 s, to the end of the attempt), start-up left out of the timing:
+// - BM_PlayLevel/N: game seconds per wall second of level N, and the physics-only floor of the same
+//   attempt, Bullet's own steps of the very bodies the attempt moves (timed from Bullet's tick
+//   callbacks); attempt_over_floor is the cost of everything the game adds to them;
+// - BM_PhysicsOnlyLongestLevel: the bodies of the longest level at the start stepped by the physics
+//   alone, with nothing moving them (the ragdoll comes to rest), the floor of a level left idle;
+// - BM_FightFrameAgainstRunFrame: level 1 played to its win with the animators and the null renderer
+//   as the window has them: the mean frame of the fight (both ragdolls and animators) against the
+//   mean frame of the run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
+#include <string_view>
 
 #include "content/GameScene.h"
+#include "engine/anim/AnimModule.h"
+#include "engine/camera/CameraRigModule.h"
 #include "engine/core/Core.h"
-#include "engine/particles/Particles.h"
+#include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Frame.h"
-#include "engine/tween/Tweens.h"
+#include "engine/render/RenderModule.h"
+#include "engine/tween/TweenModule.h"
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/GameTrace.h"
-#include "game/runtime/utils/FileUtils.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kLongestLevel = 20;
+using Clock = std::chrono::steady_clock;
 
-std::unique_ptr<engine::Engine> Attempt() {
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kTapEvery = 0.1;
+constexpr int kLongestLevel = 20;
+constexpr double kGiveUpSeconds = 300.0;
+
+// The modules of chimera-sim play, or with `window` those of the window (animators and the null
+// renderer first), in their order.
+std::unique_ptr<engine::Engine> Attempt(int level, bool window) {
     engine::EngineOptions o;
     o.store = std::make_unique<engine::MemoryStoreBackend>();
+    o.seed = 1; // chimera-sim play's
     auto e = std::make_unique<engine::Engine>(std::move(o));
     e->AddModule<engine::TweenModule>();
+    if (window) e->AddModule<engine::AnimModule>();
     e->AddModule<engine::ParticlesModule>();
+    if (window) e->AddModule<engine::RenderModule>();
     engine::PhysicsModule::Of(*e);
+    e->AddModule<engine::CameraRigModule>();
+    e->screenWidth = 450;
+    e->screenHeight = 800;
+    engine::Screen::SetSize(e->screenWidth, e->screenHeight);
     Publisher::SetClient(std::make_unique<AnalyticsClient>());
-    engine::Store::SetInt("next_levelSc", kLongestLevel);
+    engine::Store::SetInt("next_levelSc", level);
+    engine::Store::SetInt("next_level", level);
     content::RegisterGameScene();
     e->LoadSceneNow(0);
-    engine::Frame::Run(*e, kFrame);
-    GameManager::instance->StartGame();
+    auto menuShows = [] {
+        UIManager* ui = UIManager::Instance.Get();
+        return ui && ui->menuPanel && ui->menuPanel->ActiveSelf() && engine::Time::FrameCount() > 0 &&
+               GameManager::gameStatus == GameManager::GameStatus::Menu;
+    };
+    for (int i = 0; i < 600 && !menuShows(); ++i) engine::Frame::Run(*e, kFrame);
+    UIManager::Instance->StartGameButton();
     return e;
 }
 
-// Game seconds the rig needs for the whole road, with a little of the end.
-double RoadSeconds() { return GameManager::currentLevelInfo.lengthOfThePath / 5.0 + 2.0; }
+bool Over() {
+    return GameManager::gameStatus == GameManager::GameStatus::Success ||
+           GameManager::gameStatus == GameManager::GameStatus::Fail || GameTrace::Now() > kGiveUpSeconds;
+}
 
-double g_attemptRate = 0.0, g_physicsRate = 0.0;
+// One frame of the attempt, with its tap when one is due.
+void PlayFrame(engine::Engine& e, double& nextTap, bool& held) {
+    const engine::Vector2 centre(225.0f, 400.0f);
+    if (held) e.input.PointerUp(centre);
+    held = GameTrace::Now() + kFrame * engine::Time::TimeScale() + 0.0005 >= nextTap;
+    if (held) {
+        e.input.PointerDown(centre);
+        nextTap += kTapEvery;
+    }
+    engine::Frame::Run(e, kFrame);
+}
 
-void BM_PlayLongestLevel(benchmark::State& state) {
+// Wall time inside Bullet's steps, from its pre- and post-tick callbacks.
+struct BulletClock {
+    explicit BulletClock(engine::Engine& e) {
+        btDiscreteDynamicsWorld& world = engine::PhysicsModule::Of(e).World().Dynamics();
+        world.setInternalTickCallback(&Started, this, true);
+        world.setInternalTickCallback(&Ended, this, false);
+    }
+    static void Started(btDynamicsWorld* w, btScalar) {
+        static_cast<BulletClock*>(w->getWorldUserInfo())->start = Clock::now();
+    }
+    static void Ended(btDynamicsWorld* w, btScalar) {
+        auto* self = static_cast<BulletClock*>(w->getWorldUserInfo());
+        self->seconds += std::chrono::duration<double>(Clock::now() - self->start).count();
+    }
+    Clock::time_point start;
+    double seconds = 0.0;
+};
+
+void BM_PlayLevel(benchmark::State& state) {
     engine::LogCapture quiet;
-    double game = 0.0, wall = 0.0;
+    const int level = static_cast<int>(state.range(0));
+    double game = 0.0, wall = 0.0, bullet = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto e = Attempt();
-        const double seconds = RoadSeconds();
+        auto e = Attempt(level, false);
+        BulletClock clock(*e);
         state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        double nextTap = 0.5;
+        const auto start = Clock::now();
+        double nextTap = kTapEvery;
         bool held = false;
-        while (GameTrace::Now() < seconds) {
-            if (held) e->input.PointerUp({225.0f, 400.0f});
-            held = GameTrace::Now() + kFrame >= nextTap;
-            if (held) {
-                e->input.PointerDown({225.0f, 400.0f});
-                nextTap += 0.9;
-            }
-            engine::Frame::Run(*e, kFrame);
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        while (!Over()) PlayFrame(*e, nextTap, held);
+        wall += std::chrono::duration<double>(Clock::now() - start).count();
         game += GameTrace::Now();
+        bullet += clock.seconds;
         state.PauseTiming();
         e.reset();
         state.ResumeTiming();
     }
-    g_attemptRate = game / wall;
-    state.counters["game_s_per_wall_s"] = g_attemptRate;
+    state.counters["game_s_per_wall_s"] = game / wall;
+    state.counters["floor_game_s_per_wall_s"] = game / bullet;
+    state.counters["attempt_over_floor"] = wall / bullet;
+    state.counters["game_s"] = game / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PlayLongestLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(10)->Arg(kLongestLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PhysicsOnlyLongestLevel(benchmark::State& state) {
     engine::LogCapture quiet;
     double game = 0.0, wall = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto e = Attempt();
-        const double seconds = RoadSeconds();
+        auto e = Attempt(kLongestLevel, false);
+        const double seconds = GameManager::currentLevelInfo.lengthOfThePath / 5.0 + 2.0;
         engine::PhysicsModule& physics = engine::PhysicsModule::Of(*e);
         const float step = engine::Time::FixedDeltaTime();
         state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         for (double t = 0.0; t < seconds; t += step) physics.PhysicsStep(step);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        wall += std::chrono::duration<double>(Clock::now() - start).count();
         game += seconds;
         state.PauseTiming();
         e.reset();
         state.ResumeTiming();
     }
-    g_physicsRate = game / wall;
-    state.counters["game_s_per_wall_s"] = g_physicsRate;
-    if (g_attemptRate > 0.0) state.counters["attempt_cost_over_floor"] = g_physicsRate / g_attemptRate;
+    state.counters["game_s_per_wall_s"] = game / wall;
 }
 BENCHMARK(BM_PhysicsOnlyLongestLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FightFrameAgainstRunFrame(benchmark::State& state) {
+    engine::LogCapture quiet;
+    enum class Phase { Run, Arena, Fight, End } phase = Phase::Run;
+    double runWall = 0.0, fightWall = 0.0;
+    long runFrames = 0, fightFrames = 0;
+    for (auto _ : state) {
+        phase = Phase::Run;
+        GameTrace::Install([&phase](std::string_view line) {
+            if (line.find(" arena") != std::string_view::npos) phase = Phase::Arena;
+            else if (line.find(" fight") != std::string_view::npos) phase = Phase::Fight;
+            else if (line.find(" punch") != std::string_view::npos) phase = Phase::End;
+        });
+        state.PauseTiming();
+        auto e = Attempt(1, true);
+        state.ResumeTiming();
+        double nextTap = kTapEvery;
+        bool held = false;
+        while (!Over()) {
+            const Phase before = phase;
+            const auto start = Clock::now();
+            PlayFrame(*e, nextTap, held);
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            // A frame that changes the phase belongs to neither.
+            if (phase != before) continue;
+            if (phase == Phase::Run) runWall += seconds, ++runFrames;
+            else if (phase == Phase::Fight) fightWall += seconds, ++fightFrames;
+        }
+        GameTrace::Uninstall();
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+    if (runFrames == 0 || fightFrames == 0) {
+        state.SkipWithError("level 1 did not reach its fight");
+        return;
+    }
+    const double run = runWall / static_cast<double>(runFrames), fight = fightWall / static_cast<double>(fightFrames);
+    state.counters["run_frame_us"] = run * 1e6;
+    state.counters["fight_frame_us"] = fight * 1e6;
+    state.counters["fight_over_run"] = fight / run;
+}
+BENCHMARK(BM_FightFrameAgainstRunFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

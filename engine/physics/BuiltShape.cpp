@@ -10,6 +10,18 @@
 
 namespace engine {
 
+namespace {
+
+// A triangle mesh's tree and the arrays it reads, kept alive together by the shape's owners.
+struct TriangleMesh {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    btTriangleIndexVertexArray arrays;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+} // namespace
+
 BuiltShape BuiltShape::Build(const ColliderShape& s, Vector3 scale) {
     BuiltShape b;
     Vector3 a = glm::abs(scale);
@@ -48,18 +60,21 @@ BuiltShape BuiltShape::Build(const ColliderShape& s, Vector3 scale) {
     }
     case ColliderShape::Kind::Mesh: {
         const ColliderMesh& m = *s.mesh;
-        b.vertices.reserve(m.vertices.size() * 3);
+        auto mesh = std::make_shared<TriangleMesh>();
+        std::vector<btScalar>& vertices = mesh->vertices;
+        vertices.reserve(m.vertices.size() * 3);
         Vector3 lo(1e30f), hi(-1e30f);
         for (const Vector3& v : m.vertices) {
             Vector3 w = v * scale;
             lo = glm::min(lo, w);
             hi = glm::max(hi, w);
-            b.vertices.push_back(w.x);
-            b.vertices.push_back(w.y);
-            b.vertices.push_back(w.z);
+            vertices.push_back(w.x);
+            vertices.push_back(w.y);
+            vertices.push_back(w.z);
         }
         if (s.convex) {
-            auto hull = std::make_unique<btConvexHullShape>(b.vertices.data(), static_cast<int>(m.vertices.size()),
+            // The hull keeps its own copy of the points.
+            auto hull = std::make_unique<btConvexHullShape>(vertices.data(), static_cast<int>(m.vertices.size()),
                                                             static_cast<int>(3 * sizeof(btScalar)));
             hull->optimizeConvexHull();
             // The margin lies outside the hull: keep it thin so bodies rest where their mesh says.
@@ -69,18 +84,18 @@ BuiltShape BuiltShape::Build(const ColliderShape& s, Vector3 scale) {
             b.innerRadius = 0.5f * std::min({e.x, e.y, e.z});
             b.shape = std::move(hull);
         } else {
-            b.indices.assign(m.triangles.begin(), m.triangles.begin() + static_cast<long>(m.TriangleCount() * 3));
+            mesh->indices.assign(m.triangles.begin(), m.triangles.begin() + static_cast<long>(m.TriangleCount() * 3));
             btIndexedMesh part;
             part.m_numTriangles = static_cast<int>(m.TriangleCount());
-            part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(b.indices.data());
+            part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
             part.m_triangleIndexStride = 3 * sizeof(int);
             part.m_numVertices = static_cast<int>(m.vertices.size());
-            part.m_vertexBase = reinterpret_cast<const unsigned char*>(b.vertices.data());
+            part.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
             part.m_vertexStride = 3 * sizeof(btScalar);
-            b.meshInterface = std::make_unique<btTriangleIndexVertexArray>();
-            b.meshInterface->addIndexedMesh(part, PHY_INTEGER);
-            b.shape = std::make_unique<btBvhTriangleMeshShape>(b.meshInterface.get(), true);
-            b.shape->setMargin(0.01f);
+            mesh->arrays.addIndexedMesh(part, PHY_INTEGER);
+            mesh->shape = std::make_unique<btBvhTriangleMeshShape>(&mesh->arrays, true);
+            mesh->shape->setMargin(0.01f);
+            b.shape = std::shared_ptr<btCollisionShape>(mesh, mesh->shape.get());
         }
         break;
     }

@@ -4,19 +4,16 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
-#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {
 
-/// A Bullet shape with the storage it points into.
+/// A Bullet shape that owns the storage it points into.
 struct BuiltShape {
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
-    std::vector<btScalar> vertices;
-    std::vector<int> indices;
+    /// Only read once built, so colliders of the same triangles and scale may share one.
+    std::shared_ptr<btCollisionShape> shape;
     /// Volume in cubic units (0 for a concave mesh), for the mass split of a compound body.
     float volume = 0.0f;
     /// The radius of the largest sphere inside, for the continuous sweep.

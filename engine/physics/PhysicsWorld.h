@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsEntries.h"
 
@@ -72,6 +73,12 @@ private:
         bool touching;
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    // One convex part's move in the last step, and the box it can reach on the way.
+    struct TriggerSweepMove {
+        ColliderEntry* part;
+        btTransform from, to;
+        btVector3 lo, hi;
+    };
 
     /// The nearest body in the simulation on `node` or its ancestors, `skip` left out; `extra` counts
     /// as in the simulation (a body on its way in).
@@ -100,6 +107,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
 
+    MeshShapeCache _meshShapes;
     std::uint64_t _nextSerial = 1;
     std::vector<std::unique_ptr<BodyEntry>> _bodies;
     std::vector<std::unique_ptr<ColliderEntry>> _colliders;
@@ -111,6 +119,10 @@ private:
     // Reused between steps.
     std::vector<PairRecord> _records;
     std::vector<BodyEntry*> _order;
+    std::vector<PairKey> _swept;
+    std::vector<TriggerSweepMove> _sweeps;
+    std::vector<btCollisionObject*> _nearTriggers;
+    std::vector<const btCollisionObject*> _sweepHits;
 };
 
 } // namespace engine

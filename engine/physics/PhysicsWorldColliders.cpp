@@ -20,7 +20,7 @@ void PhysicsWorld::AddCollider(Collider& collider, std::uint64_t serial) {
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
     entry->serial = serial ? serial : _nextSerial++;
-    entry->shape = BuiltShape::Build(shape, collider.transform().LossyScale());
+    entry->shape = _meshShapes.Build(shape, collider.transform().LossyScale());
     if (owner && !collider.IsTrigger() && !owner->body->IsKinematic() && !entry->shape.shape->isConvex())
         throw DataError(collider.gameObject().Name() + ": MeshCollider", "convex",
                         "a collider of a dynamic body must be convex");

@@ -27,11 +27,11 @@ void PhysicsWorld::Step(float dt) {
     TryMakeJoints();
     SyncIn();
     _dynamics->stepSimulation(dt, 0);
-    std::vector<PairKey> swept;
-    SweepTriggers(swept);
+    _swept.clear();
+    SweepTriggers(_swept);
     Project();
     SyncOut();
-    Report(swept);
+    Report(_swept);
 }
 
 void PhysicsWorld::SyncIn() {
@@ -91,7 +91,12 @@ struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
 
 void PhysicsWorld::SweepTriggers(std::vector<PairKey>& hits) {
     // A fast continuous body may cross a thin trigger inside one step: sweep it along its motion.
-    std::vector<const btCollisionObject*> found;
+    // Triggers are few and mostly far from the moving bodies, so each sweep is tried only against the
+    // triggers whose boxes meet the box its shape can reach on the way (its origin's path widened by
+    // the farthest point of the shape, whatever the turn), rather than through the broadphase's walk.
+    std::vector<TriggerSweepMove>& sweeps = _sweeps;
+    sweeps.clear();
+    btVector3 allLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), allHi = -allLo;
     for (auto& b : _bodies) {
         BodyEntry& e = *b;
         if (e.body->DetectionMode() != CollisionDetectionMode::ContinuousSpeculative) continue;
@@ -101,15 +106,45 @@ void PhysicsWorld::SweepTriggers(std::vector<PairKey>& hits) {
         for (ColliderEntry* p : e.parts) {
             if (!p->shape.shape->isConvex()) continue;
             btTransform local = toPart * p->partInNode;
-            found.clear();
-            TriggerSweep sweep(*this, e.rigid.get(), found);
-            _dynamics->convexSweepTest(static_cast<const btConvexShape*>(p->shape.shape.get()), e.stepStart * local,
-                                       end * local, sweep);
-            for (const btCollisionObject* o : found) {
-                ColliderEntry* t = ColliderOf(o);
-                if (!t) continue;
-                hits.emplace_back(std::min(p->serial, t->serial), std::max(p->serial, t->serial));
-            }
+            TriggerSweepMove s{p, e.stepStart * local, end * local, {}, {}};
+            const btScalar r = p->shape.shape->getAngularMotionDisc();
+            const btVector3 reach(r, r, r);
+            s.lo = s.from.getOrigin();
+            s.lo.setMin(s.to.getOrigin());
+            s.hi = s.from.getOrigin();
+            s.hi.setMax(s.to.getOrigin());
+            s.lo -= reach;
+            s.hi += reach;
+            allLo.setMin(s.lo);
+            allHi.setMax(s.hi);
+            sweeps.push_back(s);
+        }
+    }
+    if (sweeps.empty()) return;
+    std::vector<btCollisionObject*>& near = _nearTriggers;
+    near.clear();
+    for (auto& c : _colliders) {
+        btCollisionObject* o = c->object.get();
+        if (!o || o->hasContactResponse() || !o->getBroadphaseHandle()) continue;
+        const btBroadphaseProxy& proxy = *o->getBroadphaseHandle();
+        if (TestAabbAgainstAabb2(allLo, allHi, proxy.m_aabbMin, proxy.m_aabbMax)) near.push_back(o);
+    }
+    if (near.empty()) return;
+    std::vector<const btCollisionObject*>& found = _sweepHits;
+    for (const TriggerSweepMove& s : sweeps) {
+        found.clear();
+        TriggerSweep sweep(*this, s.part->owner->rigid.get(), found);
+        for (btCollisionObject* o : near) {
+            btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            if (!TestAabbAgainstAabb2(s.lo, s.hi, proxy->m_aabbMin, proxy->m_aabbMax) || !sweep.needsCollision(proxy))
+                continue;
+            btCollisionWorld::objectQuerySingle(static_cast<const btConvexShape*>(s.part->shape.shape.get()), s.from,
+                                                s.to, o, o->getCollisionShape(), o->getWorldTransform(), sweep, 0.0f);
+        }
+        for (const btCollisionObject* o : found) {
+            ColliderEntry* t = ColliderOf(o);
+            if (!t) continue;
+            hits.emplace_back(std::min(s.part->serial, t->serial), std::max(s.part->serial, t->serial));
         }
     }
 }

@@ -18,6 +18,15 @@ void Mesh::SetNormals(std::vector<Vector3> normals) {
     MarkChanged();
 }
 
+void Mesh::SwapVerticesAndNormals(std::vector<Vector3>& vertices, std::vector<Vector3>& normals) {
+    if (normals.size() != vertices.size())
+        throw std::invalid_argument("mesh " + _name + ": normal count differs from vertex count");
+    _vertices.swap(vertices);
+    _normals.swap(normals);
+    if (_uv.size() != _vertices.size()) _uv.resize(_vertices.size(), Vector2(0.0f));
+    MarkChanged();
+}
+
 void Mesh::SetUV(std::vector<Vector2> uv) {
     if (uv.size() != _vertices.size())
         throw std::invalid_argument("mesh " + _name + ": uv count differs from vertex count");

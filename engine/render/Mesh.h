@@ -56,6 +56,9 @@ public:
     /// Replaces the normals or the texture coordinates; the count must match the vertices.
     void SetNormals(std::vector<Vector3> normals);
     void SetUV(std::vector<Vector2> uv);
+    /// Replaces positions and normals (of equal count) by trading buffers: the caller gets the old
+    /// ones back to fill again, so a pose redrawn every frame allocates nothing.
+    void SwapVerticesAndNormals(std::vector<Vector3>& vertices, std::vector<Vector3>& normals);
     /// Replaces the triangle indices as one sub-mesh.
     void SetTriangles(std::vector<std::uint32_t> triangles);
     /// Replaces the triangle indices with several sub-meshes, one list each.

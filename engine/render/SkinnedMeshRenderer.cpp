@@ -175,8 +175,7 @@ void SkinnedMeshRenderer::CollectDraws(RenderFrame& frame, bool visible, bool ca
                                _mesh->Triangles().begin() + s.indexStart + s.indexCount);
         _pose->SetSubMeshTriangles(lists);
     }
-    _pose->SetVertices(std::move(_scratchVertices));
-    _pose->SetNormals(std::move(_scratchNormals));
+    _pose->SwapVerticesAndNormals(_scratchVertices, _scratchNormals);
     _pose->SetBounds(world ? GetBounds() : _mesh->GetBounds());
     AddMeshDraws(frame, *_pose, world ? Matrix4(1.0f) : transform().LocalToWorldMatrix(), visible, castsIntoShadows);
 }

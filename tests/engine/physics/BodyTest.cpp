@@ -109,6 +109,32 @@ TEST_F(BodyTest, AMeshColliderCarriesABodyAndItsShapeCanBeReplaced) {
     EXPECT_NEAR(ball->transform().Position().y, -1.75f, 0.02f) << "the resting ball must notice the new shape";
 }
 
+TEST_F(BodyTest, AMeshColliderReBakedBackAndForthAlwaysHasItsCurrentShape) {
+    // Shapes are shared between equal meshes: each bake must still get the shape of its own triangles.
+    RigidBody* ball = nullptr;
+    MeshCollider* ground = nullptr;
+    LoadScene([&] {
+        ground = GameObject::Create("Ground")->AddComponent<MeshCollider>(Quad(0.0f));
+        ball = Ball({0.0f, 1.0f, 0.0f}, 0.25f);
+    });
+    const struct {
+        float groundY;
+        bool underTheBall;
+    } bakes[] = {{0.0f, true}, {-1.0f, true}, {0.0f, true}, {-1.0f, true}, {0.0f, false}, {0.0f, true}};
+    for (const auto& bake : bakes) {
+        auto quad = Quad(bake.groundY, 0.5f);
+        if (!bake.underTheBall)
+            for (Vector3& v : quad->vertices) v.x += 3.0f;
+        ground->SetSharedMesh(quad);
+        ball->transform().SetPosition({0.0f, bake.groundY + 0.5f, 0.0f});
+        ball->SetVelocity(Vector3(0.0f));
+        StepSeconds(1.0f, 0.02f);
+        if (bake.underTheBall)
+            EXPECT_NEAR(ball->transform().Position().y, bake.groundY + 0.25f, 0.02f) << "ground at " << bake.groundY;
+        else EXPECT_LT(ball->transform().Position().y, bake.groundY - 1.0f) << "the quad moved away must let it fall";
+    }
+}
+
 TEST_F(BodyTest, AConvexMeshColliderServesADynamicBody) {
     RigidBody* die = nullptr;
     LoadScene([&] {

@@ -245,6 +245,18 @@ TEST_F(RenderModuleTest, BakedPoseFollowsWeightsAndBones) {
     ASSERT_EQ(Render().LastFrame().opaque.size(), 1u);
     const DrawItem& drawn = Render().LastFrame().opaque.front();
     EXPECT_NEAR(drawn.mesh->Vertices()[0].x, 10.0f, 1e-5f);
+
+    // Each later frame poses afresh into the buffers the last one handed back.
+    const Vector3 before = drawn.mesh->Vertices()[5];
+    upper->transform().SetLocalRotation(IdentityRotation());
+    Step();
+    const Mesh& again = *Render().LastFrame().opaque.front().mesh;
+    auto straight = skin->BakeMesh();
+    ASSERT_EQ(again.VertexCount(), 6);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(glm::length(again.Vertices()[i] - (straight->Vertices()[i] + Vector3(10, 0, 0))), 0.0f, 1e-5f)
+            << "vertex " << i;
+    EXPECT_GT(glm::length(again.Vertices()[5] - before), 0.5f) << "the straightened bone";
 }
 
 TEST_F(RenderModuleTest, SharedMeshChangeKeepsWeightsByIndexAndFogSettingsReachTheFrame) {
