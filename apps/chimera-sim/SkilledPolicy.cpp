@@ -169,6 +169,10 @@ void SkilledPolicy::Watch() {
                 w.collider = collider;
                 w.kind = kind;
                 w.period = static_cast<int>(std::lround(Cycle(*collider) / kFrame));
+                if (kind == Watched::Kind::Gate) {
+                    w.gate = collider->gameObject().GetComponentInParent<Gate>(true);
+                    w.secondSide = collider->gameObject().GetComponent<GateInside>()->imSecond;
+                }
                 _watched.push_back(std::move(w));
             }
     };
@@ -183,7 +187,9 @@ void SkilledPolicy::Observe() {
         Shape shape;
         if (!collider || !ShapeOf(*collider, shape, w.z, w.halfDepth)) continue;
         if (w.kind == Watched::Kind::Hazard && w.period == 0) shape = Disc(shape);
-        w.seen.push_back(shape);
+        // Only what moves needs its past: the rest is as it stands.
+        if (w.period == 0 && !w.seen.empty()) w.seen.back() = shape;
+        else w.seen.push_back(shape);
     }
     ++_frame;
 }
@@ -218,19 +224,23 @@ bool SkilledPolicy::TossNow(int side) const {
         bool trunkOnly;
     };
     std::array<std::vector<Meeting>, kHorizon> byFrame;
+    const float sight = speed * static_cast<float>(kHorizon) * kFrame;
     for (const Watched& w : _watched) {
+        // Only what lies within the look-ahead, or is still being passed.
+        const float ahead = w.z - hips.z;
+        const float margin = w.halfDepth + kMutantHalfDepth + kHazardMargin;
+        if (w.seen.empty() || ahead < -margin || ahead > sight + margin) continue;
         engine::Collider* collider = w.collider.Get();
-        if (w.seen.empty() || !collider || !collider->gameObject().ActiveInHierarchy()) continue;
+        if (!collider || !collider->gameObject().ActiveInHierarchy()) continue;
         float value = kHazard;
         float reach = w.halfDepth + kMutantHalfDepth + kHazardMargin;
         if (w.kind == Watched::Kind::Pickup) {
             value = cut ? kPickupWhenCut : 0.0f;
             reach = 0.0f;
         } else if (w.kind == Watched::Kind::Gate) {
-            auto* inside = collider->gameObject().GetComponent<GateInside>();
-            Gate* gate = collider->gameObject().GetComponentInParent<Gate>(true);
+            Gate* gate = w.gate.Get();
             if (!gate || gate->Collided()) continue;
-            value = GateValue(*mutant, gate->GetInjectedOption(inside->imSecond));
+            value = GateValue(*mutant, gate->GetInjectedOption(w.secondSide));
             if (value > 0.0f && LocksIntoDanger(w)) value = kTrappingGate;
             reach = 0.0f;
         }

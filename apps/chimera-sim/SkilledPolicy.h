@@ -12,6 +12,7 @@
 namespace engine {
 class Collider;
 } // namespace engine
+class Gate;
 
 class SkilledPolicy : public TapPolicy {
 public:
@@ -36,6 +37,9 @@ private:
         float halfDepth = 0.0f;
         std::vector<Shape> seen;
         enum class Kind { Hazard, Pickup, Gate } kind = Kind::Hazard;
+        /// For a gate's side: its gate, and whether it is the second side of a double gate.
+        engine::Weak<Gate> gate;
+        bool secondSide = false;
     };
 
     void Watch();
