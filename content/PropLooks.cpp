@@ -162,9 +162,12 @@ ObjectTemplate PropLooks::MultiplierCubeTemplate() {
     return ObjectTemplate("finalCubePf", [](Transform* parent) {
         GameObject* cube = Place("Models/Multiplier Cube", parent);
         Transform* text = Need(&cube->transform(), "Text", "Models/Multiplier Cube", "finalCubePf");
-        // The face towards the road is the cube's -z side; the text reads from there.
+        // Laid on the top, reading from the road: seen from behind and above, every cube's label
+        // shows, and so does the one the enemy comes down on.
+        text->SetLocalPosition({0.0f, 1.01f, 0.0f});
+        text->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
         auto* label = text->gameObject().AddComponent<WorldText>();
-        label->SetFontSize(4.0f);
+        label->SetFontSize(5.5f);
         label->SetColor(Color(1.0f));
         label->SetText("x1");
         cube->AddComponent<BoxCollider>(Vector3(1.0f), Vector3(0.0f, 0.5f, 0.0f));
