@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 using SimRun = testing_support::CommandRun;
 using testing_support::Read;
 using testing_support::Temp;
+using testing_support::Words;
 
 SimRun Sim(const std::string& args) {
     return testing_support::RunCommand(std::string(CHIMERA_SIM) + " " + args, testing_support::ErrorStream::Captured);
@@ -33,13 +34,6 @@ std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
 }
 
 // The tap lines of a trace.

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using PlayRun = testing_support::CommandRun;
 using testing_support::Read;
 using testing_support::Temp;
+using testing_support::Words;
 
 PlayRun Play(const std::string& args) {
     return testing_support::RunCommand(std::string(CHIMERA_SIM) + " play " + args,
@@ -38,13 +39,6 @@ bool IsSeconds(const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i)
         if (i != dot && !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
     return true;
-}
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
 }
 
 // "<seconds> <event>[ <details>]", the event in lower case, single spaces.

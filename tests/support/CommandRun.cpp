@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <sys/wait.h>
 
 #include "tests/support/TempFile.h"
@@ -40,6 +41,13 @@ CommandRun RunCommand(const std::string& command, ErrorStream errors) {
         std::filesystem::remove(errFile);
     }
     return run;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
 }
 
 } // namespace testing_support

@@ -1,6 +1,7 @@
 #pragma once
 // A command run through the shell to its end, as the app tests run chimera and chimera-sim.
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -22,5 +23,8 @@ struct CommandRun {
 
 /// Runs `command` through /bin/sh, waits for its end and collects its output, standard error as `errors` says.
 CommandRun RunCommand(const std::string& command, ErrorStream errors = ErrorStream::Inherited);
+
+/// The words of one line of a command's output, split at white space.
+std::vector<std::string> Words(const std::string& line);
 
 } // namespace testing_support
