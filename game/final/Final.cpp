@@ -41,6 +41,10 @@ constexpr const char* kFightScreen = "FightScreen";
 
 float InverseLerp01(float a, float b, float v) { return a == b ? 0.0f : std::clamp((v - a) / (b - a), 0.0f, 1.0f); }
 
+// "X1" for the first cube. Appended rather than `"X" + ...`, which GCC 12 at -O3 warns of (-Wrestrict)
+// with no fault.
+std::string CubeLabel(size_t number) { return std::string("X").append(std::to_string(number)); }
+
 } // namespace
 
 Renderer* Final::CubeLook(GameObject& cube) {
@@ -56,8 +60,8 @@ std::string Final::CubeUnder(Vector3 position) const {
         const Transform& cube = _cubes[i]->transform();
         const float half = cube.LossyScale().z * 0.5f;
         const float z = cube.Position().z;
-        if (position.z < z - half) return i == 0 ? "short" : "X" + std::to_string(i);
-        if (position.z <= z + half) return "X" + std::to_string(i + 1);
+        if (position.z < z - half) return i == 0 ? "short" : CubeLabel(i);
+        if (position.z <= z + half) return CubeLabel(i + 1);
     }
     return "beyond";
 }
@@ -99,7 +103,7 @@ void Final::LayOutCubes() {
             node.SetParent(&transform(), true);
             node.SetLocalScale(Vector3(1.0f));
             node.SetParent(&cube->transform(), true);
-            text->SetText("X" + std::to_string(i + 1));
+            text->SetText(CubeLabel(i + 1));
         }
         if (Renderer* look = CubeLook(*cube))
             look->GetMaterial().SetColor(colors[static_cast<size_t>(i) % colors.size()]);

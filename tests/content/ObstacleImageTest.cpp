@@ -1,6 +1,6 @@
 // The obstacles as the player sees them from the throwers, in real frames of the offscreen renderer:
 // each kind of the busiest level drawn a second's ride before it, and its motion showing between
-// frames up to 2 s apart. The pictures are kept in the test's data folder to look at.
+// frames up to 2 s apart. The pictures are kept to look at, in chimera-obstacles in the temp folder.
 // Skips (with the reason) where no GL context can be made.
 #include <gtest/gtest.h>
 
@@ -88,7 +88,8 @@ TEST_F(ObstacleImageTest, EveryKindReadsFromTheThrowerAndMoves) {
     ASSERT_EQ(firsts.size(), 5u);
     Camera* camera = Camera::Main();
     ASSERT_NE(camera, nullptr);
-    std::filesystem::path dir = std::filesystem::current_path();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "chimera-obstacles";
+    std::filesystem::create_directories(dir);
     for (auto [kind, root] : firsts) {
         SCOPED_TRACE(EnumName(kind));
         // Where the player looks from: above and behind the rig, some 7 m (a second's ride) before.

@@ -1,6 +1,7 @@
 // The main of every test program: each test runs with a data folder of its own (XDG_DATA_HOME, where
 // the store and the analytics file live), made empty before it and removed after it, so no test
-// reads or writes the player's files or another test's.
+// reads or writes the player's files or another test's. The software GL driver draws on the
+// calling thread, in the test and in the programs it runs.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,11 @@ private:
 
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
+    // Mesa's llvmpipe otherwise starts a pool of idle workers, one per core, that live until exit:
+    // LeakSanitizer's stop-the-world pass at exit now and then crashes on them (the crash fails the
+    // test with no leak), and on two cores with two tests at a time they only contend. The pictures
+    // are the same either way. A value set from outside stays.
+    ::setenv("LP_NUM_THREADS", "0", 0);
     fs::path root = fs::temp_directory_path() / ("chimera-test-data-" + std::to_string(::getpid()));
     testing::UnitTest::GetInstance()->listeners().Append(new OwnDataFolder(root));
     int result = RUN_ALL_TESTS();

@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(AssertTest, FailureNamesTheConditionAndTheReason) {
-    int slots = 3;
+    [[maybe_unused]] int slots = 3; // unread where assertions are compiled out
     EXPECT_DEATH(CHIMERA_ASSERT(slots < 2, "too many slots"), "assertion failed: slots < 2: too many slots");
     CHIMERA_ASSERT(slots == 3, "holds"); // a true condition passes quietly
 }

@@ -30,7 +30,7 @@ TEST_F(FinalTest, TheCubesLieEndToEndBeyondThePlatformLabelledAndColouredInTurn)
         SCOPED_TRACE("cube " + std::to_string(i));
         GameObject* cube = arena.Cubes()[i];
         EXPECT_FLOAT_EQ(cube->transform().Position().z, platformEnd + 0.5f + static_cast<float>(i));
-        EXPECT_EQ(cube->GetComponentInChildren<WorldText>()->Text(), "X" + std::to_string(i + 1));
+        EXPECT_EQ(cube->GetComponentInChildren<WorldText>()->Text(), std::string("X").append(std::to_string(i + 1)));
         Renderer* look = Final::CubeLook(*cube);
         ASSERT_NE(look, nullptr);
         EXPECT_EQ(look->GetMaterial().GetColor(), arena.colors[i % 4]);

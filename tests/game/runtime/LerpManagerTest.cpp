@@ -71,7 +71,7 @@ TEST_P(LoopWaitTable, PacesElementsThenFinishes) {
     std::vector<int> indices;
     int frame = 0, finished = -1;
     std::vector<std::string> items;
-    for (int i = 0; i < c.elements; ++i) items.push_back("e" + std::to_string(i));
+    for (int i = 0; i < c.elements; ++i) items.push_back(std::string("e").append(std::to_string(i)));
     LerpManager::LoopWait(
         items, 0.5f,
         [&](std::string e, int i) {
