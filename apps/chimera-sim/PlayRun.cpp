@@ -71,8 +71,13 @@ std::optional<PlayRun::Policy> PlayRun::PolicyNamed(std::string_view name) {
 
 std::optional<PlayRun::Outcome> PlayRun::Play(const Options& options, std::ostream& out, std::ostream& errors) {
     std::unique_ptr<TapPolicy> policy;
+    std::optional<long> menuFrames;
     try {
-        if (!options.taps.empty()) policy = std::make_unique<TapsFilePolicy>(TapsFile::Read(options.taps));
+        if (!options.taps.empty()) {
+            TapsFile::Attempt attempt = TapsFile::Read(options.taps);
+            menuFrames = attempt.menuFrames;
+            policy = std::make_unique<TapsFilePolicy>(std::move(attempt.taps));
+        }
     } catch (const engine::DataError& e) {
         errors << e.what() << "\n";
         return std::nullopt;
@@ -126,13 +131,27 @@ std::optional<PlayRun::Outcome> PlayRun::Play(const Options& options, std::ostre
         return std::nullopt;
     }
 
-    // PLAY, as its button does, once the menu shows.
-    for (int waited = 0; waited < kMenuFrames && !UIManager::MenuShows(); ++waited) engine::Frame::Run(engine, kFrame);
-    if (!UIManager::MenuShows()) {
-        errors << "the menu did not show within " << kMenuFrames << " frames\n";
-        return std::nullopt;
+    // PLAY: pressed on its button in the frame a recorded attempt let it go in, else as its button
+    // does once the menu shows.
+    if (menuFrames) {
+        for (long frame = 0; frame <= *menuFrames; ++frame) {
+            UIManager::ReplayPlayPress(engine.input, frame, *menuFrames);
+            engine::Frame::Run(engine, kFrame);
+        }
+        if (GameManager::gameStatus != GameManager::GameStatus::Play) {
+            errors << options.taps.string() << ": menu-frames: the menu's PLAY button was not there to press in frame "
+                   << *menuFrames << "\n";
+            return std::nullopt;
+        }
+    } else {
+        for (int waited = 0; waited < kMenuFrames && !UIManager::MenuShows(); ++waited)
+            engine::Frame::Run(engine, kFrame);
+        if (!UIManager::MenuShows()) {
+            errors << "the menu did not show within " << kMenuFrames << " frames\n";
+            return std::nullopt;
+        }
+        UIManager::Instance->StartGameButton();
     }
-    UIManager::Instance->StartGameButton();
     // A policy reads the scene as it stands in play.
     if (options.taps.empty() && options.policy == Policy::Random) policy = std::make_unique<RandomPolicy>(options.seed);
     else if (options.taps.empty() && options.policy == Policy::Skilled) policy = std::make_unique<SkilledPolicy>();

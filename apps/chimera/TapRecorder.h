@@ -1,7 +1,9 @@
 #pragma once
 // `chimera --record FILE`: the taps of the first attempt played, in the taps file's form, so that
 // chimera-sim play --taps FILE replays it. A tap is a press in a frame that began in play, at that
-// frame's game time since PLAY (the press on the PLAY button itself is not one).
+// frame's game time since PLAY (the press on the PLAY button itself is not one). The frames the menu
+// ran before PLAY's button was pressed are kept too: the road's hazards move from the moment the
+// level loads.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +28,11 @@ public:
 private:
     std::string _file;
     std::uint32_t _seed;
+    long _menuFrames = 0;
+    int _level = 0; // the attempt's, read as it starts (a win moves the store on to the next)
     std::vector<double> _taps;
+    bool _started = false;
+    bool _pressedInFrame = false;
     bool _inPlay = false;
     bool _written = false;
 };

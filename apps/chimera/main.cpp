@@ -48,7 +48,7 @@ const char* const kUsage =
     "                      reads them) in exact 1/60 s frames, so that a run can be watched or pictured at a\n"
     "                      moment\n"
     "  --record FILE       write the taps of the attempt played (game seconds since PLAY, one a line), to be\n"
-    "                      replayed by chimera-sim play --taps FILE\n"
+    "                      replayed by chimera-sim play --taps FILE; in a window the frames are exact 1/60 s steps\n"
     "  --trace FILE        write the game's events and the taps of --taps, as chimera-sim play --trace does\n"
     "  --seed S            the random seed the game plays with (1592594996 by default), for a replay to use\n"
     "  --gallery           show every model on a labelled grid instead of a level (with --screenshot: a review sheet)\n"
@@ -151,9 +151,10 @@ int main(int argc, char** argv) {
     options.kind = args.offscreen ? engine::PlatformOptions::Kind::Offscreen : engine::PlatformOptions::Kind::Window;
     options.maxSeconds = args.seconds;
     // Offscreen frames are exact steps, also where no GL context can be had and the run falls back to
-    // headless: a scripted attempt is then the same attempt on every machine. A replay watched in a
-    // window steps so too (paced by the display's refresh), so that it is the attempt recorded.
-    options.exactStep = args.offscreen || !args.taps.empty();
+    // headless: a scripted attempt is then the same attempt on every machine. An attempt recorded or
+    // replayed in a window steps so too (still paced to the frame rate), so that chimera-sim play
+    // replays the very attempt played.
+    options.exactStep = args.offscreen || !args.taps.empty() || !args.record.empty();
     std::string note;
     std::unique_ptr<engine::Platform> platform;
     try {
@@ -194,9 +195,10 @@ int main(int argc, char** argv) {
     // drawn; the others are simulated in full.
     engine::RenderModule* render = engine.GetModule<engine::RenderModule>();
     const bool drawLastOnly = args.frames > 0 && platform->Name() == "offscreen";
-    std::vector<double> taps;
+    TapsFile::Attempt script;
+    const std::vector<double>& taps = script.taps;
     try {
-        if (!args.taps.empty()) taps = TapsFile::Read(args.taps);
+        if (!args.taps.empty()) script = TapsFile::Read(args.taps);
     } catch (const engine::DataError& e) {
         std::fprintf(stderr, "chimera: %s\n", e.what());
         return 2;
@@ -218,10 +220,12 @@ int main(int argc, char** argv) {
                 tapHeld = true;
             }
         }
+        if (script.menuFrames)
+            UIManager::ReplayPlayPress(engine.input, static_cast<long>(engine.time.frameCount), *script.menuFrames);
         engine::Frame::Run(engine, dt);
         recorder.AfterFrame(engine.input.pressed);
         // As chimera-sim play presses it, so that the attempt is the one it replays.
-        if (!args.taps.empty() && !playPressed && UIManager::MenuShows()) {
+        if (!args.taps.empty() && !playPressed && !script.menuFrames && UIManager::MenuShows()) {
             UIManager::Instance->StartGameButton();
             playPressed = true;
         }

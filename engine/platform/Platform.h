@@ -48,7 +48,8 @@ struct PlatformOptions {
     /// Samples a pixel for smooth edges where the platform offers multisampling (0 or 1: none; the
     /// browser decides for itself).
     int multisamples = 4;
-    /// Every frame the same delta of `step` seconds, no waiting (headless; offscreen always steps so).
+    /// Every frame the same delta of `step` seconds: headless and offscreen with no waiting (offscreen
+    /// always steps so), in a window still paced to the frame rate.
     bool exactStep = false;
     float step = 1.0f / 60.0f;
     /// Stop after this many frames (-1: no limit) or this much time (negative: no limit).

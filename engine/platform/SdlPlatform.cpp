@@ -182,12 +182,14 @@ long SdlPlatform::Run(Engine& engine, const FrameFunction& frame) {
     while (!engine.quitRequested && !LoopLimitReached(_options.maxFrames, _options.maxSeconds, frames, elapsed)) {
         PollEvents(engine, *_render);
         float dt = _options.step;
-        if (!_options.exactStep && _mode == Mode::Desktop) {
+        if (_mode == Mode::Desktop) {
             // Pace to the target frame rate; vsync alone paces when there is none, and a hidden
-            // window (nothing presented) still waits, so it does not spin.
+            // window (nothing presented) still waits, so it does not spin. Exact steps keep to the
+            // pace too, each counting as `step` however long it took.
             int fps = engine.time.targetFrameRate;
             if (fps <= 0 && (_hidden || !_options.vsync)) fps = 60;
-            dt = WaitForNextFrame(last, fps);
+            const float real = WaitForNextFrame(last, fps);
+            if (!_options.exactStep) dt = real;
         }
         elapsed += dt;
         ++frames;

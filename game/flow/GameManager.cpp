@@ -104,6 +104,7 @@ void GameManager::Start() {
 void GameManager::StartGame() {
     engine::Time::SetTimeScale(1.0f);
     GameTrace::MarkStart();
+    GameFlowState::playStartFrame = engine::Time::FrameCount();
     SetStatus(GameStatus::Play);
     onGameStarted.Invoke();
     Publisher::ReportGameplayStarted();

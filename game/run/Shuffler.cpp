@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneEvent.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/path/PathFollower.h"
@@ -89,8 +90,9 @@ void Shuffler::StopAtGameEnd() {
 }
 
 void Shuffler::Update() {
+    // A quick tap on PLAY goes down and up in one frame: the press that started play is no toss.
     if (engine::Input::GetMouseButtonDown(0) && GameFlowState::gameStatus == GameFlowState::GameStatus::Play &&
-        CanShuffle())
+        engine::Time::FrameCount() != GameFlowState::playStartFrame && CanShuffle())
         Shuffle();
 }
 

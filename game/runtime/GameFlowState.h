@@ -15,6 +15,9 @@ public:
 
     /// The status of the current attempt.
     static GameStatus gameStatus;
+    /// The frame (engine::Time::FrameCount) in which play last started. A press of PLAY can start
+    /// play within a frame whose press is that same press: it is no tap of the game.
+    static std::uint64_t playStartFrame;
     /// The loaded controller's onGameEnded; null while no controller is loaded.
     static engine::SceneEvent* onGameEnded;
 };

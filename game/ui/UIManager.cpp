@@ -3,10 +3,12 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UINode.h"
 #include "engine/ui/UIText.h"
@@ -52,6 +54,17 @@ bool UIManager::MenuShows() {
     UIManager* ui = Instance.Get();
     return ui && ui->menuPanel && ui->menuPanel->ActiveSelf() && engine::Time::FrameCount() > 0 &&
            GameManager::gameStatus == GameManager::GameStatus::Menu;
+}
+
+void UIManager::ReplayPlayPress(engine::InputState& input, long framesRun, long releaseFrame) {
+    if (framesRun != releaseFrame - 1 && framesRun != releaseFrame) return;
+    UIManager* ui = Instance.Get();
+    engine::UIButton* play = ui && ui->menuPanel ? ui->menuPanel->GetComponentInChildren<engine::UIButton>() : nullptr;
+    engine::UINode* node = play ? play->GetComponent<engine::UINode>() : nullptr;
+    // Where the button is not up, the press lands on nothing, as a player's would.
+    const engine::Vector2 at = node ? node->ScreenRect().Center() : engine::Vector2(-1.0f);
+    if (framesRun == releaseFrame - 1 || releaseFrame == 0) input.PointerDown(at);
+    if (framesRun == releaseFrame) input.PointerUp(at);
 }
 
 void UIManager::StartGameButton() {

@@ -12,6 +12,7 @@
 
 namespace engine {
 class GameObject;
+class InputState;
 class UIImage;
 class UINode;
 class UIText;
@@ -40,6 +41,10 @@ public:
     /// frame: PLAY can be pressed. Scripted attempts press it at this first moment, so that a replay
     /// starts on the same frame as the attempt it replays.
     static bool MenuShows();
+    /// A recorded press of PLAY given again, as a finger gives it: before each frame, with the frames
+    /// run since the level loaded, down on the menu's PLAY button the frame before `releaseFrame` and
+    /// up in it, so that the button starts play in that frame as it did for the player.
+    static void ReplayPlayPress(engine::InputState& input, long framesRun, long releaseFrame);
 
     void StartGameButton();
     void RestartLevelButton();

@@ -1,5 +1,6 @@
 // chimera-sim play as a tester runs it: the last line's form, the same bytes from the same level,
-// seed and taps, the taps file refused before the run starts, and the stop after --max-seconds.
+// seed and taps, the taps file refused before the run starts (and a recorded PLAY press with no menu up), and the stop
+// after --max-seconds.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -121,6 +122,15 @@ TEST(ChimeraPlayTest, ABadTapsFileIsRefusedBeforeTheRunStarts) {
         EXPECT_FALSE(fs::exists(trace));
         fs::remove(taps);
     }
+    // A recorded press of PLAY in a frame with no menu up (the level's first) starts nothing.
+    fs::path early = TapsFile("early.txt", "menu-frames 0\n0.5\n");
+    PlayRun r = Play("--level 1 --taps " + early.string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(early.string() + ": menu-frames: the menu's PLAY button was not there to press in frame 0"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("result"), std::string::npos) << r.out;
+    fs::remove(early);
     EXPECT_EQ(Play("--level 1 --max-seconds 0").code, 2);
     EXPECT_EQ(Play("--level 1 --seed -3").code, 2);
     EXPECT_EQ(Play("--level 0").code, 2);

@@ -1,10 +1,14 @@
-// chimera --record: the taps of a played attempt, at their frames' game times since PLAY, read back
-// by the taps reader and replayed by chimera-sim play at the same frames and to the same trace.
+// chimera --record: the taps of a played attempt, at their frames' game times since PLAY, and the
+// menu's frames before it, read back by the taps reader and replayed by chimera-sim play at the same
+// frames and to the same trace.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "apps/chimera/TapRecorder.h"
 #include "content/GameScene.h"
@@ -45,9 +49,16 @@ protected:
 TEST_F(TapRecorderTest, RecordsTheTapsOfTheAttemptThatTheSimulatorReplaysAtTheSameFrames) {
     fs::path file = Temp("recorded.txt");
     TapRecorder recorder(file.string(), 7);
-    for (int i = 0; i < 5; ++i) Frame(recorder, i == 2); // a press in the menu is no tap
-    StepSeconds(1.0f);
-    UIManager::Instance->StartGameButton();
+    long frames = 0;
+    for (; frames < 600 && !UIManager::MenuShows(); ++frames) Frame(recorder, frames == 2); // no tap in the menu
+    ASSERT_TRUE(UIManager::MenuShows());
+    // A finger on PLAY, let go a frame later: play starts inside that frame.
+    const long released = frames + 1;
+    for (; frames <= released; ++frames) {
+        UIManager::ReplayPlayPress(engine->input, frames, released);
+        Frame(recorder, false);
+    }
+    ASSERT_EQ(GameManager::gameStatus, GameManager::GameStatus::Play);
     std::vector<double> expected;
     for (int frame = 1; frame <= 130; ++frame) {
         bool press = frame == 1 || frame == 30 || frame == 31 || frame == 127;
@@ -55,11 +66,16 @@ TEST_F(TapRecorderTest, RecordsTheTapsOfTheAttemptThatTheSimulatorReplaysAtTheSa
         if (press) expected.push_back(GameTrace::Now());
     }
     EXPECT_FALSE(fs::exists(file)); // still in play
-    GameManager::Fail(0.0f);
+    GameManager::Success(0.0f);     // the store moves on to level 2; the file names the level played
     Frame(recorder, false);
     Frame(recorder, true); // after the end: not recorded
     ASSERT_TRUE(fs::exists(file));
-    std::vector<double> back = TapsFile::Read(file);
+    std::string header;
+    std::getline(std::ifstream(file), header);
+    EXPECT_EQ(header.rfind("# chimera --record: level 1, seed 7,", 0), 0u) << header;
+    TapsFile::Attempt attempt = TapsFile::Read(file);
+    EXPECT_EQ(attempt.menuFrames, released);
+    const std::vector<double>& back = attempt.taps;
     ASSERT_EQ(back.size(), expected.size());
     for (size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], expected[i], 0.0005 + 1e-9);
     EXPECT_NEAR(back[0], 1.0 / 60.0, 1e-3);
@@ -72,12 +88,28 @@ TEST_F(TapRecorderTest, RecordsTheTapsOfTheAttemptThatTheSimulatorReplaysAtTheSa
     std::ifstream recorded(file), replayed(trace);
     std::vector<std::string> taps, lines;
     for (std::string line; std::getline(recorded, line);)
-        if (line[0] != '#') taps.push_back(line + " tap");
+        if (line[0] != '#' && line.rfind("menu-frames", 0) != 0) taps.push_back(line + " tap");
     for (std::string line; std::getline(replayed, line);)
         if (line.size() > 4 && line.compare(line.size() - 4, 4, " tap") == 0) lines.push_back(line);
     EXPECT_EQ(lines, taps);
     fs::remove(file);
     fs::remove(trace);
+}
+
+// A quick tap on PLAY, down and up within one frame, starts play and tosses nothing: a tap in the
+// menu changes nothing, though the same frame goes on in play.
+TEST_F(TapRecorderTest, AQuickTapOnPlayStartsPlayAndTossesNothing) {
+    for (int frames = 0; frames < 600 && !UIManager::MenuShows(); ++frames) Step();
+    ASSERT_TRUE(UIManager::MenuShows());
+    std::vector<std::string> lines;
+    GameTrace::Install([&lines](std::string_view line) { lines.emplace_back(line); });
+    UIManager::ReplayPlayPress(engine->input, 0, 0); // down and up before the same frame
+    Step();
+    EXPECT_EQ(GameManager::gameStatus, GameManager::GameStatus::Play);
+    Step(30);
+    GameTrace::Uninstall();
+    for (const std::string& line : lines) EXPECT_EQ(line.find("throw"), std::string::npos) << line;
+    EXPECT_FALSE(lines.empty()) << "the status line at least";
 }
 
 // An attempt of a shipped level played by the game itself (offscreen, from a script) and recorded
