@@ -113,33 +113,44 @@ TEST_F(TapRecorderTest, AQuickTapOnPlayStartsPlayAndTossesNothing) {
 }
 
 // An attempt of a shipped level played by the game itself (offscreen, from a script) and recorded
-// replays in the simulator to the game's own trace, and to the same bytes each time.
+// replays in the simulator to the game's own trace, and to the same bytes each time: with PLAY
+// pressed as soon as the menu shows, and with it let go in a frame of the script's, as a player does.
 TEST(TapReplayTest, ARecordedAttemptReplaysToTheGamesOwnTrace) {
-    fs::path script = Temp("script.txt"), record = Temp("record.txt"), game = Temp("game.trace");
-    fs::path first = Temp("first.trace"), second = Temp("second.trace");
-    std::ofstream(script) << "0.4\n1.2\n1.25\n2.0\n3.1\n4.4\n5.0\n5.9\n";
-    std::string played = std::string(CHIMERA_EXECUTABLE) + " --offscreen --level 2 --seed 7 --frames 420 --taps " +
-                         script.string() + " --record " + record.string() + " --trace " + game.string() +
-                         " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(played.c_str()), 0);
-    std::string header;
-    std::getline(std::ifstream(record), header);
-    EXPECT_EQ(header, "# chimera --record: level 2, seed 7, 8 tap(s), game seconds since PLAY");
+    struct Case {
+        const char* firstLine; // of the script
+        const char* recorded;  // the record's line after its header
+    } cases[] = {{"", "0.400"}, {"menu-frames 150\n", "menu-frames 150"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        fs::path script = Temp("script.txt"), record = Temp("record.txt"), game = Temp("game.trace");
+        fs::path first = Temp("first.trace"), second = Temp("second.trace");
+        std::ofstream(script) << c.firstLine << "0.4\n1.2\n1.25\n2.0\n3.1\n4.4\n5.0\n5.9\n";
+        std::string played = std::string(CHIMERA_EXECUTABLE) + " --offscreen --level 2 --seed 7 --frames 560 --taps " +
+                             script.string() + " --record " + record.string() + " --trace " + game.string() +
+                             " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(played.c_str()), 0);
+        std::ifstream recordLines(record);
+        std::string header, next;
+        std::getline(recordLines, header);
+        std::getline(recordLines, next);
+        EXPECT_EQ(header, "# chimera --record: level 2, seed 7, 8 tap(s), game seconds since PLAY");
+        EXPECT_EQ(next, c.recorded);
 
-    for (const fs::path& trace : {first, second}) {
-        std::string replayed = std::string(CHIMERA_SIM) + " play --level 2 --seed 7 --max-seconds 8 --taps " +
-                               record.string() + " --trace " + trace.string() + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(replayed.c_str()), 0);
+        for (const fs::path& trace : {first, second}) {
+            std::string replayed = std::string(CHIMERA_SIM) + " play --level 2 --seed 7 --max-seconds 8 --taps " +
+                                   record.string() + " --trace " + trace.string() + " >/dev/null 2>&1";
+            ASSERT_EQ(std::system(replayed.c_str()), 0);
+        }
+        const std::string gameTrace = Read(game), replay = Read(first);
+        EXPECT_EQ(replay, Read(second));
+        // The game stopped at its last frame, the replay a second later: the game's trace is where the
+        // replay's begins, taps, tosses, gates and cuts at the same frames.
+        EXPECT_EQ(replay.rfind(gameTrace, 0), 0u) << "the game:\n" << gameTrace << "the replay:\n" << replay;
+        EXPECT_NE(gameTrace.find(" tap\n"), std::string::npos) << gameTrace;
+        EXPECT_NE(gameTrace.find(" land "), std::string::npos) << gameTrace;
+        EXPECT_GT(replay.size(), gameTrace.size());
+        for (const fs::path& f : {script, record, game, first, second}) fs::remove(f);
     }
-    const std::string gameTrace = Read(game), replay = Read(first);
-    EXPECT_EQ(replay, Read(second));
-    // The game stopped at its last frame, the replay a second later: the game's trace is where the
-    // replay's begins, taps, tosses, gates and cuts at the same frames.
-    EXPECT_EQ(replay.rfind(gameTrace, 0), 0u) << "the game:\n" << gameTrace << "the replay:\n" << replay;
-    EXPECT_NE(gameTrace.find(" tap\n"), std::string::npos) << gameTrace;
-    EXPECT_NE(gameTrace.find(" land "), std::string::npos) << gameTrace;
-    EXPECT_GT(replay.size(), gameTrace.size());
-    for (const fs::path& f : {script, record, game, first, second}) fs::remove(f);
 }
 
 } // namespace
