@@ -10,6 +10,9 @@ target_compile_definitions(chimera_options INTERFACE GLM_FORCE_RADIANS GLM_ENABL
 if(CHIMERA_ASSERTS)
   target_compile_definitions(chimera_options INTERFACE CHIMERA_ASSERTS=1)
 endif()
+# Every program carries the sanitizer runtime's defaults (empty unless built under ASan).
+target_sources(chimera_options INTERFACE
+               $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp>)
 
 # chimera_library(name SOURCES ... [DEPS ...]): a static library of one module.
 function(chimera_library name)

@@ -31,15 +31,12 @@ TapsFile::Attempt TapsFile::Read(const std::filesystem::path& file) {
     Attempt attempt;
     std::vector<double>& times = attempt.taps;
     std::string line;
-    bool anyLine = false;
     for (int number = 1; std::getline(in, line); ++number) {
         std::string text = Trimmed(line.substr(0, line.find('#')));
         if (text.empty()) continue;
         std::string where = "line " + std::to_string(number);
-        const bool first = !anyLine;
-        anyLine = true;
         if (text.substr(0, text.find_first_of(" \t")) == kMenuFrames) {
-            if (!first)
+            if (attempt.menuFrames || !times.empty())
                 throw engine::DataError(file.string(), where,
                                         "\"menu-frames\" belongs on the first line, before the taps");
             std::string count = Trimmed(text.substr(kMenuFrames.size()));

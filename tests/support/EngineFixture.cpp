@@ -36,9 +36,3 @@ void EngineFixture::Tap(engine::Vector2 at) {
 }
 
 } // namespace testing_support
-
-#if defined(__SANITIZE_ADDRESS__)
-// Mesa's GL driver keeps dynamic thread-local storage on its worker threads that LeakSanitizer's
-// scan misreads at exit (its tracer crashes); leaks are still found without that interception.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
-#endif

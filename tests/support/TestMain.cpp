@@ -40,10 +40,9 @@ private:
 
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
-    // Mesa's llvmpipe otherwise starts a pool of idle workers, one per core, that live until exit:
-    // LeakSanitizer's stop-the-world pass at exit now and then crashes on them (the crash fails the
-    // test with no leak), and on two cores with two tests at a time they only contend. The pictures
-    // are the same either way. A value set from outside stays.
+    // Mesa's llvmpipe otherwise starts a pool of workers, one per core, in every GL process: on two
+    // cores with two tests at a time they only contend, and the sanitizers must stop each of them at
+    // exit. The pictures are the same either way. A value set from outside stays.
     ::setenv("LP_NUM_THREADS", "0", 0);
     fs::path root = fs::temp_directory_path() / ("chimera-test-data-" + std::to_string(::getpid()));
     testing::UnitTest::GetInstance()->listeners().Append(new OwnDataFolder(root));
