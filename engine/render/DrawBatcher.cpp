@@ -5,20 +5,21 @@
 namespace engine {
 
 namespace {
-bool Alike(const DrawItem& a, const DrawItem& b) {
-    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.receiveShadows == b.receiveShadows &&
-           a.material->SameLook(*b.material);
+bool Same(DrawBatcher::Alike alike, const DrawItem& a, const DrawItem& b) {
+    if (a.mesh != b.mesh || a.subMesh != b.subMesh) return false;
+    return alike == DrawBatcher::Alike::Shape ||
+           (a.receiveShadows == b.receiveShadows && a.material->SameLook(*b.material));
 }
 } // namespace
 
-void DrawBatcher::Merge(std::vector<DrawItem>& items, std::vector<Matrix4>& instances) {
+void DrawBatcher::Merge(std::vector<DrawItem>& items, std::vector<Matrix4>& instances, Alike alike) {
     _merged.clear();
     _batchOf.clear();
     // A frame holds a few hundred draws at most: a scan of the draws kept so far, which compares
     // the mesh first, is cheaper than hashing materials.
     for (const DrawItem& item : items) {
         std::uint32_t batch = 0;
-        while (batch < _merged.size() && !Alike(_merged[batch], item)) ++batch;
+        while (batch < _merged.size() && !Same(alike, _merged[batch], item)) ++batch;
         if (batch == _merged.size()) {
             _merged.push_back(item);
             _merged.back().instanceCount = 0;

@@ -1,9 +1,10 @@
 #pragma once
-// Merges the opaque draws of one frame that differ only in placement (the same sub-mesh, a material
-// of the same look, the same shadow receiving) into one instanced draw each: a road of gates with the
-// same frames and syringes of the same serum costs a draw per kind, not per copy. Only opaque draws
-// are merged: they write depth, so their order changes nothing but overdraw, whereas the blended
-// ones must keep theirs. Its buffers are kept between frames.
+// Merges the draws of one frame that differ only in placement into one instanced draw each: a road of
+// gates with the same frames and syringes of the same serum costs a draw per kind, not per copy. The
+// scene's opaque draws merge where the sub-mesh, the material's look and the shadow receiving are
+// the same; they write depth, so their order changes nothing but overdraw, whereas the blended ones
+// must keep theirs and are not merged. The shadow map's draws merge on the sub-mesh alone: depth has
+// no look. Its buffers are kept between frames.
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +15,15 @@ namespace engine {
 
 class DrawBatcher {
 public:
-    /// Merges `items` (opaque, sorted near to far) in place: each merged draw stands where its nearest
-    /// copy stood, with the copies' placements appended to `instances` near to far.
-    void Merge(std::vector<DrawItem>& items, std::vector<Matrix4>& instances);
+    /// What copies must share to be drawn as one.
+    enum class Alike {
+        Look,  // the sub-mesh, the material's look and the shadow receiving: a colour pass
+        Shape, // the sub-mesh alone: a depth pass
+    };
+
+    /// Merges `items` in place: each merged draw stands where its first copy stood, with the copies'
+    /// placements appended to `instances` in the items' order.
+    void Merge(std::vector<DrawItem>& items, std::vector<Matrix4>& instances, Alike alike = Alike::Look);
 
 private:
     std::vector<std::uint32_t> _batchOf; // per item: its draw in `_merged`

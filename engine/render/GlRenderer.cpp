@@ -132,16 +132,13 @@ void GlRenderer::DrawShadows(const RenderFrame& frame) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(_depth->Id());
     glUniformMatrix4fv((*_depth)["u_lightViewProjection"], 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
-    const GLint model = (*_depth)["u_model"];
-    for (const DrawItem& item : frame.shadowCasters) {
-        const SubMesh& sub = item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)];
-        if (sub.indexCount == 0) continue;
-        const GlMeshCache::GpuMesh& gpu = _meshes->Upload(*item.mesh);
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t)));
-    }
+    // Depth has no look: all copies of one shape cast in one instanced draw.
+    _shadowDraws.assign(frame.shadowCasters.begin(), frame.shadowCasters.end());
+    _shadowInstances.clear();
+    _shadowBatcher.Merge(_shadowDraws, _shadowInstances, DrawBatcher::Alike::Shape);
+    for (const DrawItem& item : _shadowDraws)
+        if (item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)].indexCount > 0)
+            DrawPlaced(item, _shadowInstances);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -211,10 +208,8 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
     const GLint color = p["u_color"], cutoff = p["u_cutoff"], lit = p["u_lit"], shadows = p["u_shadows"],
                 distanceField = p["u_distanceField"];
     for (const DrawItem& item : items) {
-        const SubMesh& sub = item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)];
-        if (sub.indexCount == 0) continue;
+        if (item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)].indexCount == 0) continue;
         const Material& m = *item.material;
-        const GlMeshCache::GpuMesh& gpu = _meshes->Upload(*item.mesh);
         float cull = m.HasProperty("_Cull") ? m.GetFloat("_Cull") : 2.0f;
         if (cull < 0.5f) {
             glDisable(GL_CULL_FACE);
@@ -230,22 +225,27 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
         glUniform1i(shadows, frame.shadows && item.receiveShadows ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, _textures->TextureOf(m.GetTexture("_BaseMap")));
         glBindSampler(0, m.GetFloat("_Clamp") >= 0.5f ? _clamp : _repeat);
-        glBindVertexArray(gpu.vao);
-        const void* first =
-            reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t));
-        if (item.instanceCount < 2) {
-            SetPlacement(item.model);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first);
-            continue;
-        }
-        UploadInstances(frame, item);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first,
-                                static_cast<GLsizei>(item.instanceCount));
-        for (GLuint a = kPlacementAttribute; a < kPlacementAttribute + kPlacementColumns; ++a)
-            glDisableVertexAttribArray(a);
+        DrawPlaced(item, frame.instances);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawPlaced(const DrawItem& item, const std::vector<Matrix4>& instances) {
+    const SubMesh& sub = item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)];
+    const GlMeshCache::GpuMesh& gpu = _meshes->Upload(*item.mesh);
+    glBindVertexArray(gpu.vao);
+    const void* first = reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t));
+    if (item.instanceCount < 2) {
+        SetPlacement(item.model);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first);
+        return;
+    }
+    UploadInstances(instances, item);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first,
+                            static_cast<GLsizei>(item.instanceCount));
+    for (GLuint a = kPlacementAttribute; a < kPlacementAttribute + kPlacementColumns; ++a)
+        glDisableVertexAttribArray(a);
 }
 
 void GlRenderer::SetPlacement(const Matrix4& model) {
@@ -257,12 +257,12 @@ void GlRenderer::SetPlacement(const Matrix4& model) {
         glVertexAttrib3fv(kPlacementAttribute + 4 + c, glm::value_ptr(normalMatrix[static_cast<int>(c)]));
 }
 
-void GlRenderer::UploadInstances(const RenderFrame& frame, const DrawItem& item) {
+void GlRenderer::UploadInstances(const std::vector<Matrix4>& instances, const DrawItem& item) {
     // Per copy: the model matrix's four columns, then the normal matrix's three.
     constexpr GLsizei floats = 16 + 9;
     _instanceData.clear();
     for (std::uint32_t i = 0; i < item.instanceCount; ++i) {
-        const Matrix4& model = frame.instances[item.firstInstance + i];
+        const Matrix4& model = instances[item.firstInstance + i];
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         const float* m = glm::value_ptr(model);
         const float* n = glm::value_ptr(normalMatrix);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ public:
     static std::string DriverDescription();
     /// How many frames drew the shadow map; a frame whose casters and light stayed put reuses the last.
     std::uint64_t ShadowPasses() const { return _shadowPasses; }
+    /// The draws of the last shadow map: one for each shape, however many copies of it cast.
+    std::size_t LastShadowDraws() const { return _shadowDraws.size(); }
 
 private:
     /// What the shadow map was last drawn from: one caster's mesh (its identity and version), sub-mesh
@@ -50,13 +53,17 @@ private:
     void DrawShadows(const RenderFrame& frame);
     void DrawSky(const RenderFrame& frame);
     void DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended);
-    /// The lit program's placement attributes: the model matrix (4 columns) and the normal matrix (3).
+    /// Draws `item`'s sub-mesh with the current program: at its placement, or, for an instanced draw,
+    /// once for each of its copies' placements in `instances`.
+    void DrawPlaced(const DrawItem& item, const std::vector<Matrix4>& instances);
+    /// The placement attributes of the lit and depth programs: the model matrix (4 columns) and the
+    /// normal matrix (3).
     static constexpr unsigned kPlacementAttribute = 3, kPlacementColumns = 7;
     /// One placement for a whole draw.
     static void SetPlacement(const Matrix4& model);
     /// The copies' placements of an instanced draw, bound as per-copy attributes of the bound mesh;
     /// the caller turns the attributes off after the draw.
-    void UploadInstances(const RenderFrame& frame, const DrawItem& item);
+    void UploadInstances(const std::vector<Matrix4>& instances, const DrawItem& item);
     void DrawInterface(const RenderFrame& frame);
     void DrawBillboards(const RenderFrame& frame);
     /// Binds where the scene is drawn: the multisampled framebuffer (made or resized for the frame) or
@@ -83,6 +90,9 @@ private:
     bool _shadowMapValid = false;
     Matrix4 _drawnLight{1.0f};
     std::vector<DrawnCaster> _drawnCasters;
+    DrawBatcher _shadowBatcher;
+    std::vector<DrawItem> _shadowDraws; // the casters, copies of one shape merged
+    std::vector<Matrix4> _shadowInstances;
     std::uint64_t _shadowPasses = 0;
     unsigned _skyVao = 0;
     int _samples = 0;

@@ -98,9 +98,10 @@ void main() {
 
 const char* const depthVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
-uniform mat4 u_model;
+// The placement: per copy for an instanced draw, else one value for the whole draw.
+layout(location = 3) in mat4 a_model;
 uniform mat4 u_lightViewProjection;
-void main() { gl_Position = u_lightViewProjection * u_model * vec4(a_position, 1.0); }
+void main() { gl_Position = u_lightViewProjection * a_model * vec4(a_position, 1.0); }
 )";
 
 const char* const depthFragment = R"(#version 300 es

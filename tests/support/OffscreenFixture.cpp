@@ -15,12 +15,13 @@ void OffscreenFixture::SetUp() {
     }
 }
 
-std::shared_ptr<engine::Image> OffscreenFixture::Frames(int frames) {
+std::shared_ptr<engine::Image> OffscreenFixture::Frames(int frames, const std::function<void()>& afterLast) {
     std::shared_ptr<engine::Image> picture;
     platform->Run(*engine, [&](float dt) {
         engine::Frame::Run(*engine, dt);
         if (--frames > 0) return true;
         picture = platform->CaptureFrame();
+        if (afterLast) afterLast();
         return false;
     });
     return picture;

@@ -1,6 +1,7 @@
 #pragma once
 // A test engine that draws real frames: the fixture's engine on the offscreen GL backend, in a square
 // picture. A test skips where no offscreen GL context can be made.
+#include <functional>
 #include <memory>
 
 #include "engine/core/Image.h"
@@ -15,7 +16,8 @@ protected:
 
     void SetUp() override;
     /// Runs `frames` frames and returns the last one's picture (null when nothing was captured).
-    std::shared_ptr<engine::Image> Frames(int frames = 1);
+    /// `afterLast` runs once the last frame is drawn, while the GL renderer still lives.
+    std::shared_ptr<engine::Image> Frames(int frames = 1, const std::function<void()>& afterLast = {});
 
     std::unique_ptr<engine::SdlPlatform> platform;
 };

@@ -22,10 +22,16 @@ protected:
             RenderSettings::SetAmbientLight(Color(0.2f, 0.2f, 0.2f, 1.0f));
             build();
         });
-        auto picture = Frames(1);
+        auto picture = Frames(1, [&] {
+            auto* gl = dynamic_cast<GlRenderer*>(&engine->GetModule<RenderModule>()->Backend());
+            shadowDraws = gl ? gl->LastShadowDraws() : 0;
+        });
         EXPECT_TRUE(picture);
         return picture;
     }
+
+    /// The draws of the last shadow map that `Render` drew.
+    std::size_t shadowDraws = 0;
 
     static Camera* MakeCamera(Vector3 at, Vector3 lookAt) {
         GameObject* go = GameObject::Create("Main Camera");
@@ -167,8 +173,8 @@ TEST_F(OffscreenRenderTest, EdgesAreSmoothWithMultisamplingAndHardWithout) {
     EXPECT_EQ(edgeShades(0), 0);
 }
 
-// Copies of one mesh and look, drawn as one instanced draw, give the picture their separate draws
-// give: each turned, scaled and lit as its own, shadowed and shadowing.
+// Copies of one mesh and look, drawn as one instanced draw (into the shadow map too), give the picture
+// their separate draws give: each turned, scaled and lit as its own, shadowed and shadowing.
 TEST_F(OffscreenRenderTest, InstancedCopiesDrawAsTheirSeparateDrawsWould) {
     auto scene = [](bool oneMesh) {
         return [oneMesh] {
@@ -191,8 +197,10 @@ TEST_F(OffscreenRenderTest, InstancedCopiesDrawAsTheirSeparateDrawsWould) {
     for (const DrawItem& d : engine->GetModule<RenderModule>()->LastFrame().opaque)
         most = std::max(most, d.instanceCount);
     EXPECT_EQ(most, 5u) << "the crates were drawn as one";
+    EXPECT_EQ(shadowDraws, 2u) << "the floor, and the crates as one";
     auto separate = Render(scene(false));
     ASSERT_TRUE(separate);
+    EXPECT_EQ(shadowDraws, 6u);
     float worst = 0.0f;
     int crate = 0;
     for (int y = 0; y < kSize; ++y)

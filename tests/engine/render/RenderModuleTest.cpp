@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/MeshHolder.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/Render.h"
 #include "tests/support/EngineFixture.h"
 
@@ -330,13 +331,14 @@ TEST_F(RenderModuleTest, MeshHoldersSpritesAndTextsAreDrawn) {
 }
 
 // Copies of one mesh that look alike cost one instanced draw, however their materials came about;
-// a different colour, another mesh, or blending keeps its own draws.
+// a different colour, another mesh, or blending keeps its own draws (but not in the shadow map).
 TEST_F(RenderModuleTest, OpaqueCopiesOfOneMeshAndLookShareOneInstancedDraw) {
     auto box = MeshPrimitives::Box();
     std::vector<MeshRenderer*> copies;
     MeshRenderer *red = nullptr, *other = nullptr;
     LoadScene([&] {
         MakeCamera();
+        GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({90, 0, 0});
         auto place = [&](const std::string& name, Vector3 at, Color color, std::shared_ptr<Mesh> mesh) {
             MeshRenderer* r = MakeBox(name, at, color);
             r->SetSharedMesh(std::move(mesh));
@@ -363,6 +365,14 @@ TEST_F(RenderModuleTest, OpaqueCopiesOfOneMeshAndLookShareOneInstancedDraw) {
     EXPECT_EQ(merged.model, f.instances[merged.firstInstance]);
     for (size_t i = 1; i < f.opaque.size(); ++i) EXPECT_EQ(f.opaque[i].instanceCount, 1u);
     EXPECT_EQ(f.transparent.size(), 2u) << "blended copies keep their own draws and order";
+    // Depth has no look: into the shadow map every copy of the box casts as one, red and glass too.
+    std::vector<DrawItem> casters = f.shadowCasters;
+    std::vector<Matrix4> placements;
+    DrawBatcher().Merge(casters, placements, DrawBatcher::Alike::Shape);
+    ASSERT_EQ(casters.size(), 2u);
+    EXPECT_EQ(casters[0].mesh, box.get());
+    EXPECT_EQ(casters[0].instanceCount, 6u);
+    EXPECT_EQ(placements.size(), 6u);
 
     red->GetMaterial().SetColor(Color(1.0f));
     other->gameObject().SetActive(false);
