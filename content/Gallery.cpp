@@ -11,6 +11,7 @@
 #include "content/MutantTemplates.h"
 #include "content/TransformationStill.h"
 #include "engine/core/Core.h"
+#include "engine/core/Resources.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "apps/chimera-sim/PlacementCheck.h"
 #include "content/GameScene.h"
 #include "content/SkyMaterials.h"
 #include "engine/core/Core.h"
+#include "engine/core/Resources.h"
 #include "game/levels/InjectionOption.h"
 #include "game/levels/LevelCheck.h"
 #include "game/publisher/Publisher.h"

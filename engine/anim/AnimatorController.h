@@ -14,7 +14,7 @@
 // `exitTime`, or both when it has both. Lengths are normalised: fractions of the length of the state
 // the fade leaves. A bad field is a DataError naming the file and the field.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

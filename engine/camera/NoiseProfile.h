@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/DataReader.h"
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class DataReader;
 
 /// One octave per axis: how fast (Hz, >= 0) and how far (>= 0) the noise swings.
 struct NoiseOctave {

@@ -16,17 +16,10 @@
 #include <vector>
 
 #include "engine/core/DataError.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace engine {
-
-/// Specialise with `static constexpr std::pair<std::string_view, E> values[] = {...};`.
-template <class E> struct EnumNames;
-
-template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires {
-    EnumNames<E>::values;
-};
 
 class DataReader;
 
@@ -165,12 +158,5 @@ private:
     std::string _file;
     std::string _path;
 };
-
-/// The stored name of an enumeration value ("" when it has none).
-template <NamedEnum E> std::string_view EnumName(E value) {
-    for (const auto& [n, v] : EnumNames<E>::values)
-        if (v == value) return n;
-    return "";
-}
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/JsonParser.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/DataError.h"

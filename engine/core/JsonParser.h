@@ -1,7 +1,7 @@
 #pragma once
 // Parsing of JSON text from outside files: any failure (bad syntax, a number too large for a double,
 // bad text encoding) is a DataError naming the file and the field the parser stopped in.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace engine {

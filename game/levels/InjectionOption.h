@@ -5,7 +5,11 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/DataReader.h"
+#include "engine/core/EnumNames.h"
+
+namespace engine {
+class DataReader;
+}
 
 enum class Parts : std::int32_t { Arms = 0, Head = 1, Legs = 2 };
 enum class MutantAnimals : std::int32_t { Rhino = 0, Eagle = 1, Shark = 2, Crab = 3, Human = 4 };
@@ -43,6 +47,4 @@ template <> struct engine::EnumNames<PartDirection> {
 };
 
 /// Reads {"part": "Legs", "mutantAnimal": "Shark"} (names or stored numbers).
-inline void Read(const engine::DataReader& r, InjectionOption& out) {
-    out = InjectionOption(r.Get<Parts>("part"), r.Get<MutantAnimals>("mutantAnimal"));
-}
+void Read(const engine::DataReader& r, InjectionOption& out);

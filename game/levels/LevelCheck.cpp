@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 
+#include "engine/core/DataReader.h"
 #include "engine/path/VertexPath.h"
 
 using engine::DataError;

@@ -2,7 +2,7 @@
 // Checks of the game data and level data files: every problem found, each naming the file, the field
 // and what is wrong. Loading rejects a level with a value out of range; the designers' check lists
 // every problem, and warns of what the game changes.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

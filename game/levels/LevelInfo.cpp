@@ -1,5 +1,7 @@
 #include "game/levels/LevelInfo.h"
 
+#include "engine/core/DataReader.h"
+
 void Read(const engine::DataReader& r, LevelObject& out) {
     out.timeOnPath = r.Get<float>("timeOnPath");
     out.whereOnPath = r.Get<WhereOnPath>("whereOnPath");

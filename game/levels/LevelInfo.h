@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/DataReader.h"
 #include "engine/core/Math.h"
 #include "game/levels/InjectionOption.h"
+
+namespace engine {
+class DataReader;
+}
 
 enum class WhereOnPath : std::int32_t { Left = 0, Right = 1, Middle = 2 };
 enum class BackgroundEnv : std::int32_t { None = 0, Pyramids = 1, City = 2 };

@@ -6,6 +6,7 @@
 
 #include "content/GameScene.h"
 #include "content/SkyMaterials.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/tween/TweenModule.h"

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Core.h"
+#include "engine/core/Resources.h"
 #include "game/levels/GameInfo.h"
 #include "game/runtime/utils/FileUtils.h"
 #include "tests/support/EngineFixture.h"

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/camera/CameraRig.h"
+#include "engine/core/Resources.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

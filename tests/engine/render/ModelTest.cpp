@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DataError.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Render.h"
 #include "tests/support/Base64.h"
 #include "tests/support/EngineFixture.h"

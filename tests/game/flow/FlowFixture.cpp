@@ -5,6 +5,7 @@
 
 #include "content/GameScene.h"
 #include "engine/core/Core.h"
+#include "engine/core/Resources.h"
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
 
