@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "engine/core/DataError.h"
 #include "engine/core/Resources.h"
@@ -137,6 +138,24 @@ protected:
         std::filesystem::remove_all(std::filesystem::temp_directory_path() /
                                     ("chimera-model-test-" + std::to_string(::getpid())));
     }
+
+    /// A file the loader refuses: its name, its text, and what the error must say.
+    struct RefusedFile {
+        std::string name, text, expected;
+    };
+    /// Each file, written and loaded, is refused with an error naming the file and saying `expected`.
+    void ExpectRefused(std::span<const RefusedFile> files) {
+        for (const RefusedFile& c : files) {
+            auto file = Write(c.name, c.text);
+            try {
+                Model::LoadFile(file);
+                ADD_FAILURE() << c.name << " loaded";
+            } catch (const DataError& e) {
+                EXPECT_EQ(e.file, file.string()) << c.name;
+                EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.name << ": " << e.what();
+            }
+        }
+    }
 };
 
 TEST_F(ModelTest, TinySkinnedModelLoadsWithNamesBonesAndWeights) {
@@ -196,25 +215,14 @@ TEST_F(ModelTest, BadFilesNameTheFileAndTheFault) {
     json badJoint = TinyModel();
     badJoint["skins"][0]["joints"] = {1};
     badJoint["skins"][0].erase("inverseBindMatrices");
-    struct Case {
-        std::string name, text, expected;
-    } cases[] = {
+    const RefusedFile cases[] = {
         {"broken.gltf", "{ not json", "is not a readable glTF 2.0 model"},
         {"index.gltf", badIndex.dump(), "meshes[0].primitives[0].indices: refers to a vertex beyond"},
         {"target.gltf", badTarget.dump(), "meshes[0].primitives[0].targets[1].POSITION: refers to a missing accessor"},
         {"joint.gltf", badJoint.dump(), "refers to joint 1 beyond skin \"Rig\""},
         {"image.gltf", badImage.dump(), "images[0]: is not a readable PNG picture"},
     };
-    for (const Case& c : cases) {
-        auto file = Write(c.name, c.text);
-        try {
-            Model::LoadFile(file);
-            ADD_FAILURE() << c.name << " loaded";
-        } catch (const DataError& e) {
-            EXPECT_EQ(e.file, file.string()) << c.name;
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.name << ": " << e.what();
-        }
-    }
+    ExpectRefused(cases);
     try {
         Model::LoadFile(std::filesystem::temp_directory_path() / "no such model.glb");
         ADD_FAILURE() << "a missing model loaded";
@@ -256,9 +264,7 @@ TEST_F(ModelTest, BadIndicesAndSpansAreRefusedWithTheirField) {
         wideJoints = b.Add<std::uint32_t>({0, 0, 0, 0, 65536, 0, 0, 0, 1, 0, 0, 0}, kUInt, "VEC4", 3);
     });
     joints["meshes"][0]["primitives"][0]["attributes"]["JOINTS_0"] = wideJoints;
-    struct Case {
-        std::string name, text, expected;
-    } cases[] = {
+    const RefusedFile cases[] = {
         {"image-overrun.gltf", imageOverrun.dump(),
          "bufferViews[" + std::to_string(pictureView) + "]: runs past the end of its buffer"},
         {"image-overrun.glb", Glb(imageOverrun),
@@ -275,16 +281,7 @@ TEST_F(ModelTest, BadIndicesAndSpansAreRefusedWithTheirField) {
         {"sampler.gltf", sampler.dump(), "textures[0].sampler: refers to a missing sampler"},
         {"joints.gltf", joints.dump(), "JOINTS_0: refers to joint 65536"},
     };
-    for (const Case& c : cases) {
-        auto file = Write(c.name, c.text);
-        try {
-            Model::LoadFile(file);
-            ADD_FAILURE() << c.name << " loaded";
-        } catch (const DataError& e) {
-            EXPECT_EQ(e.file, file.string()) << c.name;
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.name << ": " << e.what();
-        }
-    }
+    ExpectRefused(cases);
 }
 
 TEST_F(ModelTest, APictureInABufferViewLoadsFromTextAndBinaryFiles) {
