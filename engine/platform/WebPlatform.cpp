@@ -50,6 +50,21 @@ EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* e, void* 
     return EM_FALSE;
 }
 
+// Sends the canvas's touches and mouse, the window's keys and the page's visibility to `platform`;
+// with nullptr, to nothing.
+void Listen(const char* canvas, WebPlatform* platform) {
+    const bool on = platform != nullptr;
+    emscripten_set_touchstart_callback(canvas, platform, EM_TRUE, on ? TouchCallback : nullptr);
+    emscripten_set_touchmove_callback(canvas, platform, EM_TRUE, on ? TouchCallback : nullptr);
+    emscripten_set_touchend_callback(canvas, platform, EM_TRUE, on ? TouchCallback : nullptr);
+    emscripten_set_touchcancel_callback(canvas, platform, EM_TRUE, on ? TouchCallback : nullptr);
+    emscripten_set_mousedown_callback(canvas, platform, EM_TRUE, on ? MouseCallback : nullptr);
+    emscripten_set_mousemove_callback(canvas, platform, EM_TRUE, on ? MouseCallback : nullptr);
+    emscripten_set_mouseup_callback(canvas, platform, EM_TRUE, on ? MouseCallback : nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, platform, EM_TRUE, on ? KeyCallback : nullptr);
+    emscripten_set_visibilitychange_callback(platform, EM_TRUE, on ? VisibilityCallback : nullptr);
+}
+
 } // namespace
 
 WebPlatform::WebPlatform(const PlatformOptions& options, std::string selector)
@@ -69,32 +84,14 @@ WebPlatform::WebPlatform(const PlatformOptions& options, std::string selector)
                             false);
     emscripten_webgl_make_context_current(_context);
 
-    const char* c = _selector.c_str();
-    emscripten_set_touchstart_callback(c, this, EM_TRUE, TouchCallback);
-    emscripten_set_touchmove_callback(c, this, EM_TRUE, TouchCallback);
-    emscripten_set_touchend_callback(c, this, EM_TRUE, TouchCallback);
-    emscripten_set_touchcancel_callback(c, this, EM_TRUE, TouchCallback);
-    emscripten_set_mousedown_callback(c, this, EM_TRUE, MouseCallback);
-    emscripten_set_mousemove_callback(c, this, EM_TRUE, MouseCallback);
-    emscripten_set_mouseup_callback(c, this, EM_TRUE, MouseCallback);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, KeyCallback);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, VisibilityCallback);
+    Listen(_selector.c_str(), this);
     EmscriptenVisibilityChangeEvent visibility;
     _hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden;
 }
 
 WebPlatform::~WebPlatform() {
     emscripten_cancel_main_loop();
-    const char* c = _selector.c_str();
-    emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(c, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    Listen(_selector.c_str(), nullptr);
     if (_render) _render->SetBackend(nullptr);
     emscripten_webgl_destroy_context(_context);
 }
