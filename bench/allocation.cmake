@@ -1,3 +1,3 @@
 # Heap allocations per frame in a level's steady state (a counting allocator over the whole program).
 target_sources(chimera-bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/AllocationBench.cpp)
-target_link_libraries(chimera-bench PRIVATE chimera_content chimera_game_flow)
+target_link_libraries(chimera-bench PRIVATE chimera_content chimera_game)

@@ -1,4 +1,4 @@
 # Whole attempts against the physics-only floor of the same bodies; a fight frame against a run frame.
 target_sources(chimera-bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/RunBench.cpp)
-target_link_libraries(chimera-bench PRIVATE chimera_content chimera_game_flow chimera_game_ui chimera_engine_camera
+target_link_libraries(chimera-bench PRIVATE chimera_content chimera_game chimera_engine_camera
                                             chimera_engine_anim chimera_engine_render chimera_engine_physics)

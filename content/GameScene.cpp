@@ -186,8 +186,6 @@ void BuildGameScene() {
         {ObstacleChoice::Flail, HazardTemplates::Obstacle(ObstacleChoice::Flail), 2.8f},
     };
 
-    Gate::mutantAnimalColor = &RequestTextManager::GetMutantAnimalColor;
-
     // Last, so that everything it drives has gathered its parts first.
     GameObject* managerObject = GameObject::Create("GameManager");
     auto* manager = managerObject->AddComponent<GameManager>();

@@ -10,10 +10,10 @@
 #include "game/hazards/Blade.h"
 #include "game/hazards/CollisionSender.h"
 #include "game/hazards/HealPickup.h"
-#include "game/hazards/MutantCutHelper.h"
 #include "game/hazards/RotatingObstacle.h"
 #include "game/hazards/SwingingObstacle.h"
 #include "game/mutant/EnemyMutant.h"
+#include "game/mutant/MutantCutHelper.h"
 #include "game/runtime/CollisionMsgReceiver.h"
 #include "game/runtime/Pooler.h"
 

@@ -26,7 +26,7 @@ std::string PieceName(const BoneRigidInfo& bone) {
 PlayerBody PlayerBody::Read() {
     PlayerBody body;
     Shuffler* run = Shuffler::Instance.Get();
-    const Mutant* mutant = run ? run->Mutant() : nullptr;
+    const Mutant* mutant = run ? run->PlayerMutant() : nullptr;
     if (!mutant) return body;
     for (const Mutant::PartInfo& slot : mutant->PartInfosList()) {
         std::string animal(engine::EnumName(slot.injectionOption.mutantAnimal()));

@@ -23,7 +23,7 @@
 namespace {
 
 using Shape = SkilledPolicy::Shape;
-using Status = ShuffleState::MutantStatus;
+using Status = Shuffler::MutantStatus;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -210,7 +210,7 @@ bool SkilledPolicy::LocksIntoDanger(const Watched& gate) const {
 
 bool SkilledPolicy::TossNow(int side) const {
     Shuffler* run = Shuffler::Instance.Get();
-    Mutant* mutant = run->Mutant();
+    Mutant* mutant = run->PlayerMutant();
     auto* follower = run->GetComponent<engine::PathFollower>();
     float speed = std::max(follower ? follower->speed : 0.0f, 0.5f);
     Vector3 hips = mutant->Hips()->Position();
@@ -308,7 +308,7 @@ int SkilledPolicy::FightTaps(double frameTime) {
 
 int SkilledPolicy::Taps(double frameTime) {
     Shuffler* run = Shuffler::Instance.Get();
-    Mutant* mutant = run ? run->Mutant() : nullptr;
+    Mutant* mutant = run ? run->PlayerMutant() : nullptr;
     if (!mutant || GameManager::gameStatus != GameManager::GameStatus::Play) return 0;
     if (!_watching) Watch();
     Observe();

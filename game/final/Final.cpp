@@ -69,7 +69,7 @@ std::string Final::CubeUnder(Vector3 position) const {
 void Final::Awake() {
     instance = this;
     _punchCam = GetComponentInChildren<VirtualCamera>();
-    _enemyMutant = GetComponentInChildren<::Mutant>();
+    _enemyMutant = GetComponentInChildren<Mutant>();
 }
 
 void Final::OnDestroy() {
@@ -114,7 +114,7 @@ void Final::LayOutCubes() {
 
 void Final::TriggerFight() {
     Shuffler* run = Shuffler::Instance.Get();
-    ::Mutant* player = run ? run->Mutant() : nullptr;
+    Mutant* player = run ? run->PlayerMutant() : nullptr;
     GameTrace::Write("arena");
     if (!player || !player->CanFight()) {
         GameManager::Fail(0.0f);
@@ -136,7 +136,9 @@ void Final::Arrived() {
 }
 
 void Final::StartFight() {
-    ::Mutant* player = Shuffler::Instance->Mutant();
+    Shuffler* run = Shuffler::Instance.Get();
+    Mutant* player = run ? run->PlayerMutant() : nullptr;
+    if (!player) throw DataError(gameObject().Name(), "Final.StartFight", "the run holds no player's mutant");
     GameTrace::Write("fight");
     SetTargetNCalculateAnims(*player, *_enemyMutant);
     SetTargetNCalculateAnims(*_enemyMutant, *player);
@@ -144,8 +146,8 @@ void Final::StartFight() {
     _fightStarted = true;
 }
 
-void Final::SetTargetNCalculateAnims(::Mutant& fighter, ::Mutant& opponent) {
-    ::MutantFightHelper* helper = fighter.MutantFightHelper();
+void Final::SetTargetNCalculateAnims(Mutant& fighter, Mutant& opponent) {
+    MutantFightHelper* helper = fighter.MutantFightHelper();
     if (!helper) throw DataError(fighter.gameObject().Name(), "MutantFightHelper", "the fighter has none");
     helper->SetTarget(&opponent);
     helper->CalculatePlayableAnims();
@@ -154,7 +156,7 @@ void Final::SetTargetNCalculateAnims(::Mutant& fighter, ::Mutant& opponent) {
 void Final::Update() {
     if (_fightStarted) {
         Shuffler* run = Shuffler::Instance.Get();
-        ::MutantFightHelper* player = run && run->Mutant() ? run->Mutant()->MutantFightHelper() : nullptr;
+        MutantFightHelper* player = run && run->PlayerMutant() ? run->PlayerMutant()->MutantFightHelper() : nullptr;
         if (player) {
             if (Input::GetMouseButtonDown(0)) {
                 if (tapTapParent) {
@@ -201,8 +203,9 @@ void Final::ToPunch() {
     seq.AppendCallback([self] {
         Final* f = self.Get();
         if (!f) return;
-        if (Shuffler* run = Shuffler::Instance.Get())
-            if (::MutantFightHelper* player = run->Mutant()->MutantFightHelper()) player->FinalHit();
+        Shuffler* run = Shuffler::Instance.Get();
+        if (Mutant* player = run ? run->PlayerMutant() : nullptr)
+            if (MutantFightHelper* fighter = player->MutantFightHelper()) fighter->FinalHit();
         if (f->stunnedVFX) {
             f->stunnedVFX->Stop();
             f->stunnedVFX->Clear();

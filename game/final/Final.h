@@ -62,7 +62,7 @@ public:
     bool FinalPunched() const { return _finalPunched; }
     /// The cubes laid out at start, in order.
     const std::vector<engine::GameObject*>& Cubes() const { return _cubes; }
-    ::Mutant* EnemyMutant() const { return _enemyMutant; }
+    Mutant* EnemyMutant() const { return _enemyMutant; }
     /// The renderer a cube's colour goes on.
     static engine::Renderer* CubeLook(engine::GameObject& cube);
     /// The label of the cube under `position` ("X1" ...), or "short" before the first and "beyond"
@@ -85,10 +85,10 @@ private:
     void LayOutCubes();
     void Arrived();
     void StartFight();
-    static void SetTargetNCalculateAnims(::Mutant& fighter, ::Mutant& opponent);
+    static void SetTargetNCalculateAnims(Mutant& fighter, Mutant& opponent);
 
     engine::VirtualCamera* _punchCam = nullptr;
-    ::Mutant* _enemyMutant = nullptr;
+    Mutant* _enemyMutant = nullptr;
     std::vector<engine::GameObject*> _cubes;
     bool _fightStarted = false;
     bool _finalPunched = false;

@@ -14,9 +14,9 @@
 #include "game/final/Final.h"
 #include "game/final/HealthBar.h"
 #include "game/flow/GameManager.h"
-#include "game/hazards/MutantCutHelper.h"
 #include "game/mutant/EnemyMutant.h"
 #include "game/mutant/Mutant.h"
+#include "game/mutant/MutantCutHelper.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/extensions/ListExtensions.h"
 #include "game/runtime/utils/ParticleUtilities.h"
@@ -52,10 +52,7 @@ MutantFightHelper::MutantFightHelper() {
     OnAnimationEvent("Uppercut", &MutantFightHelper::Uppercut);
 }
 
-void MutantFightHelper::Awake() {
-    _mutant = GetComponent<::Mutant>();
-    if (_mutant) _mutant->_mutantFightHelper = this;
-}
+void MutantFightHelper::Awake() { _mutant = GetComponent<Mutant>(); }
 
 void MutantFightHelper::Start() { _isEnemyMutant = GetComponent<EnemyMutant>() != nullptr; }
 

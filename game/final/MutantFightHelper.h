@@ -47,7 +47,7 @@ public:
     float AttackPower() const { return _attackPower; }
     bool FightStarted() const { return _fightStarted; }
 
-    void SetTarget(::Mutant* target) { _targetMutant = target; }
+    void SetTarget(Mutant* target) { _targetMutant = target; }
     /// Prunes the attacks of cut parts, takes the level's multipliers and starts the attack loop.
     void CalculatePlayableAnims();
     /// The impact of an attack clip: `part` strikes (a Parts value) from `side` (a PartDirection
@@ -68,8 +68,8 @@ private:
     void RemoveFromPlayableList(Parts part);
     void SetTimer();
 
-    ::Mutant* _mutant = nullptr;
-    ::Mutant* _targetMutant = nullptr;
+    Mutant* _mutant = nullptr;
+    Mutant* _targetMutant = nullptr;
     float _health = 100.0f;
     float _attackSpeed = 0.0f;
     float _timer = 0.0f;

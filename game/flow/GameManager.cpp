@@ -22,6 +22,8 @@ engine::Weak<GameManager> GameManager::instance;
 engine::Weak<engine::BezierPath> GameManager::actualPath;
 LevelInfo GameManager::currentLevelInfo;
 std::int32_t GameManager::maxLevel = GameInfo{}.maxLevel;
+GameManager::GameStatus GameManager::gameStatus = GameManager::GameStatus::Menu;
+std::uint64_t GameManager::playStartFrame = UINT64_MAX;
 
 namespace {
 
@@ -57,7 +59,6 @@ void GameManager::CalculateAndSetNextLevel() {
 
 void GameManager::Awake() {
     instance = this;
-    GameFlowState::onGameEnded = &onGameEnded;
     maxLevel = LoadGameInfo().maxLevel;
     engine::Application::SetTargetFrameRate(targetFps);
     currentLevelInfo = VornTemplate::Utils::FileUtils::GetCurrentLevelInfo(maxLevel);
@@ -76,23 +77,9 @@ void GameManager::Awake() {
     Publisher::InitialiseAnalytics();
 }
 
-const char* GameManager::StatusName(GameStatus status) {
-    switch (status) {
-    case GameStatus::Menu:
-        return "Menu";
-    case GameStatus::Play:
-        return "Play";
-    case GameStatus::Fail:
-        return "Fail";
-    case GameStatus::Success:
-        return "Success";
-    }
-    return "?";
-}
-
 void GameManager::SetStatus(GameStatus status) {
     gameStatus = status;
-    GameTrace::Write("status", StatusName(status));
+    GameTrace::Write("status", engine::EnumName(status));
 }
 
 void GameManager::Start() {
@@ -104,7 +91,7 @@ void GameManager::Start() {
 void GameManager::StartGame() {
     engine::Time::SetTimeScale(1.0f);
     GameTrace::MarkStart();
-    GameFlowState::playStartFrame = engine::Time::FrameCount();
+    playStartFrame = engine::Time::FrameCount();
     SetStatus(GameStatus::Play);
     onGameStarted.Invoke();
     Publisher::ReportGameplayStarted();
@@ -143,7 +130,6 @@ void GameManager::AfterUnscaled(float delay, std::function<void()> then) {
 
 void GameManager::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
-    if (GameFlowState::onGameEnded == &onGameEnded) GameFlowState::onGameEnded = nullptr;
     // Nothing of this attempt may run into the next one.
     engine::Tweens::KillAll(false);
 }

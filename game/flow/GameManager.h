@@ -7,20 +7,18 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/SceneEvent.h"
 #include "engine/core/Weak.h"
 #include "engine/path/BezierPath.h"
 #include "game/levels/LevelInfo.h"
-#include "game/runtime/GameFlowState.h"
 
 class RoadCreator;
 class LevelObjectsSpawner;
 
 class GameManager : public engine::Component {
 public:
-    using GameStatus = GameFlowState::GameStatus;
-    /// "Menu", "Play", "Fail" or "Success".
-    static const char* StatusName(GameStatus status);
+    enum class GameStatus : std::int32_t { Menu = 0, Play = 1, Fail = 2, Success = 3 };
 
     /// The engine's target frame rate, applied in the creation step (-1: the platform's pacing).
     std::int32_t targetFps = -1;
@@ -34,8 +32,11 @@ public:
 
     /// The controller of the loaded scene (empty once it is destroyed).
     static engine::Weak<GameManager> instance;
-    /// The same variable as GameFlowState::gameStatus, which the run reads from below.
-    static inline GameStatus& gameStatus = GameFlowState::gameStatus;
+    /// The status of the current attempt.
+    static GameStatus gameStatus;
+    /// The frame (engine::Time::FrameCount) in which play last started. A press of PLAY can start
+    /// play within a frame whose press is that same press: it is no tap of the game.
+    static std::uint64_t playStartFrame;
     /// The road's path, as RoadCreator::CreatePath returned it.
     static engine::Weak<engine::BezierPath> actualPath;
     /// The level data of this level attempt.
@@ -70,4 +71,12 @@ private:
     static void SetStatus(GameStatus status);
     /// Calls `then` after `delay` seconds of unscaled time, never inside this call.
     static void AfterUnscaled(float delay, std::function<void()> then);
+};
+
+template <> struct engine::EnumNames<GameManager::GameStatus> {
+    static constexpr std::pair<std::string_view, GameManager::GameStatus> values[] = {
+        {"Menu", GameManager::GameStatus::Menu},
+        {"Play", GameManager::GameStatus::Play},
+        {"Fail", GameManager::GameStatus::Fail},
+        {"Success", GameManager::GameStatus::Success}};
 };

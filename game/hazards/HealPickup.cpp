@@ -3,8 +3,8 @@
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "game/hazards/MutantCutHelper.h"
 #include "game/mutant/Mutant.h"
+#include "game/mutant/MutantCutHelper.h"
 #include "game/run/Shuffler.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/PoolerHandler.h"
@@ -18,7 +18,7 @@ void HealPickup::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().GetComponentInParent<Mutant>()) return;
     // Whoever touched it, the heal goes to the player's mutant.
     Shuffler* run = Shuffler::Instance.Get();
-    Mutant* player = run ? run->Mutant() : nullptr;
+    Mutant* player = run ? run->PlayerMutant() : nullptr;
     if (!player) throw engine::DataError(gameObject().Name(), "HealPickup", "the scene has no Shuffler with a mutant");
     MutantCutHelper* helper = player->MutantCutHelper();
     if (!helper)

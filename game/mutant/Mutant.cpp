@@ -13,8 +13,10 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/camera/CameraManager.h"
+#include "game/final/MutantFightHelper.h"
 #include "game/mutant/MutantAnimal.h"
-#include "game/runtime/ShuffleState.h"
+#include "game/mutant/MutantCutHelper.h"
+#include "game/run/Shuffler.h"
 #include "game/runtime/extensions/QuaternionExtensions.h"
 #include "game/runtime/extensions/TweenExtensions.h"
 #include "game/runtime/utils/RigidBodyUtilities.h"
@@ -68,8 +70,6 @@ void Mutant::Awake() {
     _bodyAnimator = GetComponent<Animator>();
     if (!_bodyAnimator) throw DataError(self.Name(), "Mutant.BodyAnimator", "needs an Animator on the mutant's object");
     _bodyAnimator->SetEnabled(false);
-    // The cut-and-heal component comes with its own subsystem, above this one: it fills
-    // _mutantCutHelper in its own creation step, whichever of the two wakes first; so does the fighter.
 
     _ragdollRigidBodies = RigComponents<RigidBody>(self);
     if (_ragdollRigidBodies.empty())
@@ -311,9 +311,9 @@ bool Mutant::CanInject(InjectionOption option) const {
     for (const BoneRigidInfo& bone : boneRigidInfos) whole |= bone.part == option.part() && !bone.IsCut();
     if (!whole) return false;
     // The run's side of the answer: no other injection, and past the early part of a throw.
-    const ShuffleState* run = ShuffleState::Current();
+    const Shuffler* run = Shuffler::Instance.Get();
     if (!run) throw engine::DataError(gameObject().Name(), "Mutant.CanInject", "there is no run to ask");
-    if (run->CurrentMutantStatus() == ShuffleState::MutantStatus::Injecting) return false;
+    if (run->mutantStatus == Shuffler::MutantStatus::Injecting) return false;
     return run->ShuffleTweenLetsInject();
 }
 
@@ -327,25 +327,19 @@ bool Mutant::CanFight() const {
     return false;
 }
 
-void Mutant::ToFinalFight(Transform& toTransform, std::function<void()> callback) {
+::MutantFightHelper* Mutant::MutantFightHelper() const { return GetComponent<::MutantFightHelper>(); }
+::MutantCutHelper* Mutant::MutantCutHelper() const { return GetComponent<::MutantCutHelper>(); }
+
+void Mutant::ReadyForFinalThrow() {
     if (!boxIdlePosHolder) throw DataError(gameObject().Name(), "Mutant.boxIdlePosHolder", "is not set");
     if (boxIdlePosHolder->_recoveryPositions.size() < _bones.size() ||
         boxIdlePosHolder->_recoveryRotations.size() < _bones.size())
         throw DataError(gameObject().Name(), "Mutant.boxIdlePosHolder",
                         "holds fewer entries than the mutant has bones");
-    ShuffleState* run = ShuffleState::Current();
-    if (!run) throw DataError(gameObject().Name(), "Mutant.ToFinalFight", "there is no run to throw the mutant");
     _hips->SetKinematic(false);
-    Weak<Mutant> self(this);
-    Weak<GameObject> to(&toTransform.gameObject());
-    run->FinalThrowFromClosestBed([self, to, callback = std::move(callback)] {
-        Mutant* m = self.Get();
-        GameObject* t = to.Get();
-        if (m && t) m->FinalThrowMoment(t->transform(), callback);
-    });
 }
 
-void Mutant::FinalThrowMoment(Transform& toTransform, std::function<void()> callback) {
+void Mutant::ToFinalFight(Transform& toTransform, std::function<void()> callback) {
     // From here on the mutant and the camera stay in the arena while the rig rolls to its stop.
     transform().SetParent(nullptr, true);
     if (Camera* camera = Camera::Main()) camera->transform().SetParent(nullptr, true);

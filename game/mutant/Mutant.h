@@ -30,10 +30,6 @@ class MutantFightHelper;
 class MutantCutHelper;
 
 class Mutant : public engine::Component {
-    // The cut helper announces itself in its own creation step (it lives in a subsystem above this one).
-    friend class ::MutantCutHelper;
-    friend class ::MutantFightHelper;
-
 public:
     /// What one body slot (head, arms or legs) shows: a part and an animal. The mutant hands out
     /// only const views of its slots, so the option stays as constructed.
@@ -70,9 +66,9 @@ public:
     /// The idle pose the ragdoll straightens into; required by ToFinalFight.
     std::shared_ptr<const IdleAnimPosHolder> boxIdlePosHolder;
 
-    /// The fight and cut components on the mutant's object (none until those land).
-    ::MutantFightHelper* MutantFightHelper() const { return _mutantFightHelper; }
-    ::MutantCutHelper* MutantCutHelper() const { return _mutantCutHelper; }
+    /// The fight and cut components on the mutant's object, or nullptr.
+    ::MutantFightHelper* MutantFightHelper() const;
+    ::MutantCutHelper* MutantCutHelper() const;
     /// Every animal component under the mutant, inactive ones included, in hierarchy order.
     const std::vector<MutantAnimal*>& MutantAnimalsList() const { return _mutantAnimalsList; }
     /// The animator on the mutant's object (disabled from creation on: the mutant starts as a ragdoll).
@@ -98,9 +94,12 @@ public:
     /// The record the bone's piece shows now: of the slot's current animal, also for a cut bone.
     DetailedPartInfo& GetDetailedPartInfo(const BoneRigidInfo& bone);
 
-    /// The move into the arena: the nearer thrower throws the mutant towards `toTransform` (its world
-    /// placement read at the throw moment), it lies there as a ragdoll for timeBeforeToAnim, then
-    /// straightens into the idle pose and the animator runs "Idle"; then `callback` fires, once.
+    /// Before the final throw (Shuffler::ToFinal): refuses an idle pose too short for the bones and
+    /// lets the hips go physical, so the thrower's push moves them.
+    void ReadyForFinalThrow();
+    /// The move into the arena from the final throw's moment: the mutant jumps towards `toTransform`
+    /// (its world placement read now), lies there as a ragdoll for timeBeforeToAnim, then straightens
+    /// into the idle pose and the animator runs "Idle"; then `callback` fires, once.
     void ToFinalFight(engine::Transform& toTransform, std::function<void()> callback);
     /// True while at least one body part has no cut piece.
     bool CanFight() const;
@@ -142,11 +141,8 @@ private:
     std::vector<DetailedPartInfo*> GetDetailedPartInfos(InjectionOption option, bool lookForCut);
     /// Refuses authored data the body model cannot work with, naming the object and the setting.
     void CheckAuthoredData() const;
-    void FinalThrowMoment(engine::Transform& toTransform, std::function<void()> callback);
     void SettleIntoIdlePose();
 
-    ::MutantFightHelper* _mutantFightHelper = nullptr;
-    ::MutantCutHelper* _mutantCutHelper = nullptr;
     std::optional<PartInfo> _currentHead, _currentArms, _currentLegs;
     std::vector<MutantAnimal*> _mutantAnimalsList;
     engine::Animator* _bodyAnimator = nullptr;

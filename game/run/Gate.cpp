@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <exception>
+#include <optional>
 
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
@@ -16,8 +17,7 @@
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/extensions/ColorExtensions.h"
 #include "game/runtime/extensions/TweenExtensions.h"
-
-#include <optional>
+#include "game/ui/RequestTextManager.h"
 
 using VornTemplate::Extensions::ColorExtensions;
 using VornTemplate::Extensions::TweenExtensions;
@@ -91,9 +91,7 @@ InjectionOption Gate::GetInjectedOption(bool) const { return firstGateOptions.in
 engine::SpriteRenderer* Gate::GetGateSprite(bool) const { return firstGateOptions.animalSprite; }
 
 void Gate::ChangeSyringeLiqColor(InjectionOption injectionOption, const std::vector<Syringe*>& syringes) {
-    if (!mutantAnimalColor)
-        throw engine::DataError(gameObject().Name(), "Gate.mutantAnimalColor", "no animal colours are wired in");
-    engine::Color color = mutantAnimalColor(injectionOption.mutantAnimal());
+    engine::Color color = RequestTextManager::GetMutantAnimalColor(injectionOption.mutantAnimal());
     for (Syringe* s : syringes) s->ChangeLiqColor(color);
 }
 
@@ -116,7 +114,7 @@ void Gate::CollidedWithPlayer(bool second) {
     if (_collided) return;
     _collided = true;
     Shuffler* shuffler = Shuffler::Instance.Get();
-    ::Mutant* mutant = shuffler ? shuffler->Mutant() : nullptr;
+    Mutant* mutant = shuffler ? shuffler->PlayerMutant() : nullptr;
     if (!mutant) throw engine::DataError(gameObject().Name(), "Gate", "meets no player's mutant on the rig");
     const InjectionOption option = GetInjectedOption(second);
     if (!mutant->CanInject(option)) {
@@ -131,8 +129,8 @@ void Gate::CollidedWithPlayer(bool second) {
     InjectSyringes(GetSyringes(second), [self, second] {
         Gate* gate = self.Get();
         Shuffler* s = Shuffler::Instance.Get();
-        if (!gate || !s || !s->Mutant()) return;
-        ::Mutant& body = *s->Mutant();
+        if (!gate || !s || !s->PlayerMutant()) return;
+        Mutant& body = *s->PlayerMutant();
         const InjectionOption option = gate->GetInjectedOption(second);
         std::optional<MutantAnimals> before = Shown(body, option.part());
         body.ChangePart(option, /*evolve=*/true);

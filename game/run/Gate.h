@@ -52,13 +52,9 @@ public:
     float alreadyInjectedShakeStr = 0.001f;
     float alreadyInjectedShakeDuration = 0.1f;
 
-    /// The colour of an animal, as the scene's request texts keep it (they stand above the gates, so
-    /// the scene wires their lookup in). A set-up error while unset.
-    static inline engine::Color (*mutantAnimalColor)(MutantAnimals) = nullptr;
-
     /// The mutant meets side `second` (a single gate has one side): inject its option or shake.
     void CollidedWithPlayer(bool second = false);
-    /// Tints each syringe's liquid with the option's animal colour.
+    /// Tints each syringe's liquid with the option's animal colour, as the request texts keep it.
     void ChangeSyringeLiqColor(InjectionOption injectionOption, const std::vector<Syringe*>& syringes);
     /// Plays every syringe at once; the last one changes the part (`injectStartedCallback`), lets the
     /// run continue, and fades the gate waitBeforeTransparent after it ends.

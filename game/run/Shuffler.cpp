@@ -12,9 +12,9 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "game/camera/CameraManager.h"
+#include "game/flow/GameManager.h"
 #include "game/mutant/Mutant.h"
 #include "game/run/Bed.h"
-#include "game/runtime/GameFlowState.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/LerpManager.h"
 #include "game/runtime/extensions/TweenExtensions.h"
@@ -33,24 +33,22 @@ engine::Transform* MainCameraNode() {
     return camera ? &camera->transform() : nullptr;
 }
 
-const char* SideOf(ShuffleState::MutantStatus thrower) {
-    return thrower == ShuffleState::MutantStatus::RightThrower ? "Right" : "Left";
+const char* SideOf(Shuffler::MutantStatus thrower) {
+    return thrower == Shuffler::MutantStatus::RightThrower ? "Right" : "Left";
 }
 
 } // namespace
 
 void Shuffler::Awake() {
-    _mutant = GetComponentInChildren<::Mutant>();
+    _mutant = GetComponentInChildren<Mutant>();
     _follower = GetComponent<engine::PathFollower>();
     Instance = this;
-    Publish(this);
 }
 
 void Shuffler::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
-    Withdraw(this);
-    if (_gameEndedListener && GameFlowState::onGameEnded)
-        GameFlowState::onGameEnded->RemoveListener(_gameEndedListener);
+    if (GameManager* manager = GameManager::instance.Get(); manager && _gameEndedListener)
+        manager->onGameEnded.RemoveListener(_gameEndedListener);
 }
 
 void Shuffler::Start() {
@@ -70,9 +68,9 @@ void Shuffler::Start() {
         },
         /*ignoreTimeScale=*/false);
     if (engine::Transform* camera = MainCameraNode()) _camStartLocal = camera->LocalPosition();
-    if (GameFlowState::onGameEnded) {
+    if (GameManager* manager = GameManager::instance.Get()) {
         engine::Weak<Shuffler> self(this);
-        _gameEndedListener = GameFlowState::onGameEnded->AddListener([self] {
+        _gameEndedListener = manager->onGameEnded.AddListener([self] {
             if (Shuffler* s = self.Get()) s->StopAtGameEnd();
         });
     }
@@ -91,8 +89,8 @@ void Shuffler::StopAtGameEnd() {
 
 void Shuffler::Update() {
     // A quick tap on PLAY goes down and up in one frame: the press that started play is no toss.
-    if (engine::Input::GetMouseButtonDown(0) && GameFlowState::gameStatus == GameFlowState::GameStatus::Play &&
-        engine::Time::FrameCount() != GameFlowState::playStartFrame && CanShuffle())
+    if (engine::Input::GetMouseButtonDown(0) && GameManager::gameStatus == GameManager::GameStatus::Play &&
+        engine::Time::FrameCount() != GameManager::playStartFrame && CanShuffle())
         Shuffle();
 }
 
@@ -104,7 +102,7 @@ void Shuffler::SetMutantStatus(MutantStatus status) {
     if (mutantStatus == MutantStatus::ToFinal && status != MutantStatus::ToFinal) return;
     bool changed = status != mutantStatus;
     mutantStatus = status;
-    if (changed) GameTrace::Write("mutant", StatusName(status));
+    if (changed) GameTrace::Write("mutant", engine::EnumName(status));
 }
 
 void Shuffler::Shuffle() {
@@ -222,10 +220,6 @@ void Shuffler::Continue() {
     });
 }
 
-void Shuffler::FinalThrowFromClosestBed(std::function<void()> callbackAtThrowed) {
-    GetClosestThrowingBed()->FinalThrow(std::move(callbackAtThrowed));
-}
-
 void Shuffler::ToFinal(engine::Transform& toTransform, std::function<void()> callback) {
     engine::Weak<engine::PathFollower> follower(_follower);
     Tweens::To(
@@ -237,7 +231,7 @@ void Shuffler::ToFinal(engine::Transform& toTransform, std::function<void()> cal
     SetMutantStatus(MutantStatus::ToFinal);
     engine::Weak<engine::GameObject> to(&toTransform.gameObject());
     if (!_shuffleTween.IsActive() || !_shuffleTween.IsPlaying()) {
-        _mutant->ToFinalFight(toTransform, std::move(callback));
+        FinalThrow(toTransform, std::move(callback));
         return;
     }
     // The landing step does not run: the hand-over makes the hips physical itself.
@@ -248,7 +242,18 @@ void Shuffler::ToFinal(engine::Transform& toTransform, std::function<void()> cal
             engine::GameObject* t = to.Get();
             if (!s || !t) return;
             s->SetMutantStatus(MutantStatus::ToFinal);
-            s->_mutant->ToFinalFight(t->transform(), callback);
+            s->FinalThrow(t->transform(), callback);
         });
+    });
+}
+
+void Shuffler::FinalThrow(engine::Transform& toTransform, std::function<void()> callback) {
+    _mutant->ReadyForFinalThrow();
+    engine::Weak<Mutant> mutant(_mutant);
+    engine::Weak<engine::GameObject> to(&toTransform.gameObject());
+    GetClosestThrowingBed()->FinalThrow([mutant, to, callback = std::move(callback)] {
+        Mutant* m = mutant.Get();
+        engine::GameObject* t = to.Get();
+        if (m && t) m->ToFinalFight(t->transform(), callback);
     });
 }

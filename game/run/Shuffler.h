@@ -4,17 +4,18 @@
 // and moves the camera in while a gate injects, and brings the rig to a stop when the game ends. The
 // beds' targets, the mutant and the main camera share the rig's frame, so local positions copy
 // between them.
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Weak.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "game/runtime/EaseSelection.h"
-#include "game/runtime/ShuffleState.h"
 
 namespace engine {
 class ParticleSystem;
@@ -25,9 +26,9 @@ class Transform;
 class Bed;
 class Mutant;
 
-class Shuffler : public engine::Component, public ShuffleState {
+class Shuffler : public engine::Component {
 public:
-    using MutantStatus = ShuffleState::MutantStatus;
+    enum class MutantStatus : std::int32_t { InAir = 0, LeftThrower = 1, RightThrower = 2, Injecting = 3, ToFinal = 4 };
 
     // Settings.
     /// The thrower the mutant starts on: LeftThrower or RightThrower (anything else never shuffles).
@@ -68,11 +69,10 @@ public:
     static engine::Weak<Shuffler> Instance;
 
     /// The player's mutant: the first one on the rig or among its children.
-    ::Mutant* Mutant() const { return _mutant; }
+    Mutant* PlayerMutant() const { return _mutant; }
 
-    MutantStatus CurrentMutantStatus() const override { return mutantStatus; }
-    bool ShuffleTweenLetsInject() const override;
-    void FinalThrowFromClosestBed(std::function<void()> callbackAtThrowed) override;
+    /// False while the last throw sequence plays and has not yet passed moreThanInAirCanInject.
+    bool ShuffleTweenLetsInject() const;
 
     /// Slows the rig, moves the camera in towards the closest thrower and sets Injecting, remembering
     /// the thrower status to return to (the one flown to when met in flight).
@@ -80,9 +80,10 @@ public:
     /// Speeds the rig up again, brings the camera back after waitBeforeCamReturn, and restores the
     /// remembered status when the speed is back.
     void Continue();
-    /// Ends the run: stops the rig over 0.25 s, sets ToFinal (taps are ignored from then on) and sends
-    /// the mutant into the arena towards `toTransform` (Mutant::ToFinalFight), at once or one frame
-    /// after a jump in flight lands. `callback` fires when the mutant stands there, fight-ready.
+    /// Ends the run: stops the rig over 0.25 s, sets ToFinal (taps are ignored from then on) and, at
+    /// once or one frame after a jump in flight lands, has the thrower nearer to the mutant's hips
+    /// throw it into the arena towards `toTransform` (Mutant::ToFinalFight takes it from the throw
+    /// moment). `callback` fires when the mutant stands there, fight-ready.
     void ToFinal(engine::Transform& toTransform, std::function<void()> callback);
     /// The thrower nearer to the mutant's hips; the right one on a tie.
     Bed* GetClosestThrowingBed() const;
@@ -106,11 +107,12 @@ private:
     void PlacedMoment();
     void Landing(MutantStatus from);
     void StopAtGameEnd();
+    void FinalThrow(engine::Transform& toTransform, std::function<void()> callback);
     /// Every change of the status goes through here: the trace sees it, and the hand-over to the
     /// arena is never undone.
     void SetMutantStatus(MutantStatus status);
 
-    ::Mutant* _mutant = nullptr;
+    Mutant* _mutant = nullptr;
     engine::PathFollower* _follower = nullptr;
     MutantStatus _beforeGateStatus = MutantStatus::InAir;
     MutantStatus _toStatus = MutantStatus::InAir;
@@ -119,4 +121,13 @@ private:
     engine::Vector3 _camStartLocal{0.0f};
     float _startFollowerSpeed = 0.0f;
     int _gameEndedListener = 0;
+};
+
+template <> struct engine::EnumNames<Shuffler::MutantStatus> {
+    static constexpr std::pair<std::string_view, Shuffler::MutantStatus> values[] = {
+        {"InAir", Shuffler::MutantStatus::InAir},
+        {"LeftThrower", Shuffler::MutantStatus::LeftThrower},
+        {"RightThrower", Shuffler::MutantStatus::RightThrower},
+        {"Injecting", Shuffler::MutantStatus::Injecting},
+        {"ToFinal", Shuffler::MutantStatus::ToFinal}};
 };

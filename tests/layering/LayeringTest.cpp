@@ -1,8 +1,9 @@
 // The include rules of the tree, checked on every source file: engine/ never includes the game, the
 // content or the programs; game/ and content/ never include a backend's header (SDL, GL, Bullet,
-// Emscripten); a module includes only its own headers and those of the layers below its own; tools/
-// stand on the engine alone; only engine/platform knows the window and the browser. A module missing from the order
-// fails too, so a new folder is placed in it when it lands.
+// Emscripten); a module includes only its own headers and those of the layers below its own, and
+// those of its peers where its layer is a tier of peers; tools/ stand on the engine alone; only
+// engine/platform knows the window and the browser. A module missing from the order fails too, so a
+// new folder is placed in it when it lands.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,26 +16,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bottom to top. Modules of one layer stand side by side and include none of each other.
-const std::vector<std::vector<std::string>> kLayers = {
-    {"engine/core"},
-    {"engine/tween", "engine/path", "engine/physics", "engine/ui", "engine/particles"},
-    {"engine/render"},
-    {"engine/anim", "engine/blend", "engine/camera"},
-    {"engine/platform"},
-    {"game/levels"},
-    {"game/runtime", "game/publisher"},
-    {"game/camera"},
-    {"game/mutant"},
-    {"game/run"},
-    // The heal pickup reaches the player's mutant through the run's Shuffler.
-    {"game/hazards"},
-    {"game/flow"},
-    {"game/ui"},
-    // The arena calls the flow, the run, the screens and the floating texts.
-    {"game/final"},
-    {"content"},
-    {"apps/chimera", "apps/chimera-sim"},
+struct Layer {
+    std::vector<std::string> modules;
+    /// Peers call each other directly; the modules of any other layer stand side by side and include
+    /// none of each other.
+    bool peers = false;
+};
+
+// Bottom to top.
+const std::vector<Layer> kLayers = {
+    {{"engine/core"}},
+    {{"engine/tween", "engine/path", "engine/physics", "engine/ui", "engine/particles"}},
+    {{"engine/render"}},
+    {{"engine/anim", "engine/blend", "engine/camera"}},
+    {{"engine/platform"}},
+    // The game's base tier: the level records, then the shared runtime and the publisher.
+    {{"game/levels"}},
+    {{"game/runtime", "game/publisher"}},
+    // The gameplay tier: one library whose subsystems call each other.
+    {{"game/camera", "game/mutant", "game/run", "game/hazards", "game/flow", "game/ui", "game/final"}, true},
+    {{"content"}},
+    {{"apps/chimera", "apps/chimera-sim"}},
 };
 
 // Headers that only the engine's backends may include, by how their paths begin.
@@ -79,10 +81,13 @@ std::string ModuleOf(const std::string& path) {
 
 int LayerOf(const std::string& module) {
     for (size_t i = 0; i < kLayers.size(); ++i)
-        for (const std::string& m : kLayers[i])
+        for (const std::string& m : kLayers[i].modules)
             if (m == module) return static_cast<int>(i);
     return -1;
 }
+
+// Whether a module of layer `from` may include one of layer `to`.
+bool MayInclude(int from, int to) { return to < from || (to == from && kLayers[static_cast<size_t>(from)].peers); }
 
 bool Under(const std::string& module, const char* top) { return module.rfind(top, 0) == 0; }
 
@@ -123,7 +128,7 @@ std::vector<std::string> Violations(const fs::path& root) {
                 else if (isTool && !Under(to, "engine/")) fail("tools stand on the engine alone");
                 else if (Under(to, "tools/")) fail("only the build runs the tools");
                 else if (!isTool && LayerOf(to) < 0) fail("module " + to + " has no place in the layer order");
-                else if (!isTool && LayerOf(to) >= fromLayer) fail(to + " does not lie below " + from);
+                else if (!isTool && !MayInclude(fromLayer, LayerOf(to))) fail(to + " does not lie below " + from);
             }
         }
     }
@@ -153,8 +158,11 @@ TEST(Layering, EachBrokenRuleIsFound) {
         {"engine/render/A.cpp", "#include <SDL2/SDL_video.h>", "a platform header outside engine/platform"},
         {"engine/core/A.cpp", "#include <emscripten.h>", "a platform header outside engine/platform"},
         {"content/A.cpp", "#include <BulletDynamics/Dynamics/btRigidBody.h>", "a backend's header"},
-        {"game/run/A.h", "#include \"game/flow/GameManager.h\"", "game/flow does not lie below game/run"},
-        {"game/run/A.h", "#include \"game/hazards/Blade.h\"", "game/hazards does not lie below game/run"},
+        {"game/runtime/A.h", "#include \"game/run/Shuffler.h\"", "game/run does not lie below game/runtime"},
+        {"game/levels/A.cpp", "#include \"game/flow/GameManager.h\"", "game/flow does not lie below game/levels"},
+        {"game/publisher/A.h", "#include \"game/runtime/Pooler.h\"", "game/runtime does not lie below game/publisher"},
+        {"game/final/A.cpp", "#include \"content/GameScene.h\"", "content does not lie below game/final"},
+        {"engine/tween/A.h", "#include \"engine/path/Path.h\"", "engine/path does not lie below engine/tween"},
         {"engine/core/A.h", "#include \"engine/tween/Tween.h\"", "engine/tween does not lie below engine/core"},
         {"game/levels/A.h", "#include \"game/runtime/utils/FileUtils.h\"", "does not lie below game/levels"},
         {"content/A.h", "#include \"apps/chimera-sim/LevelChecker.h\"", "does not lie below content"},
@@ -175,9 +183,12 @@ TEST(Layering, EachBrokenRuleIsFound) {
         EXPECT_EQ(found[0].rfind(c.file, 0), 0u) << found[0];
         EXPECT_NE(found[0].find(c.expected), std::string::npos) << found[0];
     }
-    // What the rules allow: the layers below, the standard library, and a tool on the engine.
+    // What the rules allow: the layers below, a gameplay peer, the standard library, and a tool on the engine.
     const Case allowed[] = {
         {"game/flow/A.cpp", "#include \"game/run/Gate.h\"", ""},
+        {"game/run/A.h", "#include \"game/flow/GameManager.h\"", ""},
+        {"game/mutant/A.cpp", "#include \"game/final/MutantFightHelper.h\"", ""},
+        {"content/A.cpp", "#include \"game/runtime/Pooler.h\"", ""},
         {"engine/platform/A.cpp", "#include <SDL2/SDL.h>", ""},
         {"apps/chimera/A.cpp", "#include \"engine/platform/Platform.h\"", ""},
         {"tools/gen/A.cpp", "#include \"engine/core/Image.h\"", ""},

@@ -21,7 +21,7 @@ public:
     static constexpr float frame = 1.0f / 60.0f;
 
     Shuffler& Run() const { return *Shuffler::Instance; }
-    Mutant& Body() const { return *Run().Mutant(); }
+    Mutant& Body() const { return *Run().PlayerMutant(); }
     /// Game seconds since PLAY, as the trace counts them.
     double Now() const;
     /// Steps single frames until `condition` holds (at most `seconds`); true when it did.

@@ -1,4 +1,4 @@
-#include "game/hazards/MutantCutHelper.h"
+#include "game/mutant/MutantCutHelper.h"
 
 #include <cmath>
 
@@ -54,7 +54,6 @@ Pooler& Need(Pooler* pool, const engine::GameObject& owner, const char* setting)
 void MutantCutHelper::Awake() {
     _mutant = gameObject().GetComponent<Mutant>();
     if (!_mutant) throw engine::DataError(gameObject().Name(), "MutantCutHelper", "has no Mutant on its object");
-    _mutant->_mutantCutHelper = this;
 }
 
 bool MutantCutHelper::CutPart(engine::Vector3 hitPos, engine::GameObject& obj) {
