@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/TestRagdoll.h"
+#include "content/Ragdoll.h"
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
@@ -63,7 +63,7 @@ void BuildScene() {
             {r * std::cos(a), i < 2 ? 0.9f + 0.4f * static_cast<float>(i) : 0.5f, r * std::sin(a)});
         gate->AddComponent<BoxCollider>(Vector3(1.5f, 0.05f, 1.5f))->SetTrigger(true);
     }
-    GameObject* ragdoll = TestRagdoll::Build();
+    GameObject* ragdoll = content::Ragdoll::Build();
     ragdoll->transform().SetPosition({0.0f, 1.2f, 0.0f});
     ragdoll->transform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::normalize(Vector3(1.0f, 0.0f, 0.4f))));
 }

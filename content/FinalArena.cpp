@@ -4,6 +4,7 @@
 #include "content/EffectLooks.h"
 #include "content/MutantTemplates.h"
 #include "content/PropLooks.h"
+#include "content/Screens.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
@@ -16,7 +17,6 @@
 #include "game/final/Final.h"
 #include "game/final/FinalCollider.h"
 #include "game/final/FinalMutantFollower.h"
-#include "game/final/HealthBar.h"
 #include "game/final/MutantFightHelper.h"
 #include "game/mutant/Mutant.h"
 
@@ -74,7 +74,7 @@ void LandingDeck(Transform* ground, Vector3 size, Vector3 centre) {
 
 } // namespace
 
-Transform* BuildFinalArena(Transform* mainCamera, Transform* fightPos, Transform* fightScreen) {
+Arena BuildFinalArena(Transform* mainCamera, Transform* fightPos, const Screens& screens) {
     Transform* arena = PropLooks::Arena(nullptr, kWidth, kLength);
     arena->gameObject().SetName("Final");
 
@@ -134,11 +134,10 @@ Transform* BuildFinalArena(Transform* mainCamera, Transform* fightPos, Transform
     final->tapTapReduceSpeed = 0.5f;
     final->tapTapIncrease = 0.3f;
     final->playerAttackSpeedRange = {0.5f, 3.0f};
-    final->tapTapParent = Need(fightScreen, "TapHint", "Final.tapTapParent");
+    final->tapTapParent = screens.tapHint;
 
-    enemy->GetComponent<MutantFightHelper>()->healthBar =
-        Need(fightScreen, "EnemyHealth", "MutantFightHelper.healthBar")->gameObject().GetComponent<HealthBar>();
-    return arena;
+    enemy->GetComponent<MutantFightHelper>()->healthBar = screens.enemyHealth;
+    return {arena, enemy->GetComponent<Mutant>()};
 }
 
 } // namespace content

@@ -6,11 +6,11 @@
 #include "content/FinalArena.h"
 #include "content/HazardTemplates.h"
 #include "content/MutantTemplates.h"
-#include "content/PlaceholderLooks.h"
 #include "content/Pools.h"
 #include "content/PropLooks.h"
 #include "content/Rig.h"
 #include "content/Screens.h"
+#include "content/Stage.h"
 #include "engine/core/Core.h"
 #include "engine/core/DataError.h"
 #include "engine/core/MeshHolder.h"
@@ -20,20 +20,18 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
-#include "game/final/HealthBar.h"
 #include "game/final/MutantFightHelper.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayConstants.h"
 #include "game/flow/LevelObjectsSpawner.h"
 #include "game/flow/RoadCreator.h"
 #include "game/mutant/Mutant.h"
+#include "game/mutant/MutantCutHelper.h"
 #include "game/run/DoubleGate.h"
 #include "game/run/Gate.h"
 #include "game/run/GateInside.h"
 #include "game/run/Shuffler.h"
 #include "game/run/Syringe.h"
-#include "game/runtime/Pooler.h"
-#include "game/ui/RequestTextManager.h"
 
 using namespace engine;
 
@@ -143,8 +141,8 @@ ObjectTemplate DoubleGateTemplate() {
 } // namespace
 
 void BuildGameScene() {
-    Transform* camera = PlaceholderLooks::Stage();
-    BuildEffectPools();
+    Transform* camera = Stage::Build();
+    const EffectPools pools = BuildEffectPools();
 
     // The road: four points along the path's local x; the path object is turned so that local x runs
     // along world z, so point 3 moved to x = length ends the road at world z = length.
@@ -186,48 +184,41 @@ void BuildGameScene() {
         {ObstacleChoice::Flail, HazardTemplates::Obstacle(ObstacleChoice::Flail), 2.8f},
     };
 
-    // Last, so that everything it drives has gathered its parts first.
+    // The flow controller builds the road and places the level's objects when it wakes, before the
+    // objects created after it: those are the ones that need the level's models.
     GameObject* managerObject = GameObject::Create("GameManager");
     auto* manager = managerObject->AddComponent<GameManager>();
     manager->targetFps = 60;
     manager->roadCreator = roadCreator;
     manager->levelObjectsSpawner = spawner;
 
-    Transform* uiRoot = BuildScreens(camera);
-    BuildRequestTexts(uiRoot);
+    const Screens screens = BuildScreens(camera);
+    BuildRequestTexts(screens.root);
 
-    // The rig and the mutants come last: a scene without their models still has its road, its objects
-    // and its screens.
-    Shuffler* shuffler = BuildRig(camera, path);
+    // The rig and the mutants after the screens: a scene whose mutant model is broken still has its
+    // road, its objects and its screens.
+    const Rig rig = BuildRig(camera, path);
     Transform* fightPos = AddCameraManager(camera);
     // The backdrops beside the camera, once it rides the rig, so they travel with it.
     BuildEnvironment(camera);
     // The rig waits at the start of the road while the menu shows.
-    engine::Weak<PathFollower> follower(shuffler->GetComponent<PathFollower>());
+    engine::Weak<PathFollower> follower(rig.shuffler->GetComponent<PathFollower>());
     manager->onGameStarted.AddListener([follower] {
         if (PathFollower* f = follower.Get()) f->SetEnabled(true);
     });
 
     // The arena at the road's end, with the enemy on its point; the camera's Fight place joins it.
-    Transform* fightScreen = uiRoot->FindDeep("FightScreen");
-    Transform* arena = BuildFinalArena(camera, fightPos, fightScreen);
+    const Arena arena = BuildFinalArena(camera, fightPos, screens);
     // The arena's entry knows the player's mutant by its layer.
     Layers::Define(playerLayer, "Player");
-    GameObject& player = shuffler->GetComponentInChildren<Mutant>()->gameObject();
-    for (Collider* c : player.GetComponentsInChildren<Collider>(true)) c->gameObject().SetLayer(playerLayer);
-    auto* playerFighter = player.GetComponent<MutantFightHelper>();
-    playerFighter->healthBar = fightScreen->FindDeep("PlayerHealth")->gameObject().GetComponent<HealthBar>();
-    Pooler* hits = nullptr;
-    for (Transform* root : Engine::Current().scene->Roots())
-        if (root->gameObject().Name() == "Pools")
-            if (Transform* pool = root->Find(hitVFXPoolerName)) hits = pool->gameObject().GetComponent<Pooler>();
-    if (!hits) throw DataError("Pools", hitVFXPoolerName, "the fighters need this pool for their hits");
-    playerFighter->hitVFXPooler = hits;
-    for (MutantFightHelper* f : arena->gameObject().GetComponentsInChildren<MutantFightHelper>(true))
-        f->hitVFXPooler = hits;
-
-    // Last: the mutants' cut helpers take the pools and the flash the scene now holds.
-    HazardTemplates::WireCutHelpers(uiRoot);
+    for (Collider* c : rig.player->gameObject().GetComponentsInChildren<Collider>(true))
+        c->gameObject().SetLayer(playerLayer);
+    auto* playerFighter = rig.player->MutantFightHelper();
+    playerFighter->healthBar = screens.playerHealth;
+    playerFighter->hitVFXPooler = pools.hit;
+    arena.enemy->MutantFightHelper()->hitVFXPooler = pools.hit;
+    HazardTemplates::WireCutHelper(*rig.player->MutantCutHelper(), pools, screens.cutHealFlash);
+    HazardTemplates::WireCutHelper(*arena.enemy->MutantCutHelper(), pools, nullptr);
 }
 
 int RegisterGameScene() {

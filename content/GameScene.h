@@ -1,7 +1,8 @@
 #pragma once
-// The game scene: the road (its Bezier path, road mesh generator and surface), the level objects'
-// spawner with its templates and parents, and the game flow controller. Later parts of the game
-// grow it; every value the components leave to the scene is set here.
+// The game scene: the stage, the road (its Bezier path, road mesh generator and surface), the level
+// objects' spawner with its templates, the flow controller, the screens, the rig with the player's
+// mutant, the backdrops and the arena. Each builder returns what it built, and this wires them
+// together; every value the components leave to the scene is set here.
 
 namespace content {
 

@@ -5,17 +5,13 @@
 #include "content/Pools.h"
 #include "content/PropLooks.h"
 #include "engine/core/Core.h"
-#include "engine/ui/UIImage.h"
-#include "engine/ui/UINode.h"
 #include "game/hazards/Blade.h"
 #include "game/hazards/CollisionSender.h"
 #include "game/hazards/HealPickup.h"
 #include "game/hazards/RotatingObstacle.h"
 #include "game/hazards/SwingingObstacle.h"
-#include "game/mutant/EnemyMutant.h"
 #include "game/mutant/MutantCutHelper.h"
 #include "game/runtime/CollisionMsgReceiver.h"
-#include "game/runtime/Pooler.h"
 
 using namespace engine;
 
@@ -131,13 +127,6 @@ void BuildBlade(Transform* root) {
     Sender(blade->twoSidedBlade, "Blade Two", "bladePf", "CollisionSender");
 }
 
-Pooler* PoolNamed(const char* name) {
-    for (Transform* root : Engine::Current().scene->Roots())
-        if (root->gameObject().Name() == "Pools")
-            if (Transform* pool = root->Find(name)) return pool->gameObject().GetComponent<Pooler>();
-    throw DataError("Pools", name, "the game scene needs this pool for the mutants' cuts and heals");
-}
-
 } // namespace
 
 void HazardTemplates::AddCutHelper(GameObject& mutant) {
@@ -152,22 +141,10 @@ void HazardTemplates::AddCutHelper(GameObject& mutant) {
     helper->vfxPlayScaleMultiplier = 1.0f;
 }
 
-void HazardTemplates::WireCutHelpers(Transform* uiRoot) {
-    GameObject* flashObject = GameObject::Create("CutHealImage", uiRoot);
-    flashObject->SetLayer(Layers::NameToLayer("UI"));
-    flashObject->AddComponent<UINode>()->StretchToParent();
-    auto* flash = flashObject->AddComponent<UIImage>();
-    flash->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
-    flash->raycastTarget = false;
-    Pooler* comeOff = PoolNamed(partComeOffVFXPoolerName);
-    Pooler* heal = PoolNamed(partHealVFXPoolerName);
-    for (Transform* root : Engine::Current().scene->Roots())
-        for (MutantCutHelper* helper : root->gameObject().GetComponentsInChildren<MutantCutHelper>(true)) {
-            helper->partComeOffVFXPooler = comeOff;
-            helper->partHealVFXPooler = heal;
-            // Only the player's hurts flash the screen.
-            if (!helper->gameObject().GetComponent<EnemyMutant>()) helper->cutHealImage = flash;
-        }
+void HazardTemplates::WireCutHelper(MutantCutHelper& helper, const EffectPools& pools, UIImage* flash) {
+    helper.partComeOffVFXPooler = pools.partComeOff;
+    helper.partHealVFXPooler = pools.partHeal;
+    helper.cutHealImage = flash;
 }
 
 ObjectTemplate HazardTemplates::Obstacle(ObstacleChoice kind) {

@@ -8,9 +8,13 @@
 namespace engine {
 class GameObject;
 class Transform;
+class UIImage;
 } // namespace engine
+class MutantCutHelper;
 
 namespace content {
+
+struct EffectPools;
 
 class HazardTemplates {
 public:
@@ -20,10 +24,9 @@ public:
     static engine::ObjectTemplate HealPickup(const char* poolName);
     /// Adds the cut-and-heal component to a mutant's root, with its working values.
     static void AddCutHelper(engine::GameObject& mutant);
-    /// Gives every mutant's cut helper in the scene its effect pools (from the "Pools" root), and the
-    /// player's mutant the full-screen flash image it adds under the interface root `uiRoot`. Called
-    /// once the scene's mutants and pools stand.
-    static void WireCutHelpers(engine::Transform* uiRoot);
+    /// Gives a mutant's cut helper its effect pools and the screen image its cuts and heals flash
+    /// (none for the enemy: only the player's hurts flash the screen).
+    static void WireCutHelper(MutantCutHelper& helper, const EffectPools& pools, engine::UIImage* flash);
 };
 
 } // namespace content

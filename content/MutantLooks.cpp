@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/TestRagdoll.h"
+#include "content/Ragdoll.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Euler.h"
 #include "engine/core/Resources.h"
@@ -42,7 +42,7 @@ void Check(const Model& model) {
     auto refuse = [&](const std::string& name, const std::string& what) {
         throw DataError(model.file, name, "the mutant needs " + what);
     };
-    for (const char* bone : TestRagdoll::BoneNames)
+    for (const char* bone : Ragdoll::BoneNames)
         if (model.FindNode(bone) < 0) refuse(bone, "this bone");
     for (const char* clip : {"Idle", "Uppercut", "Stun", "Head Hit"})
         if (model.FindAnimation(clip) < 0) refuse(clip, "this clip");
@@ -73,7 +73,7 @@ GameObject* MutantLooks::Build(Transform* parent) {
 
 GameObject* MutantLooks::BuildRagdoll(Transform* parent) {
     GameObject* mutant = Build(parent);
-    TestRagdoll::Rig(&mutant->transform());
+    Ragdoll::Rig(&mutant->transform());
     return mutant;
 }
 

@@ -19,13 +19,16 @@ struct EffectPool {
     const char* name;
     const char* look; // an EffectLooks template
     int spawnAtAwake; // as many as can play at once in a busy moment, made during the load
+    Pooler* EffectPools::*slot;
 };
 
 // A part coming off sprays like the cut that took it, so both pools share the cut's look.
 const EffectPool kEffectPools[] = {
-    {cutVFXPoolerName, "CutVFX", 2},       {partComeOffVFXPoolerName, "CutVFX", 2},
-    {partHealVFXPoolerName, "HealVFX", 1}, {healPickedUpVFXPoolerName, "PickupVFX", 1},
-    {hitVFXPoolerName, "HitVFX", 4},
+    {cutVFXPoolerName, "CutVFX", 2, &EffectPools::cut},
+    {partComeOffVFXPoolerName, "CutVFX", 2, &EffectPools::partComeOff},
+    {partHealVFXPoolerName, "HealVFX", 1, &EffectPools::partHeal},
+    {healPickedUpVFXPoolerName, "PickupVFX", 1, &EffectPools::healPickedUp},
+    {hitVFXPoolerName, "HitVFX", 4, &EffectPools::hit},
 };
 
 // A big word on its own interface node: bold white type with an outline and a drop shadow whose
@@ -48,16 +51,19 @@ ObjectTemplate RequestTextTemplate() {
 
 } // namespace
 
-void BuildEffectPools() {
+EffectPools BuildEffectPools() {
+    EffectPools pools;
     GameObject* root = GameObject::Create("Pools");
     for (const EffectPool& p : kEffectPools) {
         GameObject* go = GameObject::Create(p.name, &root->transform());
         auto* pooler = go->AddComponent<Pooler>();
         pooler->objectToPool = EffectLooks::Template(p.look);
         pooler->spawnAtAwake = p.spawnAtAwake;
+        pools.*p.slot = pooler;
     }
-    // Last, so that it finds every pool above.
+    // After the pools: the handler gathers the pools under it when it wakes.
     root->AddComponent<PoolerHandler>();
+    return pools;
 }
 
 void BuildRequestTexts(Transform* uiRoot) {

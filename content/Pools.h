@@ -4,6 +4,7 @@
 namespace engine {
 class Transform;
 }
+class Pooler;
 
 namespace content {
 
@@ -15,8 +16,17 @@ inline constexpr const char* healPickedUpVFXPoolerName = "HealPickedUpVFXPooler"
 inline constexpr const char* hitVFXPoolerName = "HitVFXPooler";
 inline constexpr const char* requestTextPoolerName = "RequestTextPooler";
 
-/// The "Pools" root with its PoolerHandler and a pool of each effect.
-void BuildEffectPools();
+/// The pools of the short effects, as BuildEffectPools made them.
+struct EffectPools {
+    Pooler* cut = nullptr;
+    Pooler* partComeOff = nullptr;
+    Pooler* partHeal = nullptr;
+    Pooler* healPickedUp = nullptr;
+    Pooler* hit = nullptr;
+};
+
+/// The "Pools" root with its PoolerHandler and a pool of each effect; returns the pools.
+EffectPools BuildEffectPools();
 /// The RequestTextManager under the interface root `uiRoot`, with its widget pool and colour rows.
 void BuildRequestTexts(engine::Transform* uiRoot);
 

@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/flow/GameplayConstants.h"
+#include "game/mutant/Mutant.h"
 #include "game/run/Bed.h"
 #include "game/run/Shuffler.h"
 
@@ -41,7 +42,7 @@ Bed* Thrower(Transform* rig, const char* name, float x, int bendShape) {
 
 } // namespace
 
-Shuffler* BuildRig(Transform* camera, BezierPath* path) {
+Rig BuildRig(Transform* camera, BezierPath* path) {
     GameObject* rig = GameObject::Create("Rig");
     auto* follower = rig->AddComponent<PathFollower>();
     follower->path = path;
@@ -76,7 +77,7 @@ Shuffler* BuildRig(Transform* camera, BezierPath* path) {
     shuffler->smokeVFX = smokeVFX;
     shuffler->slowDownToPercent = 0.4f;
     shuffler->waitBeforeCamReturn = 0.6f;
-    return shuffler;
+    return {shuffler, mutant->GetComponent<Mutant>()};
 }
 
 } // namespace content

@@ -8,12 +8,20 @@ class PathFollower;
 class Transform;
 } // namespace engine
 
+class Mutant;
 class Shuffler;
 
 namespace content {
 
+/// What the scene wires to, as BuildRig made it.
+struct Rig {
+    Shuffler* shuffler = nullptr;
+    /// The player's mutant, resting on the left bed.
+    Mutant* player = nullptr;
+};
+
 /// Builds the rig on `path`'s start, with `camera` (the main camera's node) moved onto it, behind and
 /// above the beds. Its path follower stays off until play starts: enable it then.
-Shuffler* BuildRig(engine::Transform* camera, engine::BezierPath* path);
+Rig BuildRig(engine::Transform* camera, engine::BezierPath* path);
 
 } // namespace content

@@ -144,7 +144,14 @@ ParticleSystem* Confetti(Transform* parent) {
 
 } // namespace
 
-Transform* BuildScreens(Transform* confettiParent) {
+UIImage* BuildCutHealFlash(Transform* uiRoot) {
+    auto* flash = Stretch("CutHealImage", uiRoot)->gameObject().AddComponent<UIImage>();
+    flash->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    flash->raycastTarget = false;
+    return flash;
+}
+
+Screens BuildScreens(Transform* confettiParent) {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 
     GameObject* canvasObject = GameObject::Create("Canvas");
@@ -173,9 +180,13 @@ Transform* BuildScreens(Transform* confettiParent) {
 
     // The fight's own screen, opened by the arena.
     GameObject* fight = Panel("FightScreen", root);
-    FightBar("PlayerHealth", &fight->transform(), "YOU", kGo, -300.0f);
-    FightBar("EnemyHealth", &fight->transform(), "ENEMY", kRetry, -470.0f);
+    Screens screens;
+    screens.root = root;
+    screens.fightScreen = &fight->transform();
+    screens.playerHealth = FightBar("PlayerHealth", &fight->transform(), "YOU", kGo, -300.0f);
+    screens.enemyHealth = FightBar("EnemyHealth", &fight->transform(), "ENEMY", kRetry, -470.0f);
     UINode* tapHint = Node("TapHint", &fight->transform(), {0.5f, 0.0f}, {800, 200}, {0, 330});
+    screens.tapHint = &tapHint->transform();
     Label("Text", &tapHint->transform(), "TAP FAST!", 110.0f, {0.5f, 0.5f}, {0, 0}, kGold);
     fight->SetActive(false);
     // Added while the screen is closed, so that only its opening hides the run's hint.
@@ -193,6 +204,7 @@ Transform* BuildScreens(Transform* confettiParent) {
         if (UIManager* m = manager.Get()) m->NextLevelButton();
     });
 
+    screens.cutHealFlash = BuildCutHealFlash(root);
     // Last child, so it covers everything while it fades.
     auto* fade = Stretch("Fade", root)->gameObject().AddComponent<UIImage>();
     fade->color = kInk;
@@ -206,7 +218,7 @@ Transform* BuildScreens(Transform* confettiParent) {
     ui->fadeDuration = 0.6f;
     ui->fadeEase = EaseSelection(Ease::InOutSine);
     ui->confetti = Confetti(confettiParent);
-    return root;
+    return screens;
 }
 
 } // namespace content

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "content/TestRagdoll.h"
+#include "content/Ragdoll.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/anim/AnimFixture.h"
 #include "tests/support/EngineFixture.h"
@@ -18,7 +18,7 @@ namespace {
 std::shared_ptr<const AnimatorController> WaveController() {
     auto model = std::make_shared<Model>();
     model->file = "Ragdoll.glb";
-    for (const char* name : TestRagdoll::BoneNames) model->nodes.push_back({name});
+    for (const char* name : content::Ragdoll::BoneNames) model->nodes.push_back({name});
     Quaternion bend = glm::angleAxis(glm::radians(30.0f), Vector3(0, 0, 1));
     Model::Animation wave;
     wave.name = "Wave";
@@ -42,7 +42,7 @@ protected:
     Fall Drop(bool withAnimator) {
         LoadScene([&] {
             GameObject::Create("Floor")->AddComponent<BoxCollider>(Vector3(20, 1, 20), Vector3(0, -0.5f, 0));
-            ragdoll = TestRagdoll::Build();
+            ragdoll = content::Ragdoll::Build();
             ragdoll->transform().SetPosition({0.0f, 1.0f, 0.0f});
             ragdoll->transform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::normalize(Vector3(1, 0, 0.4f))));
             animator = nullptr;
@@ -66,12 +66,12 @@ protected:
 TEST_F(AnimatorRagdollTest, ADisabledAnimatorLeavesTheBonesToPhysics) {
     Fall alone = Drop(false);
     Fall beside = Drop(true);
-    ASSERT_EQ(beside.positions.size(), TestRagdoll::BoneNames.size());
+    ASSERT_EQ(beside.positions.size(), content::Ragdoll::BoneNames.size());
     EXPECT_EQ(animator->BoneCount(), 2);
     EXPECT_LT(beside.positions[0].y, 0.9f) << "the hips fell";
     for (size_t i = 0; i < alone.positions.size(); ++i) {
-        EXPECT_EQ(beside.positions[i], alone.positions[i]) << TestRagdoll::BoneNames[i];
-        EXPECT_EQ(beside.rotations[i], alone.rotations[i]) << TestRagdoll::BoneNames[i];
+        EXPECT_EQ(beside.positions[i], alone.positions[i]) << content::Ragdoll::BoneNames[i];
+        EXPECT_EQ(beside.rotations[i], alone.rotations[i]) << content::Ragdoll::BoneNames[i];
     }
 
     animator->SetEnabled(true);

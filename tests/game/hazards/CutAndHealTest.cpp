@@ -10,6 +10,7 @@
 #include "content/HazardTemplates.h"
 #include "content/MutantTemplates.h"
 #include "content/Pools.h"
+#include "content/Screens.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -55,7 +56,7 @@ class CutAndHealTest : public testing_support::EngineFixture {
 protected:
     void Build(bool enemy = false) {
         LoadScene([&, enemy] {
-            content::BuildEffectPools();
+            const content::EffectPools pools = content::BuildEffectPools();
             GameObject* cam = GameObject::Create("Main Camera");
             cam->transform().SetPosition({0.0f, 2.0f, -5.0f});
             cam->AddComponent<Camera>();
@@ -71,7 +72,8 @@ protected:
             o->transform().SetPosition({2.0f, 1.0f, 0.0f});
             o->AddComponent<BoxCollider>(Vector3(0.2f))->SetTrigger(true);
             obstacle = o->AddComponent<Obstacle>();
-            content::HazardTemplates::WireCutHelpers(&canvas->transform());
+            content::HazardTemplates::WireCutHelper(*mutant->MutantCutHelper(), pools,
+                                                    enemy ? nullptr : content::BuildCutHealFlash(&canvas->transform()));
         });
         helper = mutant->MutantCutHelper();
         ASSERT_NE(helper, nullptr);

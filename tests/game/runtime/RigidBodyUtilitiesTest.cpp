@@ -1,7 +1,7 @@
 // The centre of mass of a set of bodies.
 #include <gtest/gtest.h>
 
-#include "content/TestRagdoll.h"
+#include "content/Ragdoll.h"
 #include "engine/physics/Physics.h"
 #include "game/runtime/utils/RigidBodyUtilities.h"
 #include "tests/support/EngineFixture.h"
@@ -36,7 +36,7 @@ TEST_F(RigidBodyUtilitiesTest, CentreOfMassWeighsTheBodiesWorldCentres) {
 
 TEST_F(RigidBodyUtilitiesTest, TheRagdollsCentreLiesInItsBelly) {
     std::vector<RigidBody*> bodies;
-    LoadScene([&] { bodies = TestRagdoll::Build()->GetComponentsInChildren<RigidBody>(); });
+    LoadScene([&] { bodies = content::Ragdoll::Build()->GetComponentsInChildren<RigidBody>(); });
     Vector3 c = RigidBodyUtilities::GetRBSCenterOfMass(bodies);
     EXPECT_NEAR(c.x, 0.0f, 1e-4f) << "the ragdoll is symmetric";
     EXPECT_GT(c.y, 0.45f);

@@ -5,7 +5,9 @@
 
 #include "engine/core/ObjectTemplate.h"
 
-class TestRagdoll {
+namespace content {
+
+class Ragdoll {
 public:
     /// The bone names, hips first, in hierarchy order (each body's object carries its bone's name).
     static constexpr std::array<const char*, 11> BoneNames = {
@@ -20,6 +22,8 @@ public:
     /// Gives the bones of these names under `root` (a model's skeleton of the same shape) their
     /// bodies, colliders and joints; a DataError names the root and the missing bone.
     static void Rig(engine::Transform* root);
-    /// A template that builds it ("TestRagdollPf").
+    /// A template that builds it ("RagdollPf").
     static engine::ObjectTemplate Template();
 };
+
+} // namespace content

@@ -1,10 +1,12 @@
-#include "content/TestRagdoll.h"
+#include "content/Ragdoll.h"
 
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 
 using namespace engine;
+
+namespace content {
 
 namespace {
 
@@ -68,32 +70,34 @@ void Limbs(float side, RigidBody* spine, RigidBody* hips, const char* arm, const
 
 // Makes the bones under `root` (make true) or finds them there, and gives each its body, collider and joint.
 void Bodies(Transform* root, bool make) {
-    RigidBody* hips = Bone(TestRagdoll::BoneNames[0], root, {0.0f, 0.5f, 0.0f}, 2.5f, root, make);
+    RigidBody* hips = Bone(Ragdoll::BoneNames[0], root, {0.0f, 0.5f, 0.0f}, 2.5f, root, make);
     hips->gameObject().AddComponent<BoxCollider>(Vector3(0.26f, 0.14f, 0.16f));
 
-    RigidBody* spine = Bone(TestRagdoll::BoneNames[1], &hips->transform(), {0.0f, 0.07f, 0.0f}, 2.5f, root, make);
+    RigidBody* spine = Bone(Ragdoll::BoneNames[1], &hips->transform(), {0.0f, 0.07f, 0.0f}, 2.5f, root, make);
     spine->gameObject().AddComponent<BoxCollider>(Vector3(0.28f, 0.22f, 0.16f), Vector3(0.0f, 0.11f, 0.0f));
     Joint(spine, hips, {{0, 1, 0}, {1, 0, 0}, -15, 15, 20, 15});
 
-    RigidBody* head = Bone(TestRagdoll::BoneNames[2], &spine->transform(), {0.0f, 0.24f, 0.0f}, 1.0f, root, make);
+    RigidBody* head = Bone(Ragdoll::BoneNames[2], &spine->transform(), {0.0f, 0.24f, 0.0f}, 1.0f, root, make);
     head->gameObject().AddComponent<CapsuleCollider>(0.12f, 0.25f, 1, Vector3(0.0f, 0.12f, 0.0f));
     Joint(head, spine, {{0, 1, 0}, {1, 0, 0}, -40, 40, 30, 20});
 
-    const auto& n = TestRagdoll::BoneNames;
+    const auto& n = Ragdoll::BoneNames;
     Limbs(-1.0f, spine, hips, n[3], n[4], n[7], n[8], root, make);
     Limbs(1.0f, spine, hips, n[5], n[6], n[9], n[10], root, make);
 }
 
 } // namespace
 
-GameObject* TestRagdoll::Build(Transform* parent) {
-    GameObject* root = GameObject::Create("TestRagdoll", parent);
+GameObject* Ragdoll::Build(Transform* parent) {
+    GameObject* root = GameObject::Create("Ragdoll", parent);
     Bodies(&root->transform(), true);
     return root;
 }
 
-void TestRagdoll::Rig(Transform* root) { Bodies(root, false); }
+void Ragdoll::Rig(Transform* root) { Bodies(root, false); }
 
-ObjectTemplate TestRagdoll::Template() {
-    return ObjectTemplate("TestRagdollPf", [](Transform* parent) { return Build(parent); });
+ObjectTemplate Ragdoll::Template() {
+    return ObjectTemplate("RagdollPf", [](Transform* parent) { return Build(parent); });
 }
+
+} // namespace content

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/TestRagdoll.h"
+#include "content/Ragdoll.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
 #include "tests/support/EngineFixture.h"
@@ -14,14 +14,14 @@ using namespace engine;
 
 namespace {
 
-class TestRagdollTest : public testing_support::EngineFixture {
+class RagdollTest : public testing_support::EngineFixture {
 protected:
     // A floor and the ragdoll dropped from `height`, tilted a little so it does not land flat.
     std::vector<RigidBody*> Drop(float height) {
         std::vector<RigidBody*> bodies;
         LoadScene([&] {
             GameObject::Create("Floor")->AddComponent<BoxCollider>(Vector3(20, 1, 20), Vector3(0, -0.5f, 0));
-            GameObject* ragdoll = TestRagdoll::Build();
+            GameObject* ragdoll = content::Ragdoll::Build();
             ragdoll->transform().SetPosition({0.0f, height, 0.0f});
             ragdoll->transform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::normalize(Vector3(1, 0, 0.4f))));
             bodies = ragdoll->GetComponentsInChildren<RigidBody>();
@@ -43,11 +43,11 @@ protected:
     }
 };
 
-TEST_F(TestRagdollTest, HasElevenJointedBodiesWithRigNames) {
+TEST_F(RagdollTest, HasElevenJointedBodiesWithRigNames) {
     std::vector<RigidBody*> bodies = Drop(0.5f);
-    ASSERT_EQ(bodies.size(), TestRagdoll::BoneNames.size());
+    ASSERT_EQ(bodies.size(), content::Ragdoll::BoneNames.size());
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        EXPECT_EQ(bodies[i]->gameObject().Name(), TestRagdoll::BoneNames[i]);
+        EXPECT_EQ(bodies[i]->gameObject().Name(), content::Ragdoll::BoneNames[i]);
         EXPECT_NE(bodies[i]->gameObject().Name().find("mixamorig"), std::string::npos);
         EXPECT_TRUE(bodies[i]->InSimulation());
         EXPECT_NE(bodies[i]->GetComponent<Collider>(), nullptr);
@@ -63,8 +63,8 @@ TEST_F(TestRagdollTest, HasElevenJointedBodiesWithRigNames) {
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 }
 
-TEST_F(TestRagdollTest, TemplateCopiesEnterTheSimulationAndThrowawayCopiesDoNot) {
-    ObjectTemplate pf = TestRagdoll::Template();
+TEST_F(RagdollTest, TemplateCopiesEnterTheSimulationAndThrowawayCopiesDoNot) {
+    ObjectTemplate pf = content::Ragdoll::Template();
     LoadScene(
         [&] { GameObject::Create("Floor")->AddComponent<BoxCollider>(Vector3(20, 1, 20), Vector3(0, -0.5f, 0)); });
     PhysicsModule& physics = PhysicsModule::Of(*engine);
@@ -80,7 +80,7 @@ TEST_F(TestRagdollTest, TemplateCopiesEnterTheSimulationAndThrowawayCopiesDoNot)
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 }
 
-TEST_F(TestRagdollTest, HeldKinematicAndCarriedThenReleasedItStaysInOnePiece) {
+TEST_F(RagdollTest, HeldKinematicAndCarriedThenReleasedItStaysInOnePiece) {
     std::vector<RigidBody*> bodies = Drop(0.5f);
     StepSeconds(1.0f, 0.02f);
     // Every body kinematic, the whole ragdoll carried two units sideways, then let go.
@@ -103,7 +103,7 @@ TEST_F(TestRagdollTest, HeldKinematicAndCarriedThenReleasedItStaysInOnePiece) {
     EXPECT_GT(bodies[0]->transform().Position().x, 1.5f);
 }
 
-TEST_F(TestRagdollTest, SettlesOnTheFloorWithoutExplodingOrDrifting) {
+TEST_F(RagdollTest, SettlesOnTheFloorWithoutExplodingOrDrifting) {
     std::vector<RigidBody*> bodies = Drop(0.4f);
     Vector3 start = bodies[0]->transform().Position();
     StepSeconds(3.0f, 0.02f);
@@ -123,7 +123,7 @@ TEST_F(TestRagdollTest, SettlesOnTheFloorWithoutExplodingOrDrifting) {
     }
 }
 
-TEST_F(TestRagdollTest, DroppedTwiceFromTheSamePoseEndsBitIdentical) {
+TEST_F(RagdollTest, DroppedTwiceFromTheSamePoseEndsBitIdentical) {
     auto run = [&] {
         std::vector<RigidBody*> bodies = Drop(0.6f);
         StepSeconds(2.0f, 0.02f);

@@ -1,15 +1,15 @@
 #pragma once
-// The stage until the run's rig lands: the main camera behind the start, the sun and the plain ground.
+// The stage every game scene stands on: the main camera behind the start, the sun with its shadows,
+// and the plain ground that reaches the horizon under the backdrops.
 #include "engine/core/Transform.h"
-#include "game/levels/LevelInfo.h"
 
 namespace content {
 
-class PlaceholderLooks {
+class Stage {
 public:
     /// The main camera behind the start looking down the road, the sun and the ground. Returns the
     /// camera's node.
-    static engine::Transform* Stage();
+    static engine::Transform* Build();
 };
 
 } // namespace content

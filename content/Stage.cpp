@@ -1,4 +1,4 @@
-#include "content/PlaceholderLooks.h"
+#include "content/Stage.h"
 
 #include <memory>
 
@@ -24,7 +24,7 @@ std::shared_ptr<Material> Paint(const char* name, Color color) {
 
 } // namespace
 
-Transform* PlaceholderLooks::Stage() {
+Transform* Stage::Build() {
     GameObject* camera = GameObject::Create("Main Camera");
     // Just behind the start: the road's near end lies below the bottom of the picture.
     camera->transform().SetPosition({0.0f, 2.8f, -2.4f});
