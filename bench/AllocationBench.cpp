@@ -8,7 +8,7 @@
 
 #include "content/GameScene.h"
 #include "engine/core/Core.h"
-#include "engine/platform/Frame.h"
+#include "engine/core/Frame.h"
 #include "engine/render/Render.h"
 #include "engine/tween/TweenModule.h"
 #include "game/flow/GameManager.h"

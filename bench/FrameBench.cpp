@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
-#include "engine/platform/Frame.h"
+#include "engine/core/Frame.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "content/GameScene.h"
 #include "engine/core/Core.h"
+#include "engine/core/Frame.h"
 #include "engine/particles/ParticlesModule.h"
-#include "engine/platform/Frame.h"
 #include "engine/tween/TweenModule.h"
 #include "game/hazards/Blade.h"
 #include "game/hazards/RotatingObstacle.h"

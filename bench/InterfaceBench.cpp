@@ -7,8 +7,8 @@
 
 #include "content/GameScene.h"
 #include "engine/core/Core.h"
+#include "engine/core/Frame.h"
 #include "engine/particles/ParticlesModule.h"
-#include "engine/platform/Frame.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UI.h"

@@ -10,7 +10,7 @@
 
 #include "content/GameScene.h"
 #include "engine/core/Core.h"
-#include "engine/platform/Frame.h"
+#include "engine/core/Frame.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Render.h"
 #include "engine/tween/TweenModule.h"

@@ -10,8 +10,8 @@
 
 #include "content/GameScene.h"
 #include "engine/core/Core.h"
+#include "engine/core/Frame.h"
 #include "engine/core/ImageCache.h"
-#include "engine/platform/Frame.h"
 #include "engine/render/Model.h"
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"

@@ -7,7 +7,7 @@
 
 #include "content/GameScene.h"
 #include "engine/core/Core.h"
-#include "engine/platform/Frame.h"
+#include "engine/core/Frame.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelObjectsSpawner.h"
 #include "game/publisher/Publisher.h"

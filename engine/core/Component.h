@@ -21,6 +21,10 @@ struct Collision;
 /// A behaviour on a scene object. Steps, in the order they first run: Awake (creation), OnEnable,
 /// Start (before the first Update, after every Awake of the same load), then Update, FixedUpdate,
 /// LateUpdate each frame; OnDisable when disabled or deactivated; OnDestroy when destroyed.
+///
+/// A setting that points at another object is a raw pointer when the scene or template that sets it
+/// also builds its target and sets it before Awake (they live and die together); it is a Weak when
+/// its target can be destroyed first (a pooled effect, a placed level object, another scene's).
 class Component : public Object {
 public:
     Component() = default;

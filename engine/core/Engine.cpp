@@ -11,6 +11,7 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+std::uint64_t g_engines = 0;
 
 std::unique_ptr<StoreBackend> StoreOrDefault(std::unique_ptr<StoreBackend> s) {
     return s ? std::move(s) : std::make_unique<FileStoreBackend>(FileStoreBackend::DefaultPath());
@@ -20,7 +21,7 @@ std::unique_ptr<StoreBackend> StoreOrDefault(std::unique_ptr<StoreBackend> s) {
 Engine::Engine(EngineOptions options)
     : random(options.seed), store(StoreOrDefault(std::move(options.store))),
       resourcesRoot(options.resourcesRoot.empty() ? DefaultResourcesRoot() : options.resourcesRoot),
-      scene(std::make_unique<Scene>()), _previous(g_current) {
+      scene(std::make_unique<Scene>()), serial(++g_engines), _previous(g_current) {
     g_current = this;
 }
 

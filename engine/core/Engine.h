@@ -2,6 +2,7 @@
 // The engine core: one instance owns the scene, the clocks, the generator, input, the store, the
 // resources folder, frame routines and the plugged-in modules. Game code reaches it through the
 // static views (Time, Random, Input, Store, Resources, SceneManager) of the current engine.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -109,6 +110,9 @@ public:
     int screenHeight = 1280;
     /// Set by the game or a backend to end the loop.
     bool quitRequested = false;
+    /// A number no other engine of this process has had: state kept for one run (one engine) can
+    /// tell a new run from its own.
+    const std::uint64_t serial;
 
 private:
     std::vector<std::unique_ptr<EngineModule>> _modules;

@@ -32,11 +32,12 @@ public:
 
     /// The object, or nullptr once it is destroyed (or when never set).
     T* Get() const { return _ptr && !_token.expired() ? _ptr : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const {
+    /// The object, which must be there: check with Get() or bool first where it may not be.
+    T* operator->() const {
         CHIMERA_ASSERT(Get() != nullptr, "dereferencing an empty or destroyed weak handle");
-        return *Get();
+        return Get();
     }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Weak& o) const { return Get() == o.Get(); }
     void Reset() { *this = Weak(); }

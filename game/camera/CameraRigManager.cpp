@@ -16,9 +16,6 @@ using VornTemplate::Extensions::TweenExtensions;
 
 engine::Weak<CameraRigManager> CameraRigManager::Instance;
 CameraRigManager::Offsets CameraRigManager::currentOffset = CameraRigManager::Offsets::BeforePunch;
-engine::Weak<engine::VirtualCamera> CameraRigManager::_virtualCamera;
-engine::Weak<engine::FollowOffset> CameraRigManager::_followOffset;
-engine::Weak<engine::NoiseChannel> CameraRigManager::_noise;
 
 void CameraRigManager::Awake() {
     Instance = this;
@@ -75,15 +72,15 @@ void CameraRigManager::Shake(float intensity, float duration) {
     noise.amplitudeGain = intensity;
     noise.noiseProfile = m.shakeNoise;
 
-    auto setGain = [](float g) {
-        if (engine::NoiseChannel* n = _noise.Get()) n->amplitudeGain = g;
+    auto setGain = [channel = m._noise](float g) {
+        if (engine::NoiseChannel* n = channel.Get()) n->amplitudeGain = g;
     };
     engine::Weak<CameraRigManager> self(&m);
     engine::Sequence s = engine::Tweens::NewSequence().SetTarget(m.gameObject());
     s.AppendInterval(duration);
     s.Append(engine::Tweens::To(setGain, intensity, 0.0f, duration));
-    s.AppendCallback([profile] {
-        if (engine::NoiseChannel* n = _noise.Get()) n->noiseProfile = profile;
+    s.AppendCallback([channel = m._noise, profile] {
+        if (engine::NoiseChannel* n = channel.Get()) n->noiseProfile = profile;
     });
     // From the gain the shake was built with, not the 0 it fell to: the return starts with a jump
     // back up to the shake's strength and eases down to where the gain stood before.
@@ -104,8 +101,8 @@ engine::Tween CameraRigManager::MoveOnlyPos(Offsets offset, float duration, engi
     CameraRigManager& m = Manager();
     engine::Vector3 from = m.Follow().followOffset;
     engine::Vector3 to = m.Row(offset).offset;
-    auto set = [](engine::Vector3 v) {
-        if (engine::FollowOffset* f = _followOffset.Get()) f->followOffset = v;
+    auto set = [follow = m._followOffset](engine::Vector3 v) {
+        if (engine::FollowOffset* f = follow.Get()) f->followOffset = v;
     };
     return engine::Tweens::To(set, from, to, duration).SetTarget(m.gameObject()).SetEase(ease).OnComplete([offset] {
         currentOffset = offset;

@@ -84,7 +84,7 @@ private:
     engine::NoiseChannel& Noise() const;
 
     bool _shaking = false;
-    static engine::Weak<engine::VirtualCamera> _virtualCamera;
-    static engine::Weak<engine::FollowOffset> _followOffset;
-    static engine::Weak<engine::NoiseChannel> _noise;
+    engine::Weak<engine::VirtualCamera> _virtualCamera;
+    engine::Weak<engine::FollowOffset> _followOffset;
+    engine::Weak<engine::NoiseChannel> _noise;
 };

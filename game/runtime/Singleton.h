@@ -3,7 +3,7 @@
 // Singleton<T>. Instance finds the active T in the scene, or creates one on a new root object
 // named "(singleton) " + T's type name; a copy at the root survives scene loads, and a copy that a
 // new load brings along removes itself when another copy already exists.
-#include <mutex>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,8 @@ public:
     /// The one instance of T, found or created on first use; nullptr once the application is quitting.
     static T* Instance();
 
-    /// Set once the application quits (or the engine was asked to quit); never cleared.
+    /// Set once the application quits (or the engine was asked to quit); never cleared while that
+    /// engine runs. A new engine is a new run: it starts with the flag clear.
     static inline bool applicationIsQuitting = false;
 
     /// Creation step: a copy at the root of its scene is kept across scene loads. Deriving classes
@@ -29,8 +30,12 @@ public:
 private:
     static std::vector<T*> ActiveCopies();
 
+    /// Clears applicationIsQuitting when it was set under another engine than the current one.
+    static void ForgetOtherRunsQuit();
+
     static inline engine::Weak<T> _instance;
-    static inline std::mutex _lock;
+    /// The serial of the engine under which applicationIsQuitting was seen set (0: not yet seen).
+    static inline std::uint64_t _quitEngine = 0;
 };
 
 template <class T> std::vector<T*> Singleton<T>::ActiveCopies() {
@@ -40,13 +45,22 @@ template <class T> std::vector<T*> Singleton<T>::ActiveCopies() {
     return found;
 }
 
+template <class T> void Singleton<T>::ForgetOtherRunsQuit() {
+    if (!applicationIsQuitting || !engine::Engine::HasCurrent()) return;
+    const std::uint64_t current = engine::Engine::Current().serial;
+    if (_quitEngine == 0) _quitEngine = current;
+    else if (_quitEngine != current) applicationIsQuitting = false;
+}
+
 template <class T> T* Singleton<T>::Instance() {
-    if (!applicationIsQuitting && engine::Engine::HasCurrent() && engine::Engine::Current().quitRequested)
+    ForgetOtherRunsQuit();
+    if (!applicationIsQuitting && engine::Engine::HasCurrent() && engine::Engine::Current().quitRequested) {
         applicationIsQuitting = true;
+        _quitEngine = engine::Engine::Current().serial;
+    }
     if (applicationIsQuitting) return nullptr;
     // While the engine tears its scene down (destructors run) there is nowhere to look or create.
     if (!engine::Engine::Current().scene) return nullptr;
-    std::lock_guard<std::mutex> guard(_lock);
     if (!_instance) {
         std::vector<T*> copies = ActiveCopies();
         _instance = copies.empty() ? nullptr : copies.front();

@@ -1,7 +1,8 @@
 #pragma once
-// Until the run and the fight exist, keys end the attempt so the end screens can be seen: "s"
-// succeeds (and so advances the stored progress), "f" fails, during play only, as the run would.
-// A development aid: the keys do nothing unless `enabled` is set (the game's --debug-keys).
+// Keys that end the attempt at once, so that the end screens and what follows them can be seen
+// without playing a level through: "s" succeeds (and so advances the stored progress), "f" fails,
+// during play only, as the run would. A development aid: the keys do nothing unless `enabled` is
+// set (the game's --debug-keys).
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
 #include "game/flow/GameManager.h"

@@ -19,7 +19,7 @@
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/TapsFile.h"
 #include "game/ui/UIManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/TempFile.h"
 
 namespace {
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using testing_support::Read;
 using testing_support::Temp;
 
-class TapRecorderTest : public testing_support::EngineFixture {
+class TapRecorderTest : public testing_support::GameFixture {
 protected:
     TapRecorderTest() {
         Publisher::SetClient(std::make_unique<AnalyticsClient>());

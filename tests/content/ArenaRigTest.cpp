@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenModule.h"
 #include "game/camera/CameraRigManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 
@@ -21,7 +21,7 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-class ArenaRigTest : public testing_support::EngineFixture {
+class ArenaRigTest : public testing_support::GameFixture {
 protected:
     ArenaRigTest() {
         engine->AddModule<TweenModule>();

@@ -8,14 +8,14 @@
 #include "engine/core/DataError.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticlesModule.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 using content::EffectLooks;
 
 namespace {
 
-class EffectLooksTest : public testing_support::EngineFixture {
+class EffectLooksTest : public testing_support::GameFixture {
 protected:
     EffectLooksTest() { engine->AddModule<ParticlesModule>(); }
 };

@@ -12,13 +12,13 @@
 #include "engine/tween/TweenModule.h"
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class GameSceneLookTest : public testing_support::EngineFixture {
+class GameSceneLookTest : public testing_support::GameFixture {
 protected:
     void Play(int level) {
         Publisher::SetClient(std::make_unique<AnalyticsClient>());
@@ -140,7 +140,7 @@ TEST(SkyMaterials, UnknownNamesFallBackToTheClearDayAndSaySo) {
 
 namespace {
 
-class SceneBudgetTest : public testing_support::EngineFixture {};
+class SceneBudgetTest : public testing_support::GameFixture {};
 
 // The busiest first frame, with the level's objects, the two mutants (a torso and nine piece meshes
 // each) and the arena's ten cubes with their labels, within 150 draws: copies of one mesh that look

@@ -10,13 +10,13 @@
 #include "game/mutant/EnemyMutant.h"
 #include "game/mutant/MutantAnimal.h"
 #include "game/publisher/Publisher.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class GameSceneMutantsTest : public testing_support::EngineFixture {};
+class GameSceneMutantsTest : public testing_support::GameFixture {};
 
 TEST_F(GameSceneMutantsTest, ThePlayersMutantRestsAtTheStartAndTheEnemyWaitsOnTheArena) {
     Publisher::SetClient(std::make_unique<AnalyticsClient>());

@@ -18,13 +18,13 @@
 #include "game/runtime/utils/ParticleUtilities.h"
 #include "game/ui/RequestText.h"
 #include "game/ui/RequestTextManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class GameScenePoolsTest : public testing_support::EngineFixture {
+class GameScenePoolsTest : public testing_support::GameFixture {
 protected:
     GameScenePoolsTest() {
         Publisher::SetClient(std::make_unique<AnalyticsClient>());

@@ -15,14 +15,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 using content::MutantLooks;
 
 namespace {
 
-class MutantLooksTest : public testing_support::EngineFixture {};
+class MutantLooksTest : public testing_support::GameFixture {};
 
 TEST_F(MutantLooksTest, ShowingAnAnimalHidesEveryOtherAnimalsPiecesAndTheStumpCaps) {
     GameObject* mutant = nullptr;

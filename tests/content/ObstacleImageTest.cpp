@@ -16,7 +16,7 @@
 #include "engine/ui/UI.h"
 #include "game/hazards/Obstacle.h"
 #include "game/publisher/Publisher.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 
@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kWidth = 225, kHeight = 400;
 
-class ObstacleImageTest : public testing_support::EngineFixture {
+class ObstacleImageTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         PlatformOptions o;

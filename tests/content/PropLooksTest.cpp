@@ -12,14 +12,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/WorldText.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 using content::PropLooks;
 
 namespace {
 
-class PropLooksTest : public testing_support::EngineFixture {
+class PropLooksTest : public testing_support::GameFixture {
 protected:
     // The triggers under `root`, by the name of the object that carries each.
     static std::vector<std::string> TriggersUnder(Transform* root) {

@@ -8,13 +8,13 @@
 #include "engine/core/Resources.h"
 #include "game/levels/GameInfo.h"
 #include "game/runtime/utils/FileUtils.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class ShippedLevelsTest : public testing_support::EngineFixture {
+class ShippedLevelsTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         Resources::SetRoot(std::filesystem::path(CHIMERA_ASSETS_DIR) / "Resources");

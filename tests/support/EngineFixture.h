@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Core.h"
-#include "engine/platform/Frame.h"
+#include "engine/core/Frame.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
 #include "tests/support/OffscreenFixture.h"
 
-#include "engine/platform/Frame.h"
+#include "engine/core/Frame.h"
 
 namespace testing_support {
 

@@ -31,6 +31,7 @@ TEST_F(AssertTest, MisusesOfTheEngineAssert) {
     EXPECT_DEATH(GameObject::Create("x")->SetLayer(32), "a layer index outside 0..31");
     EXPECT_DEATH(Layers::Define(-1, "Nowhere"), "a layer index outside 0..31");
     EXPECT_DEATH(*Weak<GameObject>(), "dereferencing an empty or destroyed weak handle");
+    EXPECT_DEATH(Weak<GameObject>()->Name(), "dereferencing an empty or destroyed weak handle");
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "engine/core/Core.h"
 #include "engine/tween/Tweens.h"
 #include "game/camera/CameraManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 using Place = CameraManager::Positions;
@@ -14,7 +14,7 @@ namespace {
 
 float Distance(Vector3 a, Vector3 b) { return glm::length(a - b); }
 
-class CameraManagerTest : public testing_support::EngineFixture {
+class CameraManagerTest : public testing_support::GameFixture {
 protected:
     CameraManagerTest() {
         engine->AddModule<TweenModule>();

@@ -13,7 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "game/camera/CameraRigManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 using Offsets = CameraRigManager::Offsets;
@@ -36,7 +36,7 @@ std::shared_ptr<const NoiseProfile> Profile(const char* name) {
     return p;
 }
 
-class CameraRigManagerTest : public testing_support::EngineFixture {
+class CameraRigManagerTest : public testing_support::GameFixture {
 protected:
     CameraRigManagerTest() {
         engine->AddModule<TweenModule>();

@@ -23,7 +23,6 @@ FlowFixture::FlowFixture() {
     std::filesystem::create_directory_symlink(engine::DefaultResourcesRoot() / "Models", root / "Models");
     engine::Resources::SetRoot(root);
     Publisher::SetClient(std::make_unique<RecordingClient>(calls));
-    GameManager::gameStatus = GameManager::GameStatus::Menu;
 }
 
 FlowFixture::~FlowFixture() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/publisher/AnalyticsClient.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace testing_support {
 
@@ -27,7 +27,7 @@ private:
     std::shared_ptr<std::vector<std::string>> _calls;
 };
 
-class FlowFixture : public EngineFixture {
+class FlowFixture : public GameFixture {
 protected:
     FlowFixture();
     ~FlowFixture() override;

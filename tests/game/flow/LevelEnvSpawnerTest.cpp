@@ -13,7 +13,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelEnvSpawner.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 
@@ -23,7 +23,7 @@ const Color kAuthored(0.2f, 0.3f, 0.4f, 1.0f);
 const Color kTint(0.9f, 0.7f, 0.5f, 1.0f);
 const Color kFog(0.6f, 0.5f, 0.4f, 1.0f);
 
-class LevelEnvSpawnerTest : public testing_support::EngineFixture {
+class LevelEnvSpawnerTest : public testing_support::GameFixture {
 protected:
     struct Backdrop {
         GameObject* root;

@@ -29,7 +29,7 @@
 #include "game/runtime/Poolable.h"
 #include "game/runtime/Pooler.h"
 #include "game/runtime/PoolerHandler.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 
@@ -52,7 +52,7 @@ bool IsLoosePiece(const GameObject& go) {
     return n.size() > 6 && n.compare(n.size() - 6, 6, " Piece") == 0;
 }
 
-class CutAndHealTest : public testing_support::EngineFixture {
+class CutAndHealTest : public testing_support::GameFixture {
 protected:
     void Build(bool enemy = false) {
         LoadScene([&, enemy] {

@@ -8,7 +8,7 @@
 #include "game/hazards/Blade.h"
 #include "game/hazards/RotatingObstacle.h"
 #include "game/hazards/SwingingObstacle.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 
@@ -22,7 +22,7 @@ float Fold(float degrees) {
     return a;
 }
 
-class ObstacleMotionTest : public testing_support::EngineFixture {
+class ObstacleMotionTest : public testing_support::GameFixture {
 protected:
     // An obstacle object with the trigger volume every obstacle needs.
     template <class T> T* Make(const char* name, Vector3 euler = Vector3(0.0f)) {

@@ -7,11 +7,11 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/mutant/Mutant.h"
 #include "game/mutant/MutantAnimal.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace mutant_test {
 
-class MutantFixture : public testing_support::EngineFixture {
+class MutantFixture : public testing_support::GameFixture {
 protected:
     /// Loads a scene with a floor and the player's mutant built from its template, started.
     Mutant& LoadMutant();

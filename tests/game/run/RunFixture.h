@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "game/run/Shuffler.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 class Bed;
 class Mutant;
 
 namespace run_test {
 
-class RunFixture : public testing_support::EngineFixture {
+class RunFixture : public testing_support::GameFixture {
 public:
     RunFixture();
     ~RunFixture() override;

@@ -68,4 +68,15 @@ TEST_F(SingletonTest, AfterQuittingInstanceAnswersNoneAndCreatesNothing) {
     EXPECT_EQ(engine->scene->ObjectCount(), 0u);
 }
 
+TEST_F(SingletonTest, ANewEngineIsANewRunThatAnswersAgain) {
+    LoadScene([] {});
+    engine->quitRequested = true;
+    ASSERT_EQ(LerpManager::Instance(), nullptr);
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    LoadScene([] {});
+    EXPECT_NE(LerpManager::Instance(), nullptr);
+    EXPECT_FALSE(LerpManager::applicationIsQuitting);
+}
+
 } // namespace

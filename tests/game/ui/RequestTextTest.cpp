@@ -11,13 +11,13 @@
 #include "game/ui/RequestText.h"
 #include "game/ui/RequestTextManager.h"
 #include "game/ui/UIManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class RequestTextTest : public testing_support::EngineFixture {
+class RequestTextTest : public testing_support::GameFixture {
 protected:
     RequestTextTest() {
         Publisher::SetClient(std::make_unique<AnalyticsClient>());

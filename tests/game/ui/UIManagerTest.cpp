@@ -10,13 +10,13 @@
 #include "game/publisher/Publisher.h"
 #include "game/ui/DebugEndKeys.h"
 #include "game/ui/UIManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class UIManagerTest : public testing_support::EngineFixture {
+class UIManagerTest : public testing_support::GameFixture {
 protected:
     UIManagerTest() {
         Publisher::SetClient(std::make_unique<AnalyticsClient>());
@@ -40,8 +40,6 @@ protected:
     Vector2 CentreOf(const std::string& name) const {
         return Find(name)->GetComponent<UINode>()->ScreenRect().Center();
     }
-
-    ~UIManagerTest() override { DebugEndKeys::enabled = false; }
 
     UIManager* ui = nullptr;
 };

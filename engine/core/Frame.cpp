@@ -1,4 +1,4 @@
-#include "engine/platform/Frame.h"
+#include "engine/core/Frame.h"
 
 #include <algorithm>
 #include <vector>
