@@ -27,18 +27,6 @@ using VornTemplate::Utils::ParticleUtilities;
 
 namespace {
 
-const char* PartName(Parts part) {
-    switch (part) {
-    case Parts::Arms:
-        return "Arms";
-    case Parts::Head:
-        return "Head";
-    case Parts::Legs:
-        return "Legs";
-    }
-    return "";
-}
-
 std::string Amount(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
@@ -69,7 +57,7 @@ void MutantFightHelper::RemoveFromPlayableList(Parts part) {
     bool cut = false;
     for (BoneRigidInfo* bone : _mutant->GetBoneRigidInfos(part)) cut |= bone->IsCut();
     if (!cut) return;
-    const std::string name = PartName(part);
+    const std::string name(engine::EnumName(part));
     std::erase_if(playableAnimNames, [&](const std::string& anim) { return anim.find(name) != std::string::npos; });
 }
 
@@ -156,8 +144,10 @@ void MutantFightHelper::Damage(float amount) {
 
 void MutantFightHelper::FinalHit() {
     const std::string picked = ListExtensions::GetRandomElementOrDefault(playableAnimNames);
+    // With no attack left there is no clip to land the blow: the uppercut always has one.
+    const bool uppercut = picked.empty() || picked.find("Arms") != std::string::npos;
     if (Animator* animator = _mutant->BodyAnimator())
-        animator->CrossFade(picked.find("Arms") != std::string::npos ? "Uppercut" : picked, crossFadeDuration, 0);
+        animator->CrossFade(uppercut ? "Uppercut" : picked, crossFadeDuration, 0);
     _canFinalPunch = true;
 }
 

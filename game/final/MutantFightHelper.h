@@ -53,7 +53,8 @@ public:
     /// The impact of an attack clip: `part` strikes (a Parts value) from `side` (a PartDirection
     /// value written as a float).
     void DealDamage(int part, float side);
-    /// Plays the finishing move: "Uppercut" for an arm attack, else the picked attack.
+    /// Plays the finishing move: "Uppercut" for an arm attack or when no attack is left, else the
+    /// picked attack.
     void FinalHit();
     /// The uppercut clip's impact: the arena launches the enemy.
     void Uppercut();

@@ -168,8 +168,6 @@ void Gate::InjectSyringes(const std::vector<Syringe*>& syringes, std::function<v
 }
 
 void Gate::Fade() {
-    if (auto* own = GetComponent<engine::Renderer>(); own && transparentGateMat)
-        own->SetSharedMaterial(transparentGateMat);
     auto fadeMaterial = [this](engine::Renderer& r, const std::shared_ptr<engine::Material>& m) {
         std::weak_ptr<engine::Material> weak = m;
         engine::Tween t = engine::Tweens::ColorTo(

@@ -6,7 +6,6 @@
 // the gate's root; everything else of the gate lies under that root.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,10 +15,6 @@
 #include "engine/tween/Sequence.h"
 #include "game/levels/InjectionOption.h"
 #include "game/runtime/EaseSelection.h"
-
-namespace engine {
-class Material;
-}
 
 class Syringe;
 
@@ -38,8 +33,6 @@ public:
     bool usePartText = false;
     /// Alpha given to the picture, 0..1.
     float iconAlpha = 0.65f;
-    /// The material the gate's own renderer takes when it fades.
-    std::shared_ptr<engine::Material> transparentGateMat;
     /// Seconds of the fade.
     float transparentDuration = 0.0f;
     /// The fade divides every colour's alpha by this.
@@ -59,7 +52,8 @@ public:
     /// Plays every syringe at once; the last one changes the part (`injectStartedCallback`), lets the
     /// run continue, and fades the gate waitBeforeTransparent after it ends.
     void InjectSyringes(const std::vector<Syringe*>& syringes, std::function<void()> injectStartedCallback);
-    /// Turns the gate see-through.
+    /// Turns the gate see-through: every material and caption under the gate's root fades to a
+    /// fadeDivider-th of its alpha, which the renderer then draws blended; no material is swapped.
     void Fade();
     /// The gate has reacted (injected or shaken).
     bool Collided() const { return _collided; }

@@ -214,6 +214,8 @@ void Shuffler::PrepareToInject() {
 }
 
 void Shuffler::Continue() {
+    // After the hand-over the rig stays stopped and the camera belongs to the arena.
+    if (mutantStatus == MutantStatus::ToFinal) return;
     engine::Weak<Shuffler> self(this);
     SlowDownTween(false, nullptr, waitBeforeCamReturn).OnComplete([self] {
         if (Shuffler* s = self.Get()) s->SetMutantStatus(s->_beforeGateStatus);

@@ -78,7 +78,7 @@ public:
     /// the thrower status to return to (the one flown to when met in flight).
     void PrepareToInject();
     /// Speeds the rig up again, brings the camera back after waitBeforeCamReturn, and restores the
-    /// remembered status when the speed is back.
+    /// remembered status when the speed is back; nothing once the mutant is handed to the arena.
     void Continue();
     /// Ends the run: stops the rig over 0.25 s, sets ToFinal (taps are ignored from then on) and, at
     /// once or one frame after a jump in flight lands, has the thrower nearer to the mutant's hips

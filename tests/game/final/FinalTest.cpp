@@ -117,6 +117,19 @@ TEST_P(FinalWinTest, TheLaunchedEnemyAtRestWinsOnlyWhilePlayingAndOnce) {
     }
 }
 
+// Edited data can leave the player's fighter without an attack when the enemy falls: the finishing
+// move is then the uppercut, so the enemy is still launched and the attempt ends.
+TEST_F(FinalTest, AFighterWithNoAttackLeftFinishesWithTheUppercut) {
+    ASSERT_TRUE(EnterAndFight());
+    Player().defaultAttackPower = 500.0f;
+    Player().CalculatePlayableAnims();
+    Player().DealDamage(static_cast<int>(Parts::Head), 0.0f);
+    ASSERT_TRUE(Enemy().isDead());
+    Player().playableAnimNames.clear();
+    ASSERT_TRUE(StepUntil([&] { return Arena().FinalPunched(); }, 6.0f));
+    EXPECT_TRUE(StepUntil([&] { return GameManager::gameStatus == GameManager::GameStatus::Success; }, 12.0f));
+}
+
 INSTANTIATE_TEST_SUITE_P(PlayingOrFailed, FinalWinTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
     return info.param ? "AlreadyFailed" : "Playing";
 });

@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
+#include "tests/support/LevelJson.h"
 
 namespace testing_support {
 
@@ -32,18 +33,7 @@ FlowFixture::~FlowFixture() {
     std::filesystem::remove_all(root, ec);
 }
 
-nlohmann::json FlowFixture::EmptyLevel(float length) {
-    return {{"backgroundEnv", "None"},
-            {"skyboxMat", "Skies/ClearDay"},
-            {"fogColor", {0.7, 0.8, 0.9, 1}},
-            {"envMatColor", {1, 1, 1, 1}},
-            {"enemyMutantSpeedMultiplier", 1},
-            {"enemyMutantPowerMultiplier", 1},
-            {"lengthOfThePath", length},
-            {"gateObjects", nlohmann::json::array()},
-            {"healPickupObjects", nlohmann::json::array()},
-            {"obstacleObjects", nlohmann::json::array()}};
-}
+nlohmann::json FlowFixture::EmptyLevel(float length) { return EmptyLevelJson(length); }
 
 void FlowFixture::WriteText(const std::string& relative, const std::string& text) {
     std::filesystem::create_directories((root / relative).parent_path());

@@ -5,9 +5,11 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/levels/LevelCheck.h"
+#include "tests/support/LevelJson.h"
 
 using nlohmann::json;
 
@@ -22,16 +24,9 @@ json Gate(const char* lane, const char* type, const char* animal, const char* se
 }
 
 json Level(json gates) {
-    return {{"backgroundEnv", "None"},
-            {"skyboxMat", "Skies/ClearDay"},
-            {"fogColor", {0.7, 0.8, 0.9, 1}},
-            {"envMatColor", {1, 1, 1, 1}},
-            {"enemyMutantSpeedMultiplier", 1},
-            {"enemyMutantPowerMultiplier", 1},
-            {"lengthOfThePath", 60},
-            {"gateObjects", gates},
-            {"healPickupObjects", json::array()},
-            {"obstacleObjects", json::array()}};
+    json level = testing_support::EmptyLevelJson(60);
+    level["gateObjects"] = std::move(gates);
+    return level;
 }
 
 std::vector<std::string> Lines(const json& level) {

@@ -245,16 +245,21 @@ TEST_F(ShufflerTest, WithBothLegsCutTheMutantStandsNoLegsYOffsetUnderThePointAnd
     }
 }
 
-// A gate's injection still running when the rig reaches the arena: its Continue completes after the
-// hand-over and must not hand the mutant back to a thrower, or a tap would throw it out of the arena.
+// A gate's injection still running when the rig reaches the arena: its Continue comes after the
+// hand-over and must neither hand the mutant back to a thrower (a tap would throw it out of the
+// arena) nor drive the rig on past the road's end.
 TEST_F(ShufflerTest, AnInjectionEndingAfterTheHandOverLeavesTheMutantToTheArena) {
+    auto* follower = Run().GetComponent<PathFollower>();
+    follower->speed = 5.0f;
     Run().PrepareToInject();
     GameObject* point = GameObject::Create("Standing Point");
     point->transform().SetPosition(Body().transform().Position() + Vector3(0.0f, 0.0f, 6.0f));
     Run().ToFinal(point->transform(), [] {});
+    Step(static_cast<int>(0.25f * 60.0f) + 1); // the rig has come to its stop
     Run().Continue();
     Step(static_cast<int>((Run().slowDownDuration + Run().waitBeforeCamReturn) * 60.0f) + 10);
     EXPECT_EQ(Run().mutantStatus, Status::ToFinal);
+    EXPECT_FLOAT_EQ(follower->speed, 0.0f);
     TapNow();
     EXPECT_EQ(TimeOf("throw Left"), -1.0);
 }
