@@ -5,6 +5,7 @@
 #include "engine/ui/UI.h"
 #include "game/final/HealthBar.h"
 #include "game/ui/DebugEndKeys.h"
+#include "game/ui/HidesAtHandOver.h"
 #include "game/ui/HidesOnShow.h"
 #include "game/ui/UIManager.h"
 
@@ -96,7 +97,8 @@ HealthBar* FightBar(const std::string& name, Transform* parent, const std::strin
 }
 
 // A dimmed backdrop (light enough for the confetti behind it) with a title card, for the end panels.
-void EndCard(Transform* panel, const std::string& title, const std::string& subtitle, Color accent, float dimAlpha) {
+// Returns the line under the title, which the attempt's end rewrites.
+UIText* EndCard(Transform* panel, const std::string& title, const std::string& subtitle, Color accent, float dimAlpha) {
     auto* dim = Stretch("Dim", panel)->gameObject().AddComponent<UIImage>();
     dim->color = Color(kInk.r, kInk.g, kInk.b, dimAlpha);
     UINode* card = Node("Card", panel, {0.5f, 0.5f}, {900, 420}, {0, 260});
@@ -105,7 +107,7 @@ void EndCard(Transform* panel, const std::string& title, const std::string& subt
     cardImage->cornerRadius = 60.0f;
     cardImage->raycastTarget = false;
     Label("Title", &card->transform(), title, 130.0f, {0.5f, 0.5f}, {0, 50});
-    Label("Sub", &card->transform(), subtitle, 68.0f, {0.5f, 0.5f}, {0, -110});
+    return Label("Sub", &card->transform(), subtitle, 68.0f, {0.5f, 0.5f}, {0, -110});
 }
 
 ParticleSystem* Confetti(Transform* parent) {
@@ -177,6 +179,7 @@ Screens BuildScreens(Transform* confettiParent) {
     // Play: out of the way of the road.
     GameObject* game = Panel("GamePanel", root);
     UIText* runHint = Label("Hint", &game->transform(), "TAP!", 72.0f, {0.5f, 0.0f}, {0, 160});
+    runHint->gameObject().AddComponent<HidesAtHandOver>();
 
     // The fight's own screen, opened by the arena.
     GameObject* fight = Panel("FightScreen", root);
@@ -193,13 +196,14 @@ Screens BuildScreens(Transform* confettiParent) {
     fight->AddComponent<HidesOnShow>()->replaced = {&runHint->gameObject()};
 
     GameObject* fail = Panel("FailPanel", root);
-    EndCard(&fail->transform(), "OOPS!", "level failed", kRetry, 0.55f);
-    Button("RestartButton", &fail->transform(), "TRY AGAIN", kRetry, {0, 420})->AddListener([manager] {
+    ui->failReasonText = EndCard(&fail->transform(), "OOPS!", "level failed", kRetry, 0.55f);
+    // Green, not the card's orange, so that the way on stands out.
+    Button("RestartButton", &fail->transform(), "TRY AGAIN", kGo, {0, 420})->AddListener([manager] {
         if (UIManager* m = manager.Get()) m->RestartLevelButton();
     });
 
     GameObject* success = Panel("SuccessPanel", root);
-    EndCard(&success->transform(), "AWESOME!", "level complete", kNext, 0.2f);
+    ui->resultText = EndCard(&success->transform(), "AWESOME!", "level complete", kNext, 0.2f);
     Button("NextButton", &success->transform(), "NEXT LEVEL", kGo, {0, 420})->AddListener([manager] {
         if (UIManager* m = manager.Get()) m->NextLevelButton();
     });

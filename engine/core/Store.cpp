@@ -112,10 +112,20 @@ void StoreState::SetInts(const std::vector<std::pair<std::string, std::int32_t>>
     _backend->Save(_values);
 }
 
+void StoreState::Move(const std::string& from, const std::string& to) {
+    auto it = _values.find(from);
+    if (it == _values.end()) return;
+    const std::int32_t value = it->second;
+    _values.erase(it);
+    _values[to] = value;
+    _backend->Save(_values);
+}
+
 std::int32_t Store::GetInt(const std::string& key, std::int32_t fallback) {
     return Engine::Current().store.GetInt(key, fallback);
 }
 void Store::SetInt(const std::string& key, std::int32_t value) { Engine::Current().store.SetInt(key, value); }
+void Store::Move(const std::string& from, const std::string& to) { Engine::Current().store.Move(from, to); }
 void Store::SetInts(const std::vector<std::pair<std::string, std::int32_t>>& values) {
     Engine::Current().store.SetInts(values);
 }

@@ -55,6 +55,7 @@ public:
     std::int32_t GetInt(const std::string& key, std::int32_t fallback) const;
     void SetInt(const std::string& key, std::int32_t value);
     void SetInts(const std::vector<std::pair<std::string, std::int32_t>>& values);
+    void Move(const std::string& from, const std::string& to);
     bool HasKey(const std::string& key) const { return _values.count(key) != 0; }
     StoreBackend& Backend() { return *_backend; }
 
@@ -72,6 +73,9 @@ public:
     static void SetInt(const std::string& key, std::int32_t value);
     /// Writes several values in one save, so that they are kept together or not at all (later pairs win).
     static void SetInts(const std::vector<std::pair<std::string, std::int32_t>>& values);
+    /// Moves the value under `from` to `to` in one save: it is kept, under its new key (nothing
+    /// when `from` holds none).
+    static void Move(const std::string& from, const std::string& to);
     static bool HasKey(const std::string& key);
 };
 

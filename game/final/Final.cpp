@@ -23,6 +23,7 @@
 #include "game/camera/CameraRigManager.h"
 #include "game/final/MutantFightHelper.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelBest.h"
 #include "game/mutant/Mutant.h"
 #include "game/run/Shuffler.h"
 #include "game/runtime/GameTrace.h"
@@ -117,6 +118,8 @@ void Final::TriggerFight() {
     Mutant* player = run ? run->PlayerMutant() : nullptr;
     GameTrace::Write("arena");
     if (!player || !player->CanFight()) {
+        GameTrace::Write("fail-reason", "parts");
+        UIManager::ShowFailReason("every part was cut");
         GameManager::Fail(0.0f);
         return;
     }
@@ -175,9 +178,36 @@ void Final::Update() {
     if (_finalPunched && !_successCalled && GameManager::gameStatus == GameManager::GameStatus::Play &&
         glm::length(_enemyMutant->Hips()->Velocity()) < lowerThanMagnitudeToSuccess) {
         _successCalled = true;
-        GameTrace::Write("rest", CubeUnder(_enemyMutant->Hips()->Position()));
+        const std::string cube = CubeUnder(_enemyMutant->Hips()->Position());
+        GameTrace::Write("rest", cube);
+        Rested(cube);
         GameManager::Success(0.0f);
     }
+}
+
+int Final::MultiplierOf(const std::string& cube) const {
+    if (cube == "short") return 0;
+    if (cube == "beyond") return howManyMultiplier;
+    return std::stoi(cube.substr(1));
+}
+
+void Final::Rested(const std::string& cube) {
+    const int multiplier = MultiplierOf(cube);
+    const std::int32_t level = GameManager::CurrentLevelCount();
+    const LevelBest::Outcome best = LevelBest::Record(level, multiplier, howManyMultiplier);
+    GameTrace::Write("best",
+                     std::to_string(level) + " " + std::to_string(multiplier) + " " + (best.isNew ? "new" : "kept"));
+    std::string line = multiplier > 0 ? CubeLabel(static_cast<size_t>(multiplier)) : std::string("no cube");
+    line += best.isNew ? "   NEW BEST!" : "   best " + CubeLabel(static_cast<size_t>(best.best));
+    UIManager::ShowResult(line);
+    // The cube the enemy lies on calls out its multiplier, in its colour, over it.
+    if (multiplier < 1 || cube == "beyond") return;
+    const size_t index = static_cast<size_t>(multiplier - 1);
+    Color color = colors[index % colors.size()];
+    Vector3 top = _cubes[index]->transform().Position();
+    top.y += _cubes[index]->transform().LossyScale().y;
+    RequestTextManager::CreateText(CubeLabel(index + 1) + "!", color, 0.4f, 1.4f, 190.0f,
+                                   RequestTextManager::PlayYOver(top), true, true);
 }
 
 void Final::ToPunch() {

@@ -85,6 +85,11 @@ private:
     void LayOutCubes();
     void Arrived();
     void StartFight();
+    /// The enemy lies still on `cube` (CubeUnder's label): the best is recorded, the result shown
+    /// and the cube calls out its multiplier.
+    void Rested(const std::string& cube);
+    /// The multiplier a rest on `cube` reaches: 0 short of the cubes, the last one's beyond them.
+    int MultiplierOf(const std::string& cube) const;
     static void SetTargetNCalculateAnims(Mutant& fighter, Mutant& opponent);
 
     engine::VirtualCamera* _punchCam = nullptr;

@@ -20,6 +20,7 @@
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/extensions/ListExtensions.h"
 #include "game/runtime/utils/ParticleUtilities.h"
+#include "game/ui/UIManager.h"
 
 using namespace engine;
 using VornTemplate::Extensions::ListExtensions;
@@ -136,6 +137,8 @@ void MutantFightHelper::Damage(float amount) {
         } else {
             if (animator) animator->SetEnabled(false);
             _mutant->SetRagdollActiveness(true);
+            GameTrace::Write("fail-reason", "knocked-out");
+            UIManager::ShowFailReason("knocked out in the fight");
             GameManager::Fail(0.5f);
         }
     }

@@ -5,9 +5,12 @@
 #include "engine/core/DataError.h"
 #include "engine/core/DataReader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UINode.h"
 #include "engine/ui/UIText.h"
 #include "game/runtime/Pooler.h"
@@ -89,6 +92,14 @@ void RequestTextManager::CloseAllReqTexts() {
     listed.swap(m._requestTexts);
     for (const engine::Weak<RequestText>& w : listed)
         if (RequestText* widget = w.Get()) widget->Close(nullptr, false);
+}
+
+float RequestTextManager::PlayYOver(engine::Vector3 world) {
+    engine::Camera* camera = engine::Camera::Main();
+    const engine::Canvas* canvas = Manager().GetComponentInParent<engine::Canvas>();
+    if (!camera || !canvas || canvas->ScaleFactor() <= 0.0f) return 0.0f;
+    const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    return (screen.y - static_cast<float>(engine::Screen::Height()) * 0.5f) / canvas->ScaleFactor();
 }
 
 engine::Color RequestTextManager::GetMutantAnimalColor(MutantAnimals mutantAnimals) {

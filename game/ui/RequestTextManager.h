@@ -43,6 +43,9 @@ public:
     static void CloseAllReqTexts();
     /// Closes the first listed widget showing exactly `text` and takes it off the list.
     static void CloseSpecificText(const std::string& text, bool instant);
+    /// The playY that centres a text over `world` as the main camera sees it (0, the middle, without
+    /// a camera or a canvas).
+    static float PlayYOver(engine::Vector3 world);
     /// The colour row of `mutantAnimals`; an animal without a row is a set-up error.
     static engine::Color GetMutantAnimalColor(MutantAnimals mutantAnimals);
 

@@ -83,6 +83,16 @@ void UIManager::Success() {
 
 void UIManager::Fail() { ShowPanel(failPanel); }
 
+void UIManager::ShowFailReason(const std::string& line) {
+    if (UIManager* ui = Instance.Get())
+        if (UIText* text = ui->failReasonText.Get()) text->text = line;
+}
+
+void UIManager::ShowResult(const std::string& line) {
+    if (UIManager* ui = Instance.Get())
+        if (UIText* text = ui->resultText.Get()) text->text = line;
+}
+
 void UIManager::ShowPanel(const Weak<GameObject>& panel) {
     HideAllPanel();
     if (GameObject* p = panel.Get()) p->SetActive(true);

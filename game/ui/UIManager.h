@@ -36,6 +36,10 @@ public:
     engine::Weak<engine::GameObject> failPanel;
     engine::Weak<engine::GameObject> successPanel;
     engine::Weak<engine::ParticleSystem> confetti;
+    /// The line under the fail panel's title that says why the attempt failed (optional).
+    engine::Weak<engine::UIText> failReasonText;
+    /// The line under the success panel's title with the multiplier reached and the best (optional).
+    engine::Weak<engine::UIText> resultText;
 
     /// The menu panel of the loaded scene is up and the game waits in its menu, after at least one
     /// frame: PLAY can be pressed. Scripted attempts press it at this first moment, so that a replay
@@ -49,6 +53,11 @@ public:
     void StartGameButton();
     void RestartLevelButton();
     void NextLevelButton();
+
+    /// Writes why the attempt failed under the fail panel's title.
+    static void ShowFailReason(const std::string& line);
+    /// Writes the attempt's result under the success panel's title.
+    static void ShowResult(const std::string& line);
 
     /// Activates or deactivates the first interface element of that name below the manager.
     static void OpenClose(const std::string& name, bool status, bool updateChildsList = false);

@@ -12,6 +12,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldText.h"
+#include "engine/ui/UIText.h"
+#include "game/mutant/BoneRigidInfo.h"
+#include "game/ui/UIManager.h"
 #include "tests/game/final/FinalFixture.h"
 
 using namespace engine;
@@ -114,7 +117,59 @@ TEST_P(FinalWinTest, TheLaunchedEnemyAtRestWinsOnlyWhilePlayingAndOnce) {
         EXPECT_EQ(successes, 1);
         EXPECT_GE(TimeOf("rest"), TimeOf("launch"));
         EXPECT_EQ(Store::GetInt("next_level", 1), levelBefore + 1);
+        // The first win of the level is its best, and the result line says so.
+        EXPECT_GE(TimeOf("best " + std::to_string(levelBefore)), TimeOf("rest"));
+        EXPECT_NE(UIManager::Instance->resultText->text.find("NEW BEST!"), std::string::npos);
     }
+}
+
+// Each way to fail says why, in the trace and under the fail panel's title.
+TEST_F(FinalTest, AFailSaysWhy) {
+    struct Case {
+        const char* name;
+        void (*fail)(FinalFixture&);
+        const char* trace;
+        const char* line;
+    } cases[] = {
+        {"every part cut before the arena",
+         [](FinalFixture& f) {
+             for (Parts part : {Parts::Arms, Parts::Head, Parts::Legs}) f.Body().GetBoneRigidInfos(part)[0]->Cut(true);
+             f.Arena().TriggerFight();
+         },
+         "fail-reason parts", "every part was cut"},
+        {"knocked out in the fight",
+         [](FinalFixture& f) {
+             f.StartBoth();
+             f.Enemy().defaultAttackPower = 500.0f;
+             f.Enemy().CalculatePlayableAnims();
+             f.Enemy().DealDamage(static_cast<int>(Parts::Head), 0.0f);
+         },
+         "fail-reason knocked-out", "knocked out in the fight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadScene([] { content::BuildGameScene(); }, content::gameSceneName);
+        Step(3);
+        GameManager::instance->StartGame();
+        trace.clear();
+        c.fail(*this);
+        ASSERT_TRUE(StepUntil([] { return GameManager::gameStatus == GameManager::GameStatus::Fail; }, 2.0f));
+        EXPECT_GE(TimeOf(c.trace), 0.0);
+        EXPECT_EQ(UIManager::Instance->failReasonText->text, c.line);
+    }
+}
+
+// Taps toss nothing once the mutant is handed to the arena: the run's "TAP!" goes at that moment,
+// before the fight's own prompt shows.
+TEST_F(FinalTest, TheRunsTapPromptGoesAtTheHandOver) {
+    UIManager::Instance->gamePanel->SetActive(true); // as PLAY shows it
+    GameObject& hint = UIManager::Instance->gamePanel->transform().Find("Hint")->gameObject();
+    Step(1);
+    ASSERT_TRUE(hint.ActiveInHierarchy());
+    Arena().TriggerFight();
+    Step(1);
+    EXPECT_FALSE(hint.ActiveInHierarchy());
+    EXPECT_EQ(TimeOf("fight"), -1.0);
 }
 
 // Edited data can leave the player's fighter without an attack when the enemy falls: the finishing
