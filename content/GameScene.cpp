@@ -30,6 +30,7 @@
 #include "game/run/DoubleGate.h"
 #include "game/run/Gate.h"
 #include "game/run/GateInside.h"
+#include "game/run/PartCaption.h"
 #include "game/run/Shuffler.h"
 #include "game/run/Syringe.h"
 
@@ -110,7 +111,12 @@ ObjectTemplate GateTemplate() {
         GameObject* logic = GameObject::Create("GateLogic", &root->transform());
         auto* gate = logic->AddComponent<Gate>();
         gate->usePartText = false;
-        gate->SetFirstGateOptions(MakeSide(&root->transform(), "", 0.0f));
+        // The picture shows the part; the caption under it names it too, written by a caption of
+        // its own since a gate of pictures has none.
+        Gate::GateOptions side = MakeSide(&root->transform(), "", 0.0f);
+        side.partText->gameObject().AddComponent<PartCaption>()->gate = gate;
+        side.partText = nullptr;
+        gate->SetFirstGateOptions(side);
         PropLooks::Gate(&root->transform());
         GateTimings(*gate);
         ArchSyringes(&root->transform(), "");

@@ -22,6 +22,12 @@
 using VornTemplate::Extensions::ColorExtensions;
 using VornTemplate::Extensions::TweenExtensions;
 
+std::string Gate::CaptionOf(Parts part) {
+    std::string caption(engine::EnumName(part));
+    for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return caption;
+}
+
 std::string Gate::SpritePath(InjectionOption option) {
     return "GateSprites/" + std::string(engine::EnumName(option.mutantAnimal())) + "_" +
            std::string(engine::EnumName(option.part()));
@@ -61,11 +67,7 @@ void Gate::SetSprite(GateOptions& gateOption, InjectionOption option) {
         if (gateOption.animalSprite) gateOption.animalSprite->transform().SetLocalScale(engine::Vector3(0.075f));
         return;
     }
-    if (gateOption.partText) {
-        std::string caption(engine::EnumName(option.part()));
-        for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        gateOption.partText->SetText(caption);
-    }
+    if (gateOption.partText) gateOption.partText->SetText(CaptionOf(option.part()));
 }
 
 engine::Transform& Gate::Root() const {

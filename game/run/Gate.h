@@ -71,6 +71,8 @@ public:
     const GateOptions& FirstGateOptions() const { return firstGateOptions; }
     void SetFirstGateOptions(GateOptions options) { firstGateOptions = options; }
 
+    /// The caption that names `part`: "ARMS", "HEAD" or "LEGS".
+    static std::string CaptionOf(Parts part);
     /// The resource path of the picture of `option` ("GateSprites/Shark_Legs") without usePartText.
     static std::string SpritePath(InjectionOption option);
     /// The sheet of animal icons used with usePartText; sprite i is the animal numbered i.

@@ -1,5 +1,6 @@
-// A double gate's caption as the game shows it, read from a real frame of the offscreen renderer:
-// letters on the gate's panel, not a solid box. Skips (with the reason) where no GL context can be made.
+// A gate's caption as the game shows it, read from a real frame of the offscreen renderer: letters
+// on the gate's panel, not a solid box, on a double gate and on a single gate alike. Skips (with the
+// reason) where no GL context can be made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,27 +13,52 @@
 #include "engine/ui/UI.h"
 #include "game/publisher/Publisher.h"
 #include "game/run/DoubleGate.h"
+#include "game/run/PartCaption.h"
 #include "tests/support/OffscreenFixture.h"
 
 using namespace engine;
 
 namespace {
 
-using GateCaptionImageTest = testing_support::OffscreenFixture;
+class GateCaptionImageTest : public testing_support::OffscreenFixture {
+protected:
+    /// The caption of the first gate that `find` gives on the level the store's `storedLevel` plays,
+    /// once the level shows.
+    template <class Find> WorldText* CaptionOnLevel(int storedLevel, Find find) {
+        Publisher::SetClient(std::make_unique<AnalyticsClient>());
+        engine->AddModule<TweenModule>();
+        Store::SetInt("next_levelSc", storedLevel);
+        LoadScene([] { content::BuildGameScene(); }, content::gameSceneName);
+        if (!Frames(90)) return nullptr; // past the opening fade
+        WorldText* caption = nullptr;
+        engine->scene->ForEachActive([&](GameObject& go) {
+            if (!caption) caption = find(go);
+        });
+        return caption;
+    }
+    void ExpectLetters(WorldText* caption);
+};
 
 TEST_F(GateCaptionImageTest, ADoubleGatesCaptionShowsLettersNotABox) {
-    Publisher::SetClient(std::make_unique<AnalyticsClient>());
-    engine->AddModule<TweenModule>();
-    Store::SetInt("next_levelSc", 3); // the first level with a double gate
-    LoadScene([] { content::BuildGameScene(); }, content::gameSceneName);
-    ASSERT_TRUE(Frames(90)); // past the opening fade
-
-    DoubleGate* gate = nullptr;
-    engine->scene->ForEachActive([&](GameObject& go) {
-        if (!gate) gate = go.GetComponent<DoubleGate>();
+    WorldText* caption = CaptionOnLevel(3, [](GameObject& go) -> WorldText* {
+        auto* gate = go.GetComponent<DoubleGate>();
+        return gate ? gate->FirstGateOptions().partText : nullptr;
     });
-    ASSERT_NE(gate, nullptr);
-    WorldText* caption = gate->FirstGateOptions().partText;
+    ExpectLetters(caption);
+}
+
+TEST_F(GateCaptionImageTest, ASingleGateNamesItsPartInLetters) {
+    WorldText* caption = CaptionOnLevel(1, [](GameObject& go) -> WorldText* {
+        return go.GetComponent<PartCaption>() ? go.GetComponent<WorldText>() : nullptr;
+    });
+    ExpectLetters(caption);
+    if (caption) {
+        const std::string& text = caption->Text();
+        EXPECT_TRUE(text == "ARMS" || text == "HEAD" || text == "LEGS") << text;
+    }
+}
+
+void GateCaptionImageTest::ExpectLetters(WorldText* caption) {
     ASSERT_NE(caption, nullptr);
     ASSERT_FALSE(caption->Text().empty());
     // The scene alone (the start screen lies over it), the camera straight in front of the caption,

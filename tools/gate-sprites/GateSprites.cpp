@@ -1,8 +1,8 @@
 // gate-sprites: draws the gate pictures as PNGs with their slicing files.
 //   gate-sprites OUT_DIR
 // Writes OUT_DIR/Head_Icons.png (one head per animal, Rhino, Eagle, Shark, Crab, in a row) and
-// OUT_DIR/<Animal>_<Part>.png for every animal and part: the animal's head on a round badge in its
-// colour, with a small figure whose injected part is painted in that colour.
+// OUT_DIR/<Animal>_<Part>.png for every animal and part: a figure filling the badge with the injected
+// part highlighted, and the animal's head on a small badge of its colour in the corner.
 // Shapes are signed distance fields, so every edge is smooth at any size.
 #include <algorithm>
 #include <cmath>
@@ -141,6 +141,9 @@ const char* kParts[] = {"Arms", "Head", "Legs"};
 
 const vec4 kInk = Rgb(0x2a2238);
 const vec4 kWhite = Rgb(0xffffff);
+// The injected part: a deep plum that keeps a contrast of at least 3 to 1 against the white plate
+// and against every animal's colour (the badge), so arms, head and legs read apart on any gate.
+const vec4 kHighlight = Rgb(0x4a0a3e);
 
 // The animal's head, drawn in the unit square.
 std::vector<Layer> Head(int animal) {
@@ -229,10 +232,10 @@ std::vector<Layer> Badge(vec4 colour) {
             {Circle({0.5f, 0.5f}, 0.425f), Lighter(colour, 0.35f), Darker(colour, 0.9f)}};
 }
 
-// A small figure with the injected part in the animal's colour.
-std::vector<Layer> Figure(int part, vec4 colour) {
+// A figure with the injected part highlighted.
+std::vector<Layer> Figure(int part) {
     vec4 plain = Rgb(0xe9e4f2);
-    auto paint = [&](int p) { return p == part ? colour : plain; };
+    auto paint = [&](int p) { return p == part ? kHighlight : plain; };
     std::vector<Layer> l;
     l.push_back(Solid(Circle({0.5f, 0.5f}, 0.48f), kInk));
     l.push_back(Solid(Circle({0.5f, 0.5f}, 0.43f), kWhite));
@@ -248,6 +251,35 @@ std::vector<Layer> Figure(int part, vec4 colour) {
     for (const Piece& p : pieces) l.push_back(Solid(Grow(p.f, 0.025f), kInk));
     for (const Piece& p : pieces) l.push_back(Solid(p.f, paint(p.part)));
     return l;
+}
+
+// The relative luminance of an sRGB colour (0 black to 1 white), and the contrast ratio of two
+// (1 to 21), as readability guidelines count them.
+float Luminance(vec4 c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float Contrast(vec4 a, vec4 b) {
+    float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The highlight must stand apart from the plate and from every shade of every animal's badge.
+bool HighlightReads() {
+    bool ok = true;
+    auto check = [&](const std::string& what, vec4 against) {
+        float ratio = Contrast(kHighlight, against);
+        if (ratio >= 3.0f) return;
+        std::fprintf(stderr, "gate-sprites: the highlight's contrast against %s is %.2f, below 3\n", what.c_str(),
+                     static_cast<double>(ratio));
+        ok = false;
+    };
+    check("the plate", kWhite);
+    for (const Animal& a : kAnimals) {
+        check(std::string(a.name) + "'s badge (light)", Lighter(a.colour, 0.35f));
+        check(std::string(a.name) + "'s badge (dark)", Darker(a.colour, 0.9f));
+    }
+    return ok;
 }
 
 bool WriteSlicing(const std::filesystem::path& file, const std::vector<std::string>& names) {
@@ -267,6 +299,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gate-sprites OUT_DIR\n");
         return 2;
     }
+    if (!HighlightReads()) return 1;
     std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
     bool ok = true;
@@ -286,8 +319,9 @@ int main(int argc, char** argv) {
             std::string name = std::string(kAnimals[a].name) + "_" + kParts[p];
             Canvas icon(kSize, kSize);
             icon.Draw(Badge(kAnimals[a].colour), 0, {});
-            icon.Draw(Head(a), 0, {{0.08f, 0.06f}, 0.66f});
-            icon.Draw(Figure(p, kAnimals[a].colour), 0, {{0.55f, 0.55f}, 0.43f});
+            icon.Draw(Figure(p), 0, {{0.12f, 0.12f}, 0.86f});
+            icon.Draw(Badge(kAnimals[a].colour), 0, {{0.0f, 0.0f}, 0.44f});
+            icon.Draw(Head(a), 0, {{0.05f, 0.04f}, 0.34f});
             ok = icon.Save(dir / (name + ".png")) && WriteSlicing(dir / (name + ".sprites.json"), {name}) && ok;
         }
     std::printf("gate-sprites: %s the pictures in %s\n", ok ? "wrote" : "failed to write", dir.string().c_str());
