@@ -7,6 +7,7 @@
 #include "game/ui/DebugEndKeys.h"
 #include "game/ui/HidesAtHandOver.h"
 #include "game/ui/HidesOnShow.h"
+#include "game/ui/RunDisplay.h"
 #include "game/ui/UIManager.h"
 
 using namespace engine;
@@ -96,6 +97,42 @@ HealthBar* FightBar(const std::string& name, Transform* parent, const std::strin
     return bar;
 }
 
+// The run's display along the top-left, above the road's horizon where only sky and backdrop lie:
+// the level, a thin bar of the road to the arena, and a column of the body's three parts.
+void RunDisplayOf(Transform* panel) {
+    GameObject* root = &Node("RunDisplay", panel, {0.0f, 1.0f}, {0, 0})->gameObject();
+    // The fight's bars take the top of the screen once the mutant is handed to the arena.
+    root->AddComponent<HidesAtHandOver>();
+    auto* display = root->AddComponent<RunDisplay>();
+    UIText* level = Label("Level", &root->transform(), "LEVEL 1", 60.0f, {0.0f, 1.0f}, {250, -70});
+    level->alignment = TextAlignment::Left;
+    level->GetComponent<UINode>()->sizeDelta = {420, 100};
+    display->levelText = level;
+
+    UINode* bar = Node("Progress", &root->transform(), {0.0f, 1.0f}, {360, 28}, {260, -150});
+    auto* track = bar->gameObject().AddComponent<UIImage>();
+    track->color = Color(kInk.r, kInk.g, kInk.b, 0.55f);
+    track->cornerRadius = 14.0f;
+    track->raycastTarget = false;
+    display->progress = Slider("Fill", &bar->transform(), kGo);
+    display->progress->SetValue(0.0f);
+
+    const Parts order[] = {Parts::Head, Parts::Arms, Parts::Legs};
+    for (size_t i = 0; i < 3; ++i) {
+        UINode* slot = Node(std::string(EnumName(order[i])), &root->transform(), {0.0f, 1.0f}, {150, 150},
+                            {120, -270.0f - 170.0f * static_cast<float>(i)});
+        auto* icon = slot->gameObject().AddComponent<UIImage>();
+        icon->preserveAspect = true;
+        icon->raycastTarget = false;
+        UINode* shadeNode = Stretch("Cut", &slot->transform());
+        auto* shade = shadeNode->gameObject().AddComponent<UIImage>();
+        shade->color = Color(0.18f, 0.18f, 0.24f, 0.72f);
+        shade->raycastTarget = false;
+        shadeNode->gameObject().SetActive(false);
+        display->slots[i] = {order[i], icon, shade};
+    }
+}
+
 // A dimmed backdrop (light enough for the confetti behind it) with a title card, for the end panels.
 // Returns the line under the title, which the attempt's end rewrites.
 UIText* EndCard(Transform* panel, const std::string& title, const std::string& subtitle, Color accent, float dimAlpha) {
@@ -180,6 +217,7 @@ Screens BuildScreens(Transform* confettiParent) {
     GameObject* game = Panel("GamePanel", root);
     UIText* runHint = Label("Hint", &game->transform(), "TAP!", 72.0f, {0.5f, 0.0f}, {0, 160});
     runHint->gameObject().AddComponent<HidesAtHandOver>();
+    RunDisplayOf(&game->transform());
 
     // The fight's own screen, opened by the arena.
     GameObject* fight = Panel("FightScreen", root);
