@@ -127,6 +127,7 @@ void RunDisplayOf(Transform* panel) {
         UINode* shadeNode = Stretch("Cut", &slot->transform());
         auto* shade = shadeNode->gameObject().AddComponent<UIImage>();
         shade->color = Color(0.18f, 0.18f, 0.24f, 0.72f);
+        shade->cornerRadius = 75.0f; // round, as the icon's badge is
         shade->raycastTarget = false;
         shadeNode->gameObject().SetActive(false);
         display->slots[i] = {order[i], icon, shade};

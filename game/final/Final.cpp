@@ -28,6 +28,7 @@
 #include "game/run/Shuffler.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/extensions/QuaternionExtensions.h"
+#include "game/runtime/utils/FileUtils.h"
 #include "game/ui/RequestTextManager.h"
 #include "game/ui/UIManager.h"
 
@@ -193,7 +194,9 @@ int Final::MultiplierOf(const std::string& cube) const {
 
 void Final::Rested(const std::string& cube) {
     const int multiplier = MultiplierOf(cube);
-    const std::int32_t level = GameManager::CurrentLevelCount();
+    // The level file played: past the last one the count goes on but the levels come round again,
+    // and a key a count would grow the store without end.
+    const std::int32_t level = VornTemplate::Utils::FileUtils::CurrentLevelNumber(GameManager::maxLevel);
     const LevelBest::Outcome best = LevelBest::Record(level, multiplier, howManyMultiplier);
     GameTrace::Write("best",
                      std::to_string(level) + " " + std::to_string(multiplier) + " " + (best.isNew ? "new" : "kept"));
