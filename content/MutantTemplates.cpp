@@ -73,6 +73,11 @@ template <class M> M* Assemble(Transform* parent, const char* name) {
     fighter->crossFadeDuration = 0.2f;
     // About eight head or leg blows end a fight; a pure puncher needs four times as many.
     fighter->defaultAttackPower = 13.0f;
+    // A blow reads at phone size: a spark the size of a fist, and its damage rising in gold (the
+    // enemy's blows in red) in figures about a sixth of the fighters' height.
+    fighter->hitVFXScaleMultiplier = 0.6f;
+    fighter->hitNumberFontSize = 4.0f;
+    fighter->hitNumberColor = Color(1.0f, 0.84f, 0.2f, 1.0f);
     Transform& t = root->transform();
     for (const PieceSpec& piece : Pieces()) {
         BoneRigidInfo bone;
@@ -118,6 +123,7 @@ ObjectTemplate EnemyMutantTemplate() {
         EnemyMutant* enemy = Assemble<EnemyMutant>(parent, "EnemyMutant");
         // Mostly whole: now and then the head or the arms come off before the fight.
         enemy->startCutCountRange = {0.0f, 1.5f};
+        enemy->GetComponent<MutantFightHelper>()->hitNumberColor = Color(1.0f, 0.3f, 0.25f, 1.0f);
         return &enemy->gameObject();
     });
 }

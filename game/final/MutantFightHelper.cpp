@@ -1,7 +1,9 @@
 #include "game/final/MutantFightHelper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/WorldText.h"
 #include "engine/tween/Tweens.h"
 #include "game/final/Final.h"
 #include "game/final/HealthBar.h"
@@ -91,22 +94,24 @@ void MutantFightHelper::DealDamageEvent(const AnimationEvent& event) {
 void MutantFightHelper::DealDamage(int part, float side) {
     const Parts striking = static_cast<Parts>(part);
     const auto direction = static_cast<PartDirection>(static_cast<int>(side));
+    std::optional<Vector3> hitAt;
     for (BoneRigidInfo* bone : _mutant->GetBoneRigidInfos(striking)) {
         if (bone->partDirection != direction || bone->colliders.empty()) continue;
-        if (hitVFXPooler) {
-            Transform& node = bone->colliders.back()->transform();
-            const float m = vfxPlayForwardMultiplier;
-            Vector3 at = node.Position();
-            if (striking == Parts::Head) at += node.Forward() * m;
-            else if (striking == Parts::Arms) at += node.Up() * m * 2.0f * m;
-            else at += node.Up() * m * m;
-            ParticleUtilities::PlayParticle(*hitVFXPooler, node, at, Vector3(hitVFXScaleMultiplier));
-        }
+        Transform& node = bone->colliders.back()->transform();
+        const float m = vfxPlayForwardMultiplier;
+        Vector3 at = node.Position();
+        if (striking == Parts::Head) at += node.Forward() * m;
+        else if (striking == Parts::Arms) at += node.Up() * m * 2.0f * m;
+        else at += node.Up() * m * m;
+        hitAt = at;
+        if (hitVFXPooler) ParticleUtilities::PlayParticle(*hitVFXPooler, node, at, Vector3(hitVFXScaleMultiplier));
         break;
     }
     MutantFightHelper* opponent = _targetMutant ? _targetMutant->MutantFightHelper() : nullptr;
     if (!opponent) return;
+    const float healthBefore = opponent->Health();
     opponent->Damage(striking == Parts::Arms ? _attackPower * 0.25f : _attackPower);
+    if (hitAt && opponent->Health() < healthBefore) ShowHitNumber(healthBefore - opponent->Health(), *hitAt);
     if (!opponent->isDead()) return;
     SetAttackSpeed(1.0f);
     _fightStarted = false;
@@ -114,6 +119,30 @@ void MutantFightHelper::DealDamage(int part, float side) {
         _canFinalPunch = false;
         if (Final* arena = Final::instance.Get()) arena->FinalHit();
     }
+}
+
+void MutantFightHelper::ShowHitNumber(float amount, Vector3 at) const {
+    if (hitNumberFontSize <= 0.0f) return;
+    Camera* camera = Camera::Main();
+    GameObject* go = GameObject::Create("Hit Number");
+    go->transform().SetPosition(at);
+    // Facing the camera, as a sticker on its glass would.
+    if (camera) go->transform().SetRotation(camera->transform().Rotation());
+    auto* text = go->AddComponent<WorldText>();
+    text->SetText(std::to_string(static_cast<int>(std::lround(amount))));
+    text->SetFontSize(hitNumberFontSize);
+    text->SetColor(hitNumberColor);
+    Tweens::Move(go->transform(), at + Vector3(0.0f, hitNumberRise, 0.0f), hitNumberSeconds).SetEase(Ease::OutCubic);
+    Weak<WorldText> weak(text);
+    const Color color = hitNumberColor;
+    Tweens::To(
+        [weak, color](float a) {
+            if (WorldText* t = weak.Get()) t->SetColor(Color(color.r, color.g, color.b, color.a * a));
+        },
+        1.0f, 0.0f, hitNumberSeconds)
+        .SetEase(Ease::InQuad)
+        .SetTarget(*go);
+    Destroy(go, hitNumberSeconds);
 }
 
 void MutantFightHelper::Damage(float amount) {

@@ -35,6 +35,12 @@ public:
     float vfxPlayForwardMultiplier = 0.25f;
     /// Uniform scale of the hit effect.
     float hitVFXScaleMultiplier = 0.3f;
+    /// The damage of each landed hit, as a number rising from the hit and fading: its font size
+    /// (WorldText units; 0 shows none), colour, rise in world units and seconds.
+    float hitNumberFontSize = 0.0f;
+    engine::Color hitNumberColor{1.0f, 1.0f, 1.0f, 1.0f};
+    float hitNumberRise = 0.6f;
+    float hitNumberSeconds = 0.7f;
 
     MutantFightHelper();
 
@@ -66,6 +72,7 @@ public:
 private:
     void DealDamageEvent(const engine::AnimationEvent& event);
     void Damage(float amount);
+    void ShowHitNumber(float amount, engine::Vector3 at) const;
     void RemoveFromPlayableList(Parts part);
     void SetTimer();
 

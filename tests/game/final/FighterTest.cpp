@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/render/WorldText.h"
 #include "tests/game/final/FinalFixture.h"
 
 using namespace engine;
@@ -43,6 +45,34 @@ TEST_F(FighterTest, APartsBlowTakesItsShareOfThePowerAndTheEnemyTakesTheLevelsMu
         attacker.DealDamage(static_cast<int>(c.part), static_cast<float>(c.side));
         EXPECT_FLOAT_EQ(before - hit.Health(), c.taken);
     }
+}
+
+// Each landed blow shows its damage rising from where it struck; a blow on a fighter already down
+// lands nothing and shows nothing.
+TEST_F(FighterTest, ALandedBlowShowsItsDamageAsARisingNumber) {
+    auto numbers = [&] {
+        std::vector<std::string> shown;
+        engine->scene->ForEachActive([&](GameObject& go) {
+            if (go.Name() == "Hit Number") shown.push_back(go.GetComponent<WorldText>()->Text());
+        });
+        return shown;
+    };
+    // Long pauses between attacks: only the blows dealt here land.
+    Player().waitBeforeAnimPlay = Enemy().waitBeforeAnimPlay = {100.0f, 100.0f};
+    StartBoth();
+    Player().defaultAttackPower = 13.0f;
+    Player().CalculatePlayableAnims();
+    Player().DealDamage(static_cast<int>(Parts::Head), 0.0f);
+    EXPECT_EQ(numbers(), std::vector<std::string>{"13"});
+    Step(60); // gone once it has faded
+    EXPECT_TRUE(numbers().empty());
+    Player().defaultAttackPower = 500.0f;
+    Player().CalculatePlayableAnims();
+    Player().DealDamage(static_cast<int>(Parts::Head), 0.0f);
+    ASSERT_TRUE(Enemy().isDead());
+    const size_t before = numbers().size();
+    Player().DealDamage(static_cast<int>(Parts::Head), 0.0f);
+    EXPECT_EQ(numbers().size(), before);
 }
 
 TEST_F(FighterTest, AttacksComeOnlyFromWholeParts) {
