@@ -28,14 +28,16 @@ using namespace engine;
 
 namespace {
 
-constexpr int kColumns = 5;
 constexpr float kCell = 2.0f;
+constexpr float kRow = kCell + 0.35f; // a cell and its label
 
 struct Exhibit {
     std::string label;
     GameObject* object;
     bool effect = false;
     bool mutant = false;
+    /// The cells from this one on that share its row (a transformation's four moments).
+    int keepTogether = 1;
 };
 
 constexpr float kMutantHeight = 1.25f; // the tallest head's top, horn included, with a little room
@@ -101,6 +103,57 @@ void Cut(GameObject* mutant, const std::string& animal, const std::string& piece
     if (Transform* cap = mutant->transform().FindDeep(piece + " Stump")) cap->gameObject().SetActive(true);
 }
 
+// The cells of `exhibits` laid out `columns` across (an empty exhibit ends its row): each one's
+// column and row, and the number of rows.
+struct Grid {
+    std::vector<std::pair<int, int>> cells;
+    int rows = 0;
+};
+Grid LayOut(const std::vector<Exhibit>& exhibits, int columns) {
+    Grid grid;
+    int column = 0, row = 0;
+    for (const Exhibit& e : exhibits) {
+        if (!e.object) {
+            if (column > 0) column = 0, ++row;
+            grid.cells.push_back({-1, -1});
+            continue;
+        }
+        if (column + std::min(e.keepTogether, columns) > columns) column = 0, ++row;
+        grid.cells.push_back({column++, row});
+    }
+    grid.rows = row + (column > 0 ? 1 : 0);
+    return grid;
+}
+
+// Steps the particle systems of an effect by `frames` frames of 1/60 s, from their start.
+void Bloom(GameObject* effect, int frames) {
+    for (ParticleSystem* p : effect->GetComponentsInChildren<ParticleSystem>()) {
+        p->Play(false);
+        for (int step = 0; step < frames; ++step) p->Simulate(1.0f / 60.0f);
+    }
+}
+
+// The frame of an effect's fullest bloom: the middle of the frames in which the most of its particles
+// are out, as a throwaway copy plays it (its particles grow as they fly, and fade towards their end).
+int BloomFrame(const char* name) {
+    GameObject* probe = Instantiate(EffectLooks::Template(name), Vector3(0.0f), IdentityRotation());
+    std::vector<ParticleSystem*> systems = probe->GetComponentsInChildren<ParticleSystem>();
+    for (ParticleSystem* p : systems) p->Play(false);
+    int most = 0, first = 1, last = 1;
+    for (int frame = 1; frame <= 180; ++frame) {
+        int count = 0;
+        for (ParticleSystem* p : systems) {
+            p->Simulate(1.0f / 60.0f);
+            count += p->ParticleCount();
+        }
+        if (count > most) most = count, first = last = frame;
+        else if (count == most && last == frame - 1) last = frame;
+    }
+    probe->SetActive(false);
+    Destroy(probe);
+    return (first + last) / 2;
+}
+
 } // namespace
 
 void Gallery::Build() {
@@ -137,7 +190,7 @@ void Gallery::Build() {
     }
     // One transformation of the arms from Human into each animal, a row each, at 0, 1/3, 2/3 and
     // the whole of the transformation's blend.
-    while (exhibits.size() % kColumns != 0) exhibits.push_back({"", nullptr});
+    exhibits.push_back({"", nullptr}); // the next row
     for (int a = 0; a < MutantLooks::AnimalCount - 1; ++a) {
         const char* fractions[] = {"0", "1/3", "2/3", "1"};
         for (int f = 0; f < 4; ++f) {
@@ -148,10 +201,10 @@ void Gallery::Build() {
             still->animal = static_cast<MutantAnimals>(a);
             still->fraction = static_cast<float>(f) / 3.0f;
             exhibits.push_back({std::string(MutantLooks::AnimalNames[static_cast<size_t>(a)]) + " arms " + fractions[f],
-                                mutant, false, true});
+                                mutant, false, true, f == 0 ? 4 : 1});
         }
-        while (exhibits.size() % kColumns != 0) exhibits.push_back({"", nullptr});
     }
+    exhibits.push_back({"", nullptr}); // the next row
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(Resources::Root() / "Models"))
         if (entry.path().extension() == ".glb" && entry.path().stem() != "Mutant") files.push_back(entry.path());
@@ -174,28 +227,41 @@ void Gallery::Build() {
         exhibits.push_back({file.stem().string(), object});
     }
 
-    // The effects a moment after they start, so their particles are out.
+    // The effects on a row of their own.
+    exhibits.push_back({"", nullptr});
     for (const char* name : EffectLooks::Names) {
         GameObject* effect = Instantiate(EffectLooks::Template(name), Vector3(0.0f), IdentityRotation());
         exhibits.push_back({name, effect, true});
     }
 
-    int rows = (static_cast<int>(exhibits.size()) + kColumns - 1) / kColumns;
+    GameObject* camera = GameObject::Create("Main Camera");
+    auto* cam = camera->AddComponent<Camera>();
+    cam->fieldOfView = 30.0f;
+    cam->nearClipPlane = 0.5f;
+    cam->farClipPlane = 200.0f;
+    cam->backgroundColor = Color(0.72f, 0.84f, 0.95f, 1.0f);
+    const float aspect = cam->Aspect();
+    // As many columns as make the exhibits largest on this sheet: a wide sheet takes more across.
+    auto fitOf = [&](int columns, int rows) {
+        return std::max(static_cast<float>(rows) * kRow * 0.55f, static_cast<float>(columns) * kCell * 0.55f / aspect);
+    };
+    int columns = 4;
+    for (int c = 5; c <= 12; ++c)
+        if (fitOf(c, LayOut(exhibits, c).rows) < fitOf(columns, LayOut(exhibits, columns).rows)) columns = c;
+    const Grid grid = LayOut(exhibits, columns);
+    const int rows = grid.rows;
+
     for (size_t i = 0; i < exhibits.size(); ++i) {
-        int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+        if (!exhibits[i].object) continue;
+        auto [column, row] = grid.cells[i];
         // The camera looks down -z, so +x is on the picture's left.
-        Vector3 floor(((kColumns - 1) * 0.5f - static_cast<float>(column)) * kCell,
-                      static_cast<float>(rows - 1 - row) * (kCell + 0.35f), 0.0f);
-        if (!exhibits[i].object) continue; // an empty cell ends a row
+        Vector3 floor((static_cast<float>(columns - 1) * 0.5f - static_cast<float>(column)) * kCell,
+                      static_cast<float>(rows - 1 - row) * kRow, 0.0f);
         // A quarter turn of a quarter shows each model's depth as well as its front.
         if (exhibits[i].effect) {
             exhibits[i].object->transform().SetPosition(floor + Vector3(0.0f, 0.45f, 0.0f));
             exhibits[i].object->transform().SetRotation(glm::angleAxis(glm::radians(-90.0f), Vector3(1, 0, 0)));
-            for (ParticleSystem* p : exhibits[i].object->GetComponentsInChildren<ParticleSystem>()) {
-                p->Play(false);
-                int frames = p->looping ? 60 : 6;
-                for (int step = 0; step < frames; ++step) p->Simulate(1.0f / 60.0f);
-            }
+            Bloom(exhibits[i].object, BloomFrame(exhibits[i].label.c_str()));
         } else {
             exhibits[i].object->transform().SetRotation(glm::angleAxis(glm::radians(-25.0f), Vector3(0, 1, 0)));
             Place(exhibits[i].object, floor, exhibits[i].mutant ? kMutantHeight : 0.0f);
@@ -216,15 +282,8 @@ void Gallery::Build() {
             .SetColor(Color(0.93f, 0.9f, 0.84f, 1.0f));
     }
 
-    float width = kColumns * kCell, height = static_cast<float>(rows) * (kCell + 0.35f);
-    GameObject* camera = GameObject::Create("Main Camera");
-    auto* cam = camera->AddComponent<Camera>();
-    cam->fieldOfView = 30.0f;
-    cam->nearClipPlane = 0.5f;
-    cam->farClipPlane = 200.0f;
-    cam->backgroundColor = Color(0.72f, 0.84f, 0.95f, 1.0f);
-    float aspect = cam->Aspect();
-    float fit = std::max(height * 0.55f, width * 0.55f / aspect);
+    const float height = static_cast<float>(rows) * kRow;
+    const float fit = fitOf(columns, rows);
     float distance = fit / std::tan(glm::radians(cam->fieldOfView * 0.5f));
     Vector3 centre(0.0f, height * 0.5f - 0.5f, 0.0f);
     camera->transform().SetPosition(centre + Vector3(0.0f, distance * 0.18f, distance));
