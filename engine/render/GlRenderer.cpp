@@ -56,6 +56,7 @@ GlRenderer::GlRenderer(int samples)
         throw std::runtime_error("renderer: the shadow map cannot be made");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGenVertexArrays(1, &_skyVao);
+    glGenTextures(1, &_poseTexture);
     // Pictures tile unless their material says "_Clamp" (sprites and texts: no bleeding at the edges).
     glGenSamplers(1, &_repeat);
     glGenSamplers(1, &_clamp);
@@ -78,6 +79,7 @@ GlRenderer::GlRenderer(int samples)
 GlRenderer::~GlRenderer() {
     DeleteSceneTarget();
     if (_instanceVbo) glDeleteBuffers(1, &_instanceVbo);
+    glDeleteTextures(1, &_poseTexture);
     glDeleteTextures(1, &_shadowMap);
     glDeleteFramebuffers(1, &_shadowFramebuffer);
     glDeleteVertexArrays(1, &_skyVao);
@@ -104,6 +106,8 @@ bool GlRenderer::ShadowsUnchanged(const RenderFrame& frame) const {
     for (size_t i = 0; i < _drawnCasters.size(); ++i) {
         const DrawItem& item = frame.shadowCasters[i];
         const DrawnCaster& drawn = _drawnCasters[i];
+        if (item.pose >= 0) return false; // a pose is new each frame
+
         // The identity catches a new mesh made where a freed one lay, with the same version.
         if (item.subMesh != drawn.subMesh || item.mesh->Version() != drawn.version || item.model != drawn.model ||
             !SameOwner(item.mesh->Token(), drawn.mesh))
@@ -132,14 +136,23 @@ void GlRenderer::DrawShadows(const RenderFrame& frame) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(_depth->Id());
     glUniformMatrix4fv((*_depth)["u_lightViewProjection"], 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
+    BindPoseTextures(*_depth);
     // Depth has no look: all copies of one shape cast in one instanced draw.
     _shadowDraws.assign(frame.shadowCasters.begin(), frame.shadowCasters.end());
     _shadowInstances.clear();
     _shadowBatcher.Merge(_shadowDraws, _shadowInstances, DrawBatcher::Alike::Shape);
     for (const DrawItem& item : _shadowDraws)
         if (item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)].indexCount > 0)
-            DrawPlaced(item, _shadowInstances);
+            DrawPlaced(*_depth, frame, item, _shadowInstances);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::BindPoseTextures(GlProgram& program) {
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, _poseTexture);
+    glUniform1i(program["u_poses"], 2);
+    glUniform1i(program["u_shapes"], 3);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::DrawSky(const RenderFrame& frame) {
@@ -194,6 +207,7 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
     glUniform1i(p["u_shadowMap"], 1);
     glUniform1i(p["u_baseMap"], 0);
+    BindPoseTextures(p);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -225,16 +239,29 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
         glUniform1i(shadows, frame.shadows && item.receiveShadows ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, _textures->TextureOf(m.GetTexture("_BaseMap")));
         glBindSampler(0, m.GetFloat("_Clamp") >= 0.5f ? _clamp : _repeat);
-        DrawPlaced(item, frame.instances);
+        DrawPlaced(p, frame, item, frame.instances);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawPlaced(const DrawItem& item, const std::vector<Matrix4>& instances) {
+void GlRenderer::DrawPlaced(GlProgram& program, const RenderFrame& frame, const DrawItem& item,
+                            const std::vector<Matrix4>& instances) {
     const SubMesh& sub = item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)];
     const GlMeshCache::GpuMesh& gpu = _meshes->Upload(*item.mesh);
     glBindVertexArray(gpu.vao);
+    const SkinPose* pose = item.pose >= 0 ? &frame.poses[static_cast<size_t>(item.pose)] : nullptr;
+    glUniform1i(program["u_firstMatrix"], pose && pose->boned ? static_cast<GLint>(pose->firstMatrix) : -1);
+    glUniform1i(program["u_shapeCount"], pose ? std::min(static_cast<GLint>(pose->weightCount), gpu.shapeCount) : 0);
+    if (pose) {
+        glUniform1i(program["u_boneCount"], static_cast<GLint>(pose->boneCount));
+        // The weights lie after the matrices, four floats a texel and four texels a matrix.
+        glUniform1i(program["u_firstWeight"], static_cast<GLint>(frame.skinMatrices.size() * 16 + pose->firstWeight));
+        glUniform1i(program["u_vertexCount"], gpu.vertexCount);
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, gpu.shapes);
+        glActiveTexture(GL_TEXTURE0);
+    }
     const void* first = reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t));
     if (item.instanceCount < 2) {
         SetPlacement(item.model);
@@ -246,6 +273,31 @@ void GlRenderer::DrawPlaced(const DrawItem& item, const std::vector<Matrix4>& in
                             static_cast<GLsizei>(item.instanceCount));
     for (GLuint a = kPlacementAttribute; a < kPlacementAttribute + kPlacementColumns; ++a)
         glDisableVertexAttribArray(a);
+}
+
+void GlRenderer::UploadPoses(const RenderFrame& frame) {
+    if (frame.poses.empty()) return;
+    constexpr int width = GlMeshCache::kDataTextureWidth;
+    _poseTexels.clear();
+    for (const Matrix4& m : frame.skinMatrices) {
+        const float* f = glm::value_ptr(m);
+        _poseTexels.insert(_poseTexels.end(), f, f + 16);
+    }
+    _poseTexels.insert(_poseTexels.end(), frame.shapeWeights.begin(), frame.shapeWeights.end());
+    const size_t texels = (_poseTexels.size() + 3) / 4;
+    const int rows = std::max(1, static_cast<int>((texels + width - 1) / width));
+    _poseTexels.resize(static_cast<size_t>(rows) * width * 4, 0.0f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, _poseTexture);
+    if (rows > _poseRows) {
+        _poseRows = rows;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, rows, 0, GL_RGBA, GL_FLOAT, _poseTexels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_FLOAT, _poseTexels.data());
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::SetPlacement(const Matrix4& model) {
@@ -397,6 +449,7 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
 void GlRenderer::Submit(const RenderFrame& frame) {
     _width = frame.width;
     _height = frame.height;
+    UploadPoses(frame);
     if (frame.shadows && !frame.shadowCasters.empty()) {
         if (!ShadowsUnchanged(frame)) DrawShadows(frame);
     } else if (_shadowMapValid || _frames == 0) {

@@ -55,7 +55,12 @@ private:
     void DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended);
     /// Draws `item`'s sub-mesh with the current program: at its placement, or, for an instanced draw,
     /// once for each of its copies' placements in `instances`.
-    void DrawPlaced(const DrawItem& item, const std::vector<Matrix4>& instances);
+    void DrawPlaced(GlProgram& program, const RenderFrame& frame, const DrawItem& item,
+                    const std::vector<Matrix4>& instances);
+    /// Points `program`'s pose samplers at the pose texture (unit 2) and a mesh's shapes (unit 3).
+    void BindPoseTextures(GlProgram& program);
+    /// Puts the frame's skin matrices and blend-shape weights into the pose texture, once a frame.
+    void UploadPoses(const RenderFrame& frame);
     /// The placement attributes of the lit and depth programs: the model matrix (4 columns) and the
     /// normal matrix (3).
     static constexpr unsigned kPlacementAttribute = 3, kPlacementColumns = 7;
@@ -80,6 +85,10 @@ private:
     std::unique_ptr<GlMeshCache> _meshes;
     std::unique_ptr<GlTextureCache> _textures;
     unsigned _instanceVbo = 0;
+    /// The frame's poses (RGBA32F), and its size in rows.
+    unsigned _poseTexture = 0;
+    int _poseRows = 0;
+    std::vector<float> _poseTexels;
     std::vector<float> _instanceData;
     unsigned _particleVao = 0;
     unsigned _particleVbo = 0;
