@@ -6,16 +6,20 @@ namespace engine::GlShaders {
 
 namespace {
 
-// The posing both scene programs share: a deformed skinned mesh's blend shapes and bones, applied
-// to each vertex as it is drawn. A rigid mesh has no shape and no bones (u_firstMatrix -1).
+// The posing of the scene programs' posed forms: a deformed skinned mesh's blend shapes and bones,
+// applied to each vertex as it is drawn. The rigid forms, which draw nearly everything, leave it out.
+const char* const rigid = R"(
+void Pose(inout vec3 position, inout vec3 normal) {}
+)";
 const char* const pose = R"(
 layout(location = 10) in vec4 a_joints;
 layout(location = 11) in vec4 a_weights;
-// The frame's poses: skin matrices as four texels (columns) each, then blend-shape weights, four a texel.
-uniform highp sampler2D u_poses;
+// The drawn pose, bound from the frame's poses: its skin matrices as four columns each, then its
+// blend-shape weights, four a vector.
+layout(std140) uniform PoseBlock { vec4 u_pose[1024]; };
 // The drawn mesh's blend shapes: the position deltas of every vertex, then its normal deltas, a shape after another.
 uniform highp sampler2D u_shapes;
-uniform int u_firstMatrix;
+uniform int u_boned;
 uniform int u_boneCount;
 uniform int u_firstWeight; // in floats
 uniform int u_shapeCount;
@@ -25,13 +29,10 @@ vec4 Texel(highp sampler2D s, int i) {
     int w = textureSize(s, 0).x;
     return texelFetch(s, ivec2(i % w, i / w), 0);
 }
-mat4 SkinMatrix(int m) {
-    int t = (u_firstMatrix + m) * 4;
-    return mat4(Texel(u_poses, t), Texel(u_poses, t + 1), Texel(u_poses, t + 2), Texel(u_poses, t + 3));
-}
+mat4 SkinMatrix(int m) { return mat4(u_pose[m * 4], u_pose[m * 4 + 1], u_pose[m * 4 + 2], u_pose[m * 4 + 3]); }
 float ShapeWeight(int s) {
     int i = u_firstWeight + s;
-    return Texel(u_poses, i / 4)[i % 4];
+    return u_pose[i / 4][i % 4];
 }
 // Blend shapes first, then bones: each influence's (affine) skin matrix, blended by weight; a vertex
 // no bone holds keeps the renderer's own placement.
@@ -43,7 +44,7 @@ void Pose(inout vec3 position, inout vec3 normal) {
         position += Texel(u_shapes, at).xyz * w;
         normal += Texel(u_shapes, at + u_vertexCount).xyz * w;
     }
-    if (u_firstMatrix < 0) return;
+    if (u_boned == 0) return;
     mat4 skin = mat4(0.0);
     float total = 0.0;
     for (int k = 0; k < 4; ++k) {
@@ -64,7 +65,7 @@ void Pose(inout vec3 position, inout vec3 normal) {
 
 } // namespace
 
-const std::string litVertexSource = std::string(R"(#version 300 es
+const std::string litVertexHead = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -77,7 +78,8 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_shadow;
-)") + pose + R"(
+)";
+const std::string litVertexMain = R"(
 void main() {
     vec3 position = a_position, normal = a_normal;
     Pose(position, normal);
@@ -89,7 +91,10 @@ void main() {
     gl_Position = u_viewProjection * world;
 }
 )";
+const std::string litVertexSource = litVertexHead + rigid + litVertexMain;
+const std::string litPosedVertexSource = litVertexHead + pose + litVertexMain;
 const char* const litVertex = litVertexSource.c_str();
+const char* const litPosedVertex = litPosedVertexSource.c_str();
 
 const char* const litFragment = R"(#version 300 es
 precision highp float;
@@ -163,20 +168,24 @@ void main() {
 )";
 
 // Posed as the colour pass poses it, so a skinned mesh's shadow is its drawn shape's.
-const std::string depthVertexSource = std::string(R"(#version 300 es
+const std::string depthVertexHead = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 // The placement: per copy for an instanced draw, else one value for the whole draw.
 layout(location = 3) in mat4 a_model;
 uniform mat4 u_lightViewProjection;
-)") + pose + R"(
+)";
+const std::string depthVertexMain = R"(
 void main() {
     vec3 position = a_position, normal = a_normal;
     Pose(position, normal);
     gl_Position = u_lightViewProjection * a_model * vec4(position, 1.0);
 }
 )";
+const std::string depthVertexSource = depthVertexHead + rigid + depthVertexMain;
+const std::string depthPosedVertexSource = depthVertexHead + pose + depthVertexMain;
 const char* const depthVertex = depthVertexSource.c_str();
+const char* const depthPosedVertex = depthPosedVertexSource.c_str();
 
 const char* const depthFragment = R"(#version 300 es
 precision mediump float;

@@ -36,6 +36,11 @@ struct DrawItem {
     std::int32_t pose = -1;
 };
 
+/// Skin matrices (bones and the renderer's own placement) a pose may have: the GL backend binds a pose
+/// as 1,024 vectors (16 KiB, the least block size OpenGL ES 3 allows), its weights after its matrices.
+inline constexpr std::uint32_t kMaxPoseMatrices = 240;
+inline constexpr std::uint32_t kMaxPoseWeights = 256;
+
 /// A skinned mesh's pose, deformed where it is drawn (on the GPU): ranges of the frame's skin matrices
 /// and blend-shape weights.
 struct SkinPose {

@@ -1,6 +1,6 @@
 // A steady frame allocates nothing: the busiest level's menu and play (the mutant riding its bed
-// between tosses), frame after frame, with every module the game runs and the null renderer. This program replaces the global allocator with one
-// that counts, so it is a program of its own.
+// between tosses), frame after frame, with every module the game runs and the null renderer.
+// This program replaces the global allocator with one that counts, so it is a program of its own.
 #include <gtest/gtest.h>
 
 #include <atomic>
