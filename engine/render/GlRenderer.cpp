@@ -317,8 +317,10 @@ void GlRenderer::UploadPoses(const RenderFrame& frame) {
         _poseOffsets.push_back(at);
         _poseData.resize(at / sizeof(float), 0.0f);
         const std::uint32_t matrices = pose.boned ? std::min(pose.boneCount + 1, kMaxPoseMatrices) : 0;
+        // The bones, then the renderer's own placement.
         for (std::uint32_t m = 0; m < matrices; ++m) {
-            const float* f = glm::value_ptr(frame.skinMatrices[pose.firstMatrix + m]);
+            const float* f =
+                glm::value_ptr(frame.skinMatrices[m + 1 < matrices ? pose.firstMatrix + m : pose.selfMatrix]);
             _poseData.insert(_poseData.end(), f, f + 16);
         }
         const auto weights = frame.shapeWeights.begin() + pose.firstWeight;

@@ -44,11 +44,15 @@ inline constexpr std::uint32_t kMaxPoseWeights = 256;
 /// A skinned mesh's pose, deformed where it is drawn (on the GPU): ranges of the frame's skin matrices
 /// and blend-shape weights.
 struct SkinPose {
-    /// Bone to world after its bind pose, one a bone, then the renderer's own placement (for vertices
-    /// no bone holds); none when bones do not move the mesh, and the draw's model places it.
+    /// Bone to world after its bind pose, one a bone; none when bones do not move the mesh, and the
+    /// draw's model places it. Renderers of one skeleton (its bones and bind poses) share these.
     std::uint32_t firstMatrix = 0;
     std::uint32_t boneCount = 0;
     bool boned = false;
+    /// The renderer's own placement, for the vertices no bone holds.
+    std::uint32_t selfMatrix = 0;
+    /// Who worked the bone matrices out (a renderer of the same skeleton may take them).
+    const void* skeleton = nullptr;
     /// The blend shapes' weights, 0..1, by index.
     std::uint32_t firstWeight = 0;
     std::uint32_t weightCount = 0;

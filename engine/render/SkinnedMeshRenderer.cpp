@@ -62,9 +62,9 @@ bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vecto
     const auto& weights = _mesh->BoneWeights();
     std::vector<Matrix4>& skin = _scratchSkin;
     skin.clear();
-    AppendSkinMatrices(skin);
-    const size_t bones = skin.size() - 1;
-    const Matrix4& self = skin.back();
+    AppendBoneMatrices(skin);
+    const size_t bones = skin.size();
+    const Matrix4 self = transform().LocalToWorldMatrix();
     // Each influence moves the vertex by its (affine) skin matrix; the results blend by weight.
     for (size_t i = 0; i < vertices.size(); ++i) {
         const BoneWeight& bw = weights[i];
@@ -92,7 +92,7 @@ bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vecto
     return true;
 }
 
-void SkinnedMeshRenderer::AppendSkinMatrices(std::vector<Matrix4>& out) const {
+void SkinnedMeshRenderer::AppendBoneMatrices(std::vector<Matrix4>& out) const {
     // Bones form chains, so each node's world matrix is worked out once and reused by its children.
     _scratchWorld.clear();
     auto world = [this](auto& self, const Transform* t) -> Matrix4 {
@@ -110,7 +110,13 @@ void SkinnedMeshRenderer::AppendSkinMatrices(std::vector<Matrix4>& out) const {
         Transform* bone = b < _bones.size() && _bones[b] ? &_bones[b]->transform() : nullptr;
         out.push_back(bone ? world(world, bone) * bindposes[b] : self);
     }
-    out.push_back(self);
+}
+
+bool SkinnedMeshRenderer::SharesSkeletonWith(const SkinnedMeshRenderer& other) const {
+    if (other._bones.size() != _bones.size() || !other._mesh) return false;
+    for (size_t b = 0; b < _bones.size(); ++b)
+        if (!_bones[b] || _bones[b].Get() != other._bones[b].Get()) return false;
+    return &other._mesh->Bindposes() == &_mesh->Bindposes() || other._mesh->Bindposes() == _mesh->Bindposes();
 }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
@@ -176,9 +182,22 @@ void SkinnedMeshRenderer::CollectDraws(RenderFrame& frame, bool visible, bool ca
     pose.weightCount = static_cast<std::uint32_t>(shapes);
     pose.boned = Boned();
     if (pose.boned) {
-        pose.firstMatrix = static_cast<std::uint32_t>(frame.skinMatrices.size());
-        AppendSkinMatrices(frame.skinMatrices);
-        pose.boneCount = static_cast<std::uint32_t>(frame.skinMatrices.size()) - pose.firstMatrix - 1;
+        // The parts of one body follow one skeleton, one after another: the last boned pose's bone
+        // matrices serve this one when its skeleton is the same.
+        const SkinPose* last = nullptr;
+        for (auto it = frame.poses.rbegin(); it != frame.poses.rend() && !last; ++it)
+            if (it->boned) last = &*it;
+        if (last && last->skeleton && SharesSkeletonWith(*static_cast<const SkinnedMeshRenderer*>(last->skeleton))) {
+            pose.firstMatrix = last->firstMatrix;
+            pose.boneCount = last->boneCount;
+        } else {
+            pose.firstMatrix = static_cast<std::uint32_t>(frame.skinMatrices.size());
+            AppendBoneMatrices(frame.skinMatrices);
+            pose.boneCount = static_cast<std::uint32_t>(frame.skinMatrices.size()) - pose.firstMatrix;
+        }
+        pose.skeleton = this;
+        pose.selfMatrix = static_cast<std::uint32_t>(frame.skinMatrices.size());
+        frame.skinMatrices.push_back(transform().LocalToWorldMatrix());
     }
     frame.poses.push_back(pose);
     // Posed by bones, the vertices land in world space; by blend shapes alone, in the renderer's.

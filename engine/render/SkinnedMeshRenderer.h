@@ -51,9 +51,12 @@ private:
     bool AtRest() const;
     /// Whether bones move the mesh (it has bones, a weight record per vertex and bind poses).
     bool Boned() const;
-    /// Appends a skin matrix per bind pose (bone to world after it; a missing bone stays where it was
-    /// bound), then this renderer's own placement.
-    void AppendSkinMatrices(std::vector<Matrix4>& out) const;
+    /// Appends a skin matrix per bind pose: bone to world after it; a missing bone stays where it was
+    /// bound, with this renderer's own placement.
+    void AppendBoneMatrices(std::vector<Matrix4>& out) const;
+    /// Whether `other`'s bone matrices are this renderer's too: the same bones, none missing, and the
+    /// same bind poses.
+    bool SharesSkeletonWith(const SkinnedMeshRenderer& other) const;
     /// The posed vertices and normals (of unit length when asked); in world space (returns true)
     /// when bones move them, else local.
     bool ComputePose(std::vector<Vector3>& vertices, std::vector<Vector3>& normals, bool unitNormals) const;

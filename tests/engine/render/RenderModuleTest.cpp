@@ -276,6 +276,38 @@ TEST_F(RenderModuleTest, BakedPoseFollowsWeightsAndBones) {
     EXPECT_GT(glm::length(drawnVertex(5) - before), 0.5f) << "the straightened bone";
 }
 
+// The parts of one body pose from one set of bone matrices, each with its own placement; a part of
+// another skeleton has its own.
+TEST_F(RenderModuleTest, PartsOfOneSkeletonShareTheirBoneMatrices) {
+    auto strip = TwoBoneStrip();
+    std::vector<SkinnedMeshRenderer*> parts;
+    GameObject* upper = nullptr;
+    LoadScene([&] {
+        MakeCamera();
+        GameObject* body = GameObject::Create("Body");
+        GameObject* lower = GameObject::Create("Lower", &body->transform());
+        upper = GameObject::Create("Upper", &lower->transform());
+        upper->transform().SetLocalPosition({0, 1, 0});
+        GameObject* other = GameObject::Create("Other");
+        for (int i = 0; i < 3; ++i) {
+            auto* part = GameObject::Create("Part", &body->transform())->AddComponent<SkinnedMeshRenderer>();
+            part->transform().SetLocalPosition({static_cast<float>(i), 0, 0});
+            part->SetSharedMesh(strip);
+            part->SetBones({i < 2 ? &lower->transform() : &other->transform(), &upper->transform()});
+            parts.push_back(part);
+        }
+    });
+    upper->transform().SetLocalRotation(EulerToQuaternion({0, 0, 30}));
+    Step();
+    const RenderFrame& f = Render().LastFrame();
+    ASSERT_EQ(f.poses.size(), 3u);
+    EXPECT_EQ(f.poses[0].firstMatrix, f.poses[1].firstMatrix);
+    EXPECT_NE(f.poses[0].firstMatrix, f.poses[2].firstMatrix);
+    EXPECT_EQ(f.skinMatrices.size(), 2u + 2u + 3u) << "two skeletons' bones and three placements";
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(f.skinMatrices[f.poses[i].selfMatrix], parts[i]->transform().LocalToWorldMatrix()) << "part " << i;
+}
+
 TEST_F(RenderModuleTest, SharedMeshChangeKeepsWeightsByIndexAndFogSettingsReachTheFrame) {
     SkinnedMeshRenderer* skin = nullptr;
     LoadScene([&] {
