@@ -290,8 +290,9 @@ void GlRenderer::DrawPlaced(const PoseLocations& at, const RenderFrame& frame, c
         glUniform1i(at.shapeCount,
                     std::min(static_cast<GLint>(std::min(pose.weightCount, kMaxPoseWeights)), gpu.shapeCount));
         glUniform1i(at.vertexCount, gpu.vertexCount);
+        // A mesh without shapes still binds a picture there: WebGL2 warns of a sampler with none.
         glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_2D, gpu.shapes);
+        glBindTexture(GL_TEXTURE_2D, gpu.shapes ? gpu.shapes : _textures->White());
         glActiveTexture(GL_TEXTURE0);
     }
     const void* first = reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t));
