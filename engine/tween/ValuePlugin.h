@@ -19,8 +19,7 @@ struct GivenStart {};
 template <class T, class Setter, class Getter = GivenStart> class ValuePlugin : public TweenPlugin {
 public:
     ValuePlugin(Getter getter, Setter setter, T to) : _getter(std::move(getter)), _setter(std::move(setter)), _to(to) {}
-    ValuePlugin(Setter setter, T from, T to)
-        requires std::is_same_v<Getter, GivenStart>
+    ValuePlugin(Setter setter, T from, T to) requires std::is_same_v<Getter, GivenStart>
         : _setter(std::move(setter)), _from(from), _to(to) {}
 
     using TweenPlugin::Watch;
