@@ -11,9 +11,9 @@ ParticlesModule* ParticlesModule::Current() {
 }
 
 void ParticlesModule::Advance(float deltaTime, float /*unscaledDeltaTime*/) {
-    // A copy: a stop action may disable or destroy effects while we walk.
-    std::vector<ParticleSystem*> systems = _systems;
-    for (ParticleSystem* s : systems)
+    // A copy, into room kept between frames: a stop action may disable or destroy effects while we walk.
+    _walked.assign(_systems.begin(), _systems.end());
+    for (ParticleSystem* s : _walked)
         if (std::find(_systems.begin(), _systems.end(), s) != _systems.end()) s->Simulate(deltaTime);
 }
 

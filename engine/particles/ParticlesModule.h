@@ -25,6 +25,7 @@ public:
 
 private:
     std::vector<ParticleSystem*> _systems;
+    std::vector<ParticleSystem*> _walked; // the frame's copy of _systems
     std::uint32_t _seeds = 0;
 };
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Weak.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/MeshShapeCache.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsEntries.h"
@@ -18,6 +20,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 class RigidBody;
 class CharacterJoint;
 class FilteringDispatcher;
@@ -71,6 +74,8 @@ private:
         int point;
         bool swapped;
         bool touching;
+        /// The record's place in Bullet's order, which breaks ties so that a plain sort keeps it.
+        std::uint32_t order;
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     // One convex part's move in the last step, and the box it can reach on the way.
@@ -97,7 +102,8 @@ private:
     void Project();
     void SyncOut();
     void SweepTriggers(std::vector<PairKey>& hits);
-    void Report(const std::vector<PairKey>& sweptTriggers);
+    /// Reports the pairs that began to touch or overlap; `sweptTriggers` is sorted on the way.
+    void Report(std::vector<PairKey>& sweptTriggers);
 
     const PhysicsSettings& _settings;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
@@ -123,6 +129,24 @@ private:
     std::vector<TriggerSweepMove> _sweeps;
     std::vector<btCollisionObject*> _nearTriggers;
     std::vector<const btCollisionObject*> _sweepHits;
+    // The report's work lists, kept so that a steady step allocates nothing.
+    struct Entry {
+        Weak<Collider> a, b;
+        bool trigger;
+        std::size_t first, last; // record range (collisions)
+    };
+    struct Pending {
+        Weak<Collider> a, b;
+        bool trigger;
+        Collision forA, forB;
+    };
+    std::vector<PairKey> _nextTriggerPairs;
+    std::vector<PairKey> _nextCollisionPairs;
+    std::vector<Entry> _entries;
+    /// The first `_pendingCount` are this step's; the rest keep their contact lists' room for later steps.
+    std::vector<Pending> _pending;
+    std::size_t _pendingCount = 0;
+    std::vector<Weak<Component>> _listeners;
 };
 
 } // namespace engine

@@ -28,6 +28,8 @@ void PhysicsWorld::AddCollider(Collider& collider, std::uint64_t serial) {
     auto at = std::lower_bound(_colliders.begin(), _colliders.end(), e.serial,
                                [](auto& c, std::uint64_t s) { return c->serial < s; });
     _colliders.insert(at, std::move(entry));
+    // Room for the triggers a sweep may meet, made as colliders come in rather than in a step.
+    _nearTriggers.reserve(_colliders.size());
     collider._entry = &e;
     collider._world = this;
     e.owner = owner;

@@ -19,7 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <functional>
+#include <span>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -35,11 +35,12 @@ namespace {
 // A solid pair begins within this separation (a contact offset); it ends when Bullet drops its last point.
 constexpr btScalar kTouchDistance = 0.01f;
 
-void Deliver(Engine& engine, GameObject& target, const std::function<void(Component&)>& call) {
-    std::vector<Weak<Component>> components;
-    components.reserve(target.Components().size());
-    for (const auto& c : target.Components()) components.emplace_back(c.get());
-    for (auto& w : components) {
+// `listeners` is scratch room, kept by the caller so that a report allocates nothing.
+template <class Call>
+void Deliver(Engine& engine, GameObject& target, std::vector<Weak<Component>>& listeners, const Call& call) {
+    listeners.clear();
+    for (const auto& c : target.Components()) listeners.emplace_back(c.get());
+    for (auto& w : listeners) {
         Component* c = w.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
         engine.Guard(target, [&] { call(*c); });
@@ -48,9 +49,18 @@ void Deliver(Engine& engine, GameObject& target, const std::function<void(Compon
 
 // The velocity as the step began, before the contact changed it.
 Vector3 VelocityOf(const ColliderEntry& c) { return c.owner ? c.owner->velocityBefore : Vector3(0.0f); }
+
+// A collision's head as its receiver sees it, the other side being `other`; its contacts follow.
+void Fill(Collision& c, Collider* other, const ColliderEntry* otherEntry, Vector3 relative) {
+    c.collider = other;
+    c.rigidBody = otherEntry->owner ? otherEntry->owner->body : nullptr;
+    c.gameObject = &other->gameObject();
+    c.relativeVelocity = relative;
+    c.impulse = Vector3(0.0f);
+}
 } // namespace
 
-void PhysicsWorld::Report(const std::vector<PairKey>& sweptTriggers) {
+void PhysicsWorld::Report(std::vector<PairKey>& swept) {
     _records.clear();
     int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -65,22 +75,21 @@ void PhysicsWorld::Report(const std::vector<PairKey>& sweptTriggers) {
             bool swapped = c1->serial < c0->serial;
             ColliderEntry* a = swapped ? c1 : c0;
             ColliderEntry* b = swapped ? c0 : c1;
-            _records.push_back({a->serial, b->serial, a, b, m, k, swapped, touching});
+            _records.push_back(
+                {a->serial, b->serial, a, b, m, k, swapped, touching, static_cast<std::uint32_t>(_records.size())});
         }
     }
-    std::stable_sort(_records.begin(), _records.end(), [](const PairRecord& x, const PairRecord& y) {
-        return x.a != y.a ? x.a < y.a : x.b != y.b ? x.b < y.b : false;
+    // Bullet's order breaks ties: the order of a stable sort, without its buffer.
+    std::sort(_records.begin(), _records.end(), [](const PairRecord& x, const PairRecord& y) {
+        return x.a != y.a ? x.a < y.a : x.b != y.b ? x.b < y.b : x.order < y.order;
     });
 
-    std::vector<PairKey> triggers;
-    std::vector<PairKey> collisions;
-    struct Entry {
-        Weak<Collider> a, b;
-        bool trigger;
-        std::size_t first, last; // record range (collisions)
-    };
-    std::vector<Entry> entries;
-    std::vector<PairKey> swept = sweptTriggers;
+    std::vector<PairKey>& triggers = _nextTriggerPairs;
+    std::vector<PairKey>& collisions = _nextCollisionPairs;
+    std::vector<Entry>& entries = _entries;
+    triggers.clear();
+    collisions.clear();
+    entries.clear();
     std::sort(swept.begin(), swept.end());
     for (std::size_t i = 0; i < _records.size();) {
         std::size_t j = i;
@@ -118,27 +127,30 @@ void PhysicsWorld::Report(const std::vector<PairKey>& sweptTriggers) {
     }
     std::sort(triggers.begin(), triggers.end());
     triggers.erase(std::unique(triggers.begin(), triggers.end()), triggers.end());
-    _triggerPairs = std::move(triggers);
-    _collisionPairs = std::move(collisions);
+    _triggerPairs.swap(triggers);
+    _collisionPairs.swap(collisions);
     if (entries.empty()) return;
 
-    // Contacts are gathered before any report runs: a report may change the world.
-    struct Pending {
-        Weak<Collider> a, b;
-        bool trigger;
-        Collision forA, forB;
-    };
-    std::vector<Pending> pending;
-    for (const Entry& en : entries) {
-        Pending p{en.a, en.b, en.trigger, {}, {}};
+    // Contacts are gathered before any report runs: a report may change the world. The pending
+    // reports are refilled in place, so that their contact lists keep their room.
+    if (_pending.size() < entries.size()) _pending.resize(entries.size());
+    _pendingCount = entries.size();
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const Entry& en = entries[e];
+        Pending& p = _pending[e];
+        p.a = en.a;
+        p.b = en.b;
+        p.trigger = en.trigger;
+        p.forA.contacts.clear();
+        p.forB.contacts.clear();
         if (!en.trigger) {
             Collider* ca = en.a.Get();
             Collider* cb = en.b.Get();
             ColliderEntry* ea = ca->_entry;
             ColliderEntry* eb = cb->_entry;
             Vector3 relative = VelocityOf(*ea) - VelocityOf(*eb);
-            p.forA = {cb, eb->owner ? eb->owner->body : nullptr, &cb->gameObject(), relative, Vector3(0.0f), {}};
-            p.forB = {ca, ea->owner ? ea->owner->body : nullptr, &ca->gameObject(), -relative, Vector3(0.0f), {}};
+            Fill(p.forA, cb, eb, relative);
+            Fill(p.forB, ca, ea, -relative);
             for (std::size_t k = en.first; k < en.last; ++k) {
                 const PairRecord& r = _records[k];
                 const btManifoldPoint& pt = r.manifold->getContactPoint(r.point);
@@ -152,8 +164,8 @@ void PhysicsWorld::Report(const std::vector<PairKey>& sweptTriggers) {
                 p.forB.impulse -= n * pt.getAppliedImpulse();
             }
         }
-        pending.push_back(std::move(p));
     }
+    std::span<Pending> pending(_pending.data(), _pendingCount);
     Engine& engine = Engine::Current();
     for (auto& p : pending) {
         if (!p.trigger) continue;
@@ -161,18 +173,18 @@ void PhysicsWorld::Report(const std::vector<PairKey>& sweptTriggers) {
         Collider* b = p.b.Get();
         if (!a || !b) continue;
         // The trigger's object hears of the other collider, and the other's object of the trigger.
-        Deliver(engine, a->gameObject(), [&](Component& c) { c.OnTriggerEnter(*b); });
+        Deliver(engine, a->gameObject(), _listeners, [&](Component& c) { c.OnTriggerEnter(*b); });
         if (!p.b.Get() || !p.a.Get()) continue;
-        Deliver(engine, b->gameObject(), [&](Component& c) { c.OnTriggerEnter(*a); });
+        Deliver(engine, b->gameObject(), _listeners, [&](Component& c) { c.OnTriggerEnter(*a); });
     }
     for (auto& p : pending) {
         if (p.trigger) continue;
         Collider* a = p.a.Get();
         Collider* b = p.b.Get();
         if (!a || !b) continue;
-        Deliver(engine, a->gameObject(), [&](Component& c) { c.OnCollisionEnter(p.forA); });
+        Deliver(engine, a->gameObject(), _listeners, [&](Component& c) { c.OnCollisionEnter(p.forA); });
         if (!p.b.Get() || !p.a.Get()) continue;
-        Deliver(engine, b->gameObject(), [&](Component& c) { c.OnCollisionEnter(p.forB); });
+        Deliver(engine, b->gameObject(), _listeners, [&](Component& c) { c.OnCollisionEnter(p.forB); });
     }
 }
 

@@ -151,13 +151,20 @@ void PhysicsWorld::SweepTriggers(std::vector<PairKey>& hits) {
 
 void PhysicsWorld::SyncOut() {
     // Parents first, so a child body's node is placed after the node it hangs from.
+    // Depths are few: one pass a depth keeps the bodies' order within each, with no sorting buffer.
     _order.clear();
+    int deepest = -1;
     for (auto& b : _bodies) {
-        if (b->body->IsKinematic() || !b->rigid->isActive()) continue;
+        if (b->body->IsKinematic() || !b->rigid->isActive()) {
+            b->depth = -1;
+            continue;
+        }
         b->depth = DepthOf(b->body->transform());
-        _order.push_back(b.get());
+        deepest = std::max(deepest, b->depth);
     }
-    std::stable_sort(_order.begin(), _order.end(), [](BodyEntry* x, BodyEntry* y) { return x->depth < y->depth; });
+    for (int depth = 0; depth <= deepest; ++depth)
+        for (auto& b : _bodies)
+            if (b->depth == depth) _order.push_back(b.get());
     for (BodyEntry* e : _order) {
         Transform& node = e->body->transform();
         btTransform t = e->rigid->getWorldTransform() * e->principal.inverse();

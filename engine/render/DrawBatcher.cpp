@@ -6,7 +6,8 @@ namespace engine {
 
 namespace {
 bool Same(DrawBatcher::Alike alike, const DrawItem& a, const DrawItem& b) {
-    if (a.mesh != b.mesh || a.subMesh != b.subMesh) return false;
+    // A posed draw is the only one of its pose.
+    if (a.mesh != b.mesh || a.subMesh != b.subMesh || a.pose >= 0 || b.pose >= 0) return false;
     return alike == DrawBatcher::Alike::Shape ||
            (a.receiveShadows == b.receiveShadows && a.material->SameLook(*b.material));
 }

@@ -14,6 +14,7 @@ void GlMeshCache::Delete(GpuMesh& gpu) {
     glDeleteVertexArrays(1, &gpu.vao);
     glDeleteBuffers(1, &gpu.vbo);
     glDeleteBuffers(1, &gpu.ibo);
+    if (gpu.shapes) glDeleteTextures(1, &gpu.shapes);
 }
 
 const GlMeshCache::GpuMesh& GlMeshCache::Upload(const Mesh& mesh) {
@@ -37,13 +38,20 @@ const GlMeshCache::GpuMesh& GlMeshCache::Upload(const Mesh& mesh) {
     const auto& p = mesh.Vertices();
     const auto& n = mesh.Normals();
     const auto& uv = mesh.UV();
+    const auto& bones = mesh.BoneWeights();
+    const bool boned = !bones.empty() && bones.size() == p.size();
+    const size_t floats = boned ? 16 : 8;
     std::vector<float> data;
-    data.reserve(p.size() * 8);
+    data.reserve(p.size() * floats);
     for (size_t i = 0; i < p.size(); ++i) {
         data.insert(data.end(), {p[i].x, p[i].y, p[i].z});
         Vector3 normal = i < n.size() ? n[i] : Vector3(0, 1, 0);
         Vector2 t = i < uv.size() ? uv[i] : Vector2(0.0f);
         data.insert(data.end(), {normal.x, normal.y, normal.z, t.x, t.y});
+        if (!boned) continue;
+        const BoneWeight& b = bones[i];
+        for (std::uint16_t index : b.boneIndex) data.push_back(static_cast<float>(index));
+        data.insert(data.end(), b.weight.begin(), b.weight.end());
     }
     GLenum usage = mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(gpu.vao);
@@ -52,15 +60,60 @@ const GlMeshCache::GpuMesh& GlMeshCache::Upload(const Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Triangles().size() * sizeof(std::uint32_t)),
                  mesh.Triangles().data(), usage);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    const GLsizei stride = static_cast<GLsizei>(floats * sizeof(float));
+    auto attribute = [stride](GLuint index, GLint size, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    };
+    attribute(0, 3, 0);
+    attribute(1, 3, 3);
+    attribute(2, 2, 6);
+    if (boned) {
+        attribute(kJointsAttribute, 4, 8);
+        attribute(kWeightsAttribute, 4, 12);
+    } else {
+        glDisableVertexAttribArray(kJointsAttribute);
+        glDisableVertexAttribArray(kWeightsAttribute);
+    }
     glBindVertexArray(0);
+    UploadShapes(mesh, gpu);
     return gpu;
+}
+
+void GlMeshCache::UploadShapes(const Mesh& mesh, GpuMesh& gpu) {
+    const auto& shapes = mesh.BlendShapes();
+    const size_t vertices = mesh.Vertices().size();
+    gpu.vertexCount = static_cast<int>(vertices);
+    gpu.shapeCount = static_cast<int>(shapes.size());
+    if (shapes.empty() || vertices == 0) {
+        gpu.shapeCount = 0;
+        return;
+    }
+    // Texel (2 s) V + v is shape s's move of vertex v, (2 s + 1) V + v its turn of v's normal.
+    const size_t texels = 2 * shapes.size() * vertices;
+    const size_t rows = (texels + kDataTextureWidth - 1) / kDataTextureWidth;
+    std::vector<float> data(rows * kDataTextureWidth * 4, 0.0f);
+    for (size_t s = 0; s < shapes.size(); ++s) {
+        const BlendShape& shape = shapes[s];
+        for (size_t v = 0; v < vertices; ++v) {
+            Vector3 d = v < shape.deltaVertices.size() ? shape.deltaVertices[v] : Vector3(0.0f);
+            Vector3 dn = v < shape.deltaNormals.size() ? shape.deltaNormals[v] : Vector3(0.0f);
+            float* at = &data[((2 * s) * vertices + v) * 4];
+            at[0] = d.x, at[1] = d.y, at[2] = d.z;
+            at = &data[((2 * s + 1) * vertices + v) * 4];
+            at[0] = dn.x, at[1] = dn.y, at[2] = dn.z;
+        }
+    }
+    if (!gpu.shapes) glGenTextures(1, &gpu.shapes);
+    // On the shapes' own unit, so that the picture a draw has bound stays bound.
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, gpu.shapes);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kDataTextureWidth, static_cast<GLsizei>(rows), 0, GL_RGBA, GL_FLOAT,
+                 data.data());
+    // Read texel by texel: float textures filter nothing.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlMeshCache::ReleaseUnused() {

@@ -44,9 +44,9 @@ GlProgram::GlProgram(const char* vertex, const char* fragment, const char* what)
 GlProgram::~GlProgram() { glDeleteProgram(_id); }
 
 GLint GlProgram::operator[](const char* name) {
-    auto it = _locations.find(name);
+    auto it = _locations.find(std::string_view(name));
     if (it != _locations.end()) return it->second;
-    return _locations[name] = glGetUniformLocation(_id, name);
+    return _locations.emplace(name, glGetUniformLocation(_id, name)).first->second;
 }
 
 } // namespace engine

@@ -3,7 +3,9 @@
 // once each. Needs a current context.
 #include <GLES3/gl3.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace engine {
@@ -22,8 +24,14 @@ public:
     GLint operator[](const char* name);
 
 private:
+    /// Hashes a name as it is given, so that a lookup by a literal makes no string (and no allocation).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     GLuint _id = 0;
-    std::unordered_map<std::string, GLint> _locations;
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> _locations;
 };
 
 } // namespace engine

@@ -28,7 +28,9 @@ bool SameOwner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
 
 GlRenderer::GlRenderer(int samples)
     : _lit(std::make_unique<GlProgram>(GlShaders::litVertex, GlShaders::litFragment, "lit")),
+      _litPosed(std::make_unique<GlProgram>(GlShaders::litPosedVertex, GlShaders::litFragment, "posed lit")),
       _depth(std::make_unique<GlProgram>(GlShaders::depthVertex, GlShaders::depthFragment, "shadow")),
+      _depthPosed(std::make_unique<GlProgram>(GlShaders::depthPosedVertex, GlShaders::depthFragment, "posed shadow")),
       _sky(std::make_unique<GlProgram>(GlShaders::skyVertex, GlShaders::skyFragment, "sky")),
       _ui(std::make_unique<GlProgram>(GlShaders::uiVertex, GlShaders::uiFragment, "interface")),
       _particles(std::make_unique<GlProgram>(GlShaders::particleVertex, GlShaders::particleFragment, "particle")),
@@ -56,6 +58,16 @@ GlRenderer::GlRenderer(int samples)
         throw std::runtime_error("renderer: the shadow map cannot be made");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGenVertexArrays(1, &_skyVao);
+    glGenBuffers(1, &_poseBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, _poseBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, kPoseBlockBytes, nullptr, GL_STREAM_DRAW);
+    GLint alignment = 256;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    _poseAlignment = static_cast<std::size_t>(std::max(alignment, 16));
+    _litPose = PoseLocationsOf(*_litPosed);
+    _depthPose = PoseLocationsOf(*_depthPosed);
+    _litLooks = LookLocationsOf(*_lit);
+    _litPosedLooks = LookLocationsOf(*_litPosed);
     // Pictures tile unless their material says "_Clamp" (sprites and texts: no bleeding at the edges).
     glGenSamplers(1, &_repeat);
     glGenSamplers(1, &_clamp);
@@ -78,6 +90,7 @@ GlRenderer::GlRenderer(int samples)
 GlRenderer::~GlRenderer() {
     DeleteSceneTarget();
     if (_instanceVbo) glDeleteBuffers(1, &_instanceVbo);
+    glDeleteBuffers(1, &_poseBuffer);
     glDeleteTextures(1, &_shadowMap);
     glDeleteFramebuffers(1, &_shadowFramebuffer);
     glDeleteVertexArrays(1, &_skyVao);
@@ -104,6 +117,8 @@ bool GlRenderer::ShadowsUnchanged(const RenderFrame& frame) const {
     for (size_t i = 0; i < _drawnCasters.size(); ++i) {
         const DrawItem& item = frame.shadowCasters[i];
         const DrawnCaster& drawn = _drawnCasters[i];
+        if (item.pose >= 0) return false; // a pose is new each frame
+
         // The identity catches a new mesh made where a freed one lay, with the same version.
         if (item.subMesh != drawn.subMesh || item.mesh->Version() != drawn.version || item.model != drawn.model ||
             !SameOwner(item.mesh->Token(), drawn.mesh))
@@ -130,16 +145,37 @@ void GlRenderer::DrawShadows(const RenderFrame& frame) {
     glDisable(GL_CULL_FACE); // thin props (quads, blades) cast from either side
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(_depth->Id());
-    glUniformMatrix4fv((*_depth)["u_lightViewProjection"], 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
+    for (GlProgram* p : {_depthPosed.get(), _depth.get()}) {
+        glUseProgram(p->Id());
+        glUniformMatrix4fv((*p)["u_lightViewProjection"], 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
+    }
+    const GlProgram* current = _depth.get();
     // Depth has no look: all copies of one shape cast in one instanced draw.
     _shadowDraws.assign(frame.shadowCasters.begin(), frame.shadowCasters.end());
     _shadowInstances.clear();
     _shadowBatcher.Merge(_shadowDraws, _shadowInstances, DrawBatcher::Alike::Shape);
-    for (const DrawItem& item : _shadowDraws)
-        if (item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)].indexCount > 0)
-            DrawPlaced(item, _shadowInstances);
+    for (const DrawItem& item : _shadowDraws) {
+        if (item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)].indexCount == 0) continue;
+        const GlProgram* p = item.pose >= 0 ? _depthPosed.get() : _depth.get();
+        if (p != current) glUseProgram((current = p)->Id());
+        DrawPlaced(_depthPose, frame, item, _shadowInstances);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+GlRenderer::PoseLocations GlRenderer::PoseLocationsOf(GlProgram& program) {
+    GLuint block = glGetUniformBlockIndex(program.Id(), "PoseBlock");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program.Id(), block, 0);
+    glUseProgram(program.Id());
+    glUniform1i(program["u_shapes"], 3);
+    glUseProgram(0);
+    return {program["u_boned"], program["u_boneCount"], program["u_firstWeight"], program["u_shapeCount"],
+            program["u_vertexCount"]};
+}
+
+GlRenderer::LookLocations GlRenderer::LookLocationsOf(GlProgram& program) {
+    return {program["u_color"], program["u_cutoff"], program["u_lit"], program["u_shadows"],
+            program["u_distanceField"]};
 }
 
 void GlRenderer::DrawSky(const RenderFrame& frame) {
@@ -172,28 +208,34 @@ void GlRenderer::DrawSky(const RenderFrame& frame) {
 }
 
 void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended) {
-    GlProgram& p = *_lit;
-    glUseProgram(p.Id());
-    Matrix4 viewProjection = frame.projection * frame.view;
-    glUniformMatrix4fv(p["u_viewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(p["u_lightViewProjection"], 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
-    glUniform3fv(p["u_cameraPosition"], 1, glm::value_ptr(frame.cameraPosition));
-    glUniform3fv(p["u_ambient"], 1, glm::value_ptr(Vector3(frame.ambient)));
-    glUniform3fv(p["u_lightDirection"], 1, glm::value_ptr(frame.lightDirection));
-    Vector3 light = frame.hasLight ? Vector3(frame.lightColor) * frame.lightIntensity : Vector3(0.0f);
-    glUniform3fv(p["u_lightColor"], 1, glm::value_ptr(light));
-    glUniform1f(p["u_shadowStrength"], frame.shadowStrength);
-    int fogMode = !frame.fog.enabled                       ? 0
-                  : frame.fog.mode == FogMode::Linear      ? 1
-                  : frame.fog.mode == FogMode::Exponential ? 2
-                                                           : 3;
-    glUniform1i(p["u_fogMode"], fogMode);
-    glUniform3fv(p["u_fogColor"], 1, glm::value_ptr(Vector3(frame.fog.color)));
-    glUniform3f(p["u_fogParams"], frame.fog.startDistance, frame.fog.endDistance, frame.fog.density);
+    // The frame's uniforms in both forms of the program; the posed one only for a list with a pose.
+    const bool posed = std::any_of(items.begin(), items.end(), [](const DrawItem& d) { return d.pose >= 0; });
+    for (GlProgram* program : {_litPosed.get(), _lit.get()}) {
+        if (program == _litPosed.get() && !posed) continue;
+        GlProgram& p = *program;
+        glUseProgram(p.Id());
+        Matrix4 viewProjection = frame.projection * frame.view;
+        glUniformMatrix4fv(p["u_viewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(p["u_lightViewProjection"], 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
+        glUniform3fv(p["u_cameraPosition"], 1, glm::value_ptr(frame.cameraPosition));
+        glUniform3fv(p["u_ambient"], 1, glm::value_ptr(Vector3(frame.ambient)));
+        glUniform3fv(p["u_lightDirection"], 1, glm::value_ptr(frame.lightDirection));
+        Vector3 light = frame.hasLight ? Vector3(frame.lightColor) * frame.lightIntensity : Vector3(0.0f);
+        glUniform3fv(p["u_lightColor"], 1, glm::value_ptr(light));
+        glUniform1f(p["u_shadowStrength"], frame.shadowStrength);
+        int fogMode = !frame.fog.enabled                       ? 0
+                      : frame.fog.mode == FogMode::Linear      ? 1
+                      : frame.fog.mode == FogMode::Exponential ? 2
+                                                               : 3;
+        glUniform1i(p["u_fogMode"], fogMode);
+        glUniform3fv(p["u_fogColor"], 1, glm::value_ptr(Vector3(frame.fog.color)));
+        glUniform3f(p["u_fogParams"], frame.fog.startDistance, frame.fog.endDistance, frame.fog.density);
+        glUniform1i(p["u_shadowMap"], 1);
+        glUniform1i(p["u_baseMap"], 0);
+    }
+    const GlProgram* current = _lit.get();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
-    glUniform1i(p["u_shadowMap"], 1);
-    glUniform1i(p["u_baseMap"], 0);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -204,11 +246,11 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
     } else {
         glDisable(GL_BLEND);
     }
-    // Looked up once a list, not once a draw.
-    const GLint color = p["u_color"], cutoff = p["u_cutoff"], lit = p["u_lit"], shadows = p["u_shadows"],
-                distanceField = p["u_distanceField"];
     for (const DrawItem& item : items) {
         if (item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)].indexCount == 0) continue;
+        const GlProgram* p = item.pose >= 0 ? _litPosed.get() : _lit.get();
+        if (p != current) glUseProgram((current = p)->Id());
+        const LookLocations& at = item.pose >= 0 ? _litPosedLooks : _litLooks;
         const Material& m = *item.material;
         float cull = m.HasProperty("_Cull") ? m.GetFloat("_Cull") : 2.0f;
         if (cull < 0.5f) {
@@ -218,23 +260,41 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
             glCullFace(cull < 1.5f ? GL_FRONT : GL_BACK);
         }
         glDepthMask(m.WritesDepth() ? GL_TRUE : GL_FALSE);
-        glUniform4fv(color, 1, glm::value_ptr(m.GetColor()));
-        glUniform1f(cutoff, m.GetFloat("_Cutoff"));
-        glUniform1i(lit, m.GetShader() == Material::Shader::Lit ? 1 : 0);
-        glUniform1i(distanceField, m.GetFloat("_DistanceField") >= 0.5f ? 1 : 0);
-        glUniform1i(shadows, frame.shadows && item.receiveShadows ? 1 : 0);
+        glUniform4fv(at.color, 1, glm::value_ptr(m.GetColor()));
+        glUniform1f(at.cutoff, m.GetFloat("_Cutoff"));
+        glUniform1i(at.lit, m.GetShader() == Material::Shader::Lit ? 1 : 0);
+        glUniform1i(at.distanceField, m.GetFloat("_DistanceField") >= 0.5f ? 1 : 0);
+        glUniform1i(at.shadows, frame.shadows && item.receiveShadows ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, _textures->TextureOf(m.GetTexture("_BaseMap")));
         glBindSampler(0, m.GetFloat("_Clamp") >= 0.5f ? _clamp : _repeat);
-        DrawPlaced(item, frame.instances);
+        DrawPlaced(_litPose, frame, item, frame.instances);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawPlaced(const DrawItem& item, const std::vector<Matrix4>& instances) {
+void GlRenderer::DrawPlaced(const PoseLocations& at, const RenderFrame& frame, const DrawItem& item,
+                            const std::vector<Matrix4>& instances) {
     const SubMesh& sub = item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)];
     const GlMeshCache::GpuMesh& gpu = _meshes->Upload(*item.mesh);
     glBindVertexArray(gpu.vao);
+    if (item.pose >= 0) {
+        // The posed program: this pose's block, its counts and the mesh's shapes.
+        const SkinPose& pose = frame.poses[static_cast<size_t>(item.pose)];
+        glBindBufferRange(GL_UNIFORM_BUFFER, 0, _poseBuffer,
+                          static_cast<GLintptr>(_poseOffsets[static_cast<size_t>(item.pose)]), kPoseBlockBytes);
+        const std::uint32_t matrices = pose.boned ? std::min(pose.boneCount + 1, kMaxPoseMatrices) : 0;
+        glUniform1i(at.boned, pose.boned ? 1 : 0);
+        glUniform1i(at.boneCount, static_cast<GLint>(matrices > 0 ? matrices - 1 : 0));
+        glUniform1i(at.firstWeight, static_cast<GLint>(matrices * 16));
+        glUniform1i(at.shapeCount,
+                    std::min(static_cast<GLint>(std::min(pose.weightCount, kMaxPoseWeights)), gpu.shapeCount));
+        glUniform1i(at.vertexCount, gpu.vertexCount);
+        // A mesh without shapes still binds a picture there: WebGL2 warns of a sampler with none.
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, gpu.shapes ? gpu.shapes : _textures->White());
+        glActiveTexture(GL_TEXTURE0);
+    }
     const void* first = reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * sizeof(std::uint32_t));
     if (item.instanceCount < 2) {
         SetPlacement(item.model);
@@ -246,6 +306,34 @@ void GlRenderer::DrawPlaced(const DrawItem& item, const std::vector<Matrix4>& in
                             static_cast<GLsizei>(item.instanceCount));
     for (GLuint a = kPlacementAttribute; a < kPlacementAttribute + kPlacementColumns; ++a)
         glDisableVertexAttribArray(a);
+}
+
+void GlRenderer::UploadPoses(const RenderFrame& frame) {
+    // Each pose a block of its own at an offset the driver can bind: its matrices, then its weights.
+    _poseOffsets.clear();
+    _poseData.clear();
+    for (const SkinPose& pose : frame.poses) {
+        const std::size_t at =
+            (_poseData.size() * sizeof(float) + _poseAlignment - 1) / _poseAlignment * _poseAlignment;
+        _poseOffsets.push_back(at);
+        _poseData.resize(at / sizeof(float), 0.0f);
+        const std::uint32_t matrices = pose.boned ? std::min(pose.boneCount + 1, kMaxPoseMatrices) : 0;
+        // The bones, then the renderer's own placement.
+        for (std::uint32_t m = 0; m < matrices; ++m) {
+            const float* f =
+                glm::value_ptr(frame.skinMatrices[m + 1 < matrices ? pose.firstMatrix + m : pose.selfMatrix]);
+            _poseData.insert(_poseData.end(), f, f + 16);
+        }
+        const auto weights = frame.shapeWeights.begin() + pose.firstWeight;
+        _poseData.insert(_poseData.end(), weights, weights + std::min(pose.weightCount, kMaxPoseWeights));
+    }
+    // Whole blocks from every offset, the last one's too.
+    const std::size_t last = _poseOffsets.empty() ? 0 : _poseOffsets.back();
+    _poseData.resize((last + kPoseBlockBytes) / sizeof(float), 0.0f);
+    glBindBuffer(GL_UNIFORM_BUFFER, _poseBuffer);
+    // Specified afresh: the driver gives new storage rather than wait for the last frame's draws.
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(_poseData.size() * sizeof(float)), _poseData.data(),
+                 GL_STREAM_DRAW);
 }
 
 void GlRenderer::SetPlacement(const Matrix4& model) {
@@ -397,6 +485,7 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
 void GlRenderer::Submit(const RenderFrame& frame) {
     _width = frame.width;
     _height = frame.height;
+    if (!frame.poses.empty()) UploadPoses(frame);
     if (frame.shadows && !frame.shadowCasters.empty()) {
         if (!ShadowsUnchanged(frame)) DrawShadows(frame);
     } else if (_shadowMapValid || _frames == 0) {

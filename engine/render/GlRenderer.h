@@ -3,6 +3,7 @@
 // context: the platform creates one and hands this renderer to the render module. Meshes and
 // pictures are uploaded the first time they are drawn (meshes again when they change); their GPU
 // copies are released once the mesh or picture is gone.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,7 +56,22 @@ private:
     void DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended);
     /// Draws `item`'s sub-mesh with the current program: at its placement, or, for an instanced draw,
     /// once for each of its copies' placements in `instances`.
-    void DrawPlaced(const DrawItem& item, const std::vector<Matrix4>& instances);
+    /// The pose uniforms of a posed program, and the per-draw look uniforms of a lit one.
+    struct PoseLocations {
+        int boned, boneCount, firstWeight, shapeCount, vertexCount;
+    };
+    struct LookLocations {
+        int color, cutoff, lit, shadows, distanceField;
+    };
+    /// Ties a posed `program`'s pose block to binding 0 and its shapes' sampler to unit 3; its pose uniforms.
+    static PoseLocations PoseLocationsOf(GlProgram& program);
+    static LookLocations LookLocationsOf(GlProgram& program);
+    void DrawPlaced(const PoseLocations& at, const RenderFrame& frame, const DrawItem& item,
+                    const std::vector<Matrix4>& instances);
+    /// The bytes of a pose block (1,024 vectors).
+    static constexpr std::size_t kPoseBlockBytes = 1024 * 16;
+    /// Puts the frame's poses into the pose buffer, once a frame, each block where it can be bound.
+    void UploadPoses(const RenderFrame& frame);
     /// The placement attributes of the lit and depth programs: the model matrix (4 columns) and the
     /// normal matrix (3).
     static constexpr unsigned kPlacementAttribute = 3, kPlacementColumns = 7;
@@ -72,14 +88,24 @@ private:
     void ResolveSceneTarget();
     void DeleteSceneTarget();
 
+    /// The scene's programs, each in a rigid form and a posed one (for deformed skinned meshes).
     std::unique_ptr<GlProgram> _lit;
+    std::unique_ptr<GlProgram> _litPosed;
     std::unique_ptr<GlProgram> _depth;
+    std::unique_ptr<GlProgram> _depthPosed;
     std::unique_ptr<GlProgram> _sky;
     std::unique_ptr<GlProgram> _ui;
     std::unique_ptr<GlProgram> _particles;
     std::unique_ptr<GlMeshCache> _meshes;
     std::unique_ptr<GlTextureCache> _textures;
     unsigned _instanceVbo = 0;
+    /// The frame's poses (a uniform buffer) and where each begins.
+    unsigned _poseBuffer = 0;
+    std::size_t _poseAlignment = 256;
+    std::vector<std::size_t> _poseOffsets;
+    std::vector<float> _poseData;
+    PoseLocations _litPose{}, _depthPose{};
+    LookLocations _litLooks{}, _litPosedLooks{};
     std::vector<float> _instanceData;
     unsigned _particleVao = 0;
     unsigned _particleVbo = 0;

@@ -1,8 +1,71 @@
 #include "engine/render/GlShaders.h"
 
+#include <string>
+
 namespace engine::GlShaders {
 
-const char* const litVertex = R"(#version 300 es
+namespace {
+
+// The posing of the scene programs' posed forms: a deformed skinned mesh's blend shapes and bones,
+// applied to each vertex as it is drawn. The rigid forms, which draw nearly everything, leave it out.
+const char* const rigid = R"(
+void Pose(inout vec3 position, inout vec3 normal) {}
+)";
+const char* const pose = R"(
+layout(location = 10) in vec4 a_joints;
+layout(location = 11) in vec4 a_weights;
+// The drawn pose, bound from the frame's poses: its skin matrices as four columns each, then its
+// blend-shape weights, four a vector.
+layout(std140) uniform PoseBlock { vec4 u_pose[1024]; };
+// The drawn mesh's blend shapes: the position deltas of every vertex, then its normal deltas, a shape after another.
+uniform highp sampler2D u_shapes;
+uniform int u_boned;
+uniform int u_boneCount;
+uniform int u_firstWeight; // in floats
+uniform int u_shapeCount;
+uniform int u_vertexCount;
+
+vec4 Texel(highp sampler2D s, int i) {
+    int w = textureSize(s, 0).x;
+    return texelFetch(s, ivec2(i % w, i / w), 0);
+}
+mat4 SkinMatrix(int m) { return mat4(u_pose[m * 4], u_pose[m * 4 + 1], u_pose[m * 4 + 2], u_pose[m * 4 + 3]); }
+float ShapeWeight(int s) {
+    int i = u_firstWeight + s;
+    return u_pose[i / 4][i % 4];
+}
+// Blend shapes first, then bones: each influence's (affine) skin matrix, blended by weight; a vertex
+// no bone holds keeps the renderer's own placement.
+void Pose(inout vec3 position, inout vec3 normal) {
+    for (int s = 0; s < u_shapeCount; ++s) {
+        float w = ShapeWeight(s);
+        if (w == 0.0) continue;
+        int at = 2 * s * u_vertexCount + gl_VertexID;
+        position += Texel(u_shapes, at).xyz * w;
+        normal += Texel(u_shapes, at + u_vertexCount).xyz * w;
+    }
+    if (u_boned == 0) return;
+    mat4 skin = mat4(0.0);
+    float total = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        float w = a_weights[k];
+        if (w <= 0.0) continue;
+        int index = int(a_joints[k]);
+        skin += w * SkinMatrix(index < u_boneCount ? index : 0);
+        total += w;
+    }
+    if (total <= 0.0) {
+        skin = SkinMatrix(u_boneCount);
+        total = 1.0;
+    }
+    position = (skin * vec4(position, 1.0)).xyz / total;
+    normal = mat3(skin) * normal;
+}
+)";
+
+} // namespace
+
+const std::string litVertexHead = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -15,15 +78,23 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_shadow;
+)";
+const std::string litVertexMain = R"(
 void main() {
-    vec4 world = a_model * vec4(a_position, 1.0);
+    vec3 position = a_position, normal = a_normal;
+    Pose(position, normal);
+    vec4 world = a_model * vec4(position, 1.0);
     v_world = world.xyz;
-    v_normal = a_normalMatrix * a_normal;
+    v_normal = a_normalMatrix * normal;
     v_uv = a_uv;
     v_shadow = u_lightViewProjection * world;
     gl_Position = u_viewProjection * world;
 }
 )";
+const std::string litVertexSource = litVertexHead + rigid + litVertexMain;
+const std::string litPosedVertexSource = litVertexHead + pose + litVertexMain;
+const char* const litVertex = litVertexSource.c_str();
+const char* const litPosedVertex = litPosedVertexSource.c_str();
 
 const char* const litFragment = R"(#version 300 es
 precision highp float;
@@ -96,13 +167,25 @@ void main() {
 }
 )";
 
-const char* const depthVertex = R"(#version 300 es
+// Posed as the colour pass poses it, so a skinned mesh's shadow is its drawn shape's.
+const std::string depthVertexHead = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
 // The placement: per copy for an instanced draw, else one value for the whole draw.
 layout(location = 3) in mat4 a_model;
 uniform mat4 u_lightViewProjection;
-void main() { gl_Position = u_lightViewProjection * a_model * vec4(a_position, 1.0); }
 )";
+const std::string depthVertexMain = R"(
+void main() {
+    vec3 position = a_position, normal = a_normal;
+    Pose(position, normal);
+    gl_Position = u_lightViewProjection * a_model * vec4(position, 1.0);
+}
+)";
+const std::string depthVertexSource = depthVertexHead + rigid + depthVertexMain;
+const std::string depthPosedVertexSource = depthVertexHead + pose + depthVertexMain;
+const char* const depthVertex = depthVertexSource.c_str();
+const char* const depthPosedVertex = depthPosedVertexSource.c_str();
 
 const char* const depthFragment = R"(#version 300 es
 precision mediump float;

@@ -2,11 +2,14 @@
 // Private to the OpenGL ES backend: the GLSL ES 3.00 sources of its programs (so WebGL2 runs them too).
 namespace engine::GlShaders {
 
-/// The scene's meshes: lit or unlit, textured or a distance-field glyph, shadowed, fogged.
+/// The scene's meshes: lit or unlit, textured or a distance-field glyph, shadowed, fogged; the posed
+/// form deforms a skinned mesh by its pose as it draws it.
 extern const char* const litVertex;
+extern const char* const litPosedVertex;
 extern const char* const litFragment;
-/// The shadow map's depth pass.
+/// The shadow map's depth pass, rigid and posed.
 extern const char* const depthVertex;
+extern const char* const depthPosedVertex;
 extern const char* const depthFragment;
 /// The sky: a gradient or a panorama behind everything.
 extern const char* const skyVertex;

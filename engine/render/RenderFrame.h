@@ -1,7 +1,7 @@
 #pragma once
 // What one frame draws, as the render module hands it to a backend: the camera, the light and its
-// shadow volume, fog, the sky, the draw lists (opaque, transparent back to front, shadow casters)
-// and the interface's quads on top.
+// shadow volume, fog, the sky, the draw lists (opaque, transparent back to front, shadow casters),
+// the poses of skinned meshes and the interface's quads on top.
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +32,30 @@ struct DrawItem {
     /// (the first of them is `model`).
     std::uint32_t instanceCount = 1;
     std::uint32_t firstInstance = 0;
+    /// A deformed skinned mesh: its pose in RenderFrame::poses, posed as it is drawn; -1: drawn as it is.
+    std::int32_t pose = -1;
+};
+
+/// Skin matrices (bones and the renderer's own placement) a pose may have: the GL backend binds a pose
+/// as 1,024 vectors (16 KiB, the least block size OpenGL ES 3 allows), its weights after its matrices.
+inline constexpr std::uint32_t kMaxPoseMatrices = 240;
+inline constexpr std::uint32_t kMaxPoseWeights = 256;
+
+/// A skinned mesh's pose, deformed where it is drawn (on the GPU): ranges of the frame's skin matrices
+/// and blend-shape weights.
+struct SkinPose {
+    /// Bone to world after its bind pose, one a bone; none when bones do not move the mesh, and the
+    /// draw's model places it. Renderers of one skeleton (its bones and bind poses) share these.
+    std::uint32_t firstMatrix = 0;
+    std::uint32_t boneCount = 0;
+    bool boned = false;
+    /// The renderer's own placement, for the vertices no bone holds.
+    std::uint32_t selfMatrix = 0;
+    /// Who worked the bone matrices out (a renderer of the same skeleton may take them).
+    const void* skeleton = nullptr;
+    /// The blend shapes' weights, 0..1, by index.
+    std::uint32_t firstWeight = 0;
+    std::uint32_t weightCount = 0;
 };
 
 /// Everything one frame draws; sizes in pixels, directions of unit length.
@@ -62,6 +86,10 @@ struct RenderFrame {
     std::vector<DrawItem> shadowCasters;
     /// The placements of the instanced draws' copies.
     std::vector<Matrix4> instances;
+    /// The poses of deformed skinned meshes, and the matrices and weights they name.
+    std::vector<SkinPose> poses;
+    std::vector<Matrix4> skinMatrices;
+    std::vector<float> shapeWeights;
     /// Particles as camera-facing quads, back to front, drawn after the transparent list.
     std::vector<Billboard> billboards;
     /// The interface, drawn last over the scene in screen pixels.
@@ -74,6 +102,9 @@ struct RenderFrame {
         transparent.clear();
         shadowCasters.clear();
         instances.clear();
+        poses.clear();
+        skinMatrices.clear();
+        shapeWeights.clear();
         sky = nullptr;
         hasLight = false;
         shadows = false;

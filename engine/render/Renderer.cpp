@@ -49,11 +49,17 @@ const Material& Renderer::MaterialFor(size_t index) const {
 
 void Renderer::AddMeshDraws(RenderFrame& frame, const Mesh& mesh, const Matrix4& model, bool visible,
                             bool castsIntoShadows) const {
-    Vector3 centre = Vector3(model * Vector4(mesh.GetBounds().center, 1.0f));
+    AddPosedDraws(frame, mesh, model, Vector3(model * Vector4(mesh.GetBounds().center, 1.0f)), -1, visible,
+                  castsIntoShadows);
+}
+
+void Renderer::AddPosedDraws(RenderFrame& frame, const Mesh& mesh, const Matrix4& model, Vector3 centre,
+                             std::int32_t pose, bool visible, bool castsIntoShadows) const {
     float depth = (frame.view * Vector4(centre, 1.0f)).z;
     for (size_t i = 0; i < mesh.SubMeshes().size(); ++i) {
         const Material& material = MaterialFor(i);
         DrawItem item{&mesh, static_cast<int>(i), model, &material, _receiveShadows, depth};
+        item.pose = pose;
         // A fully transparent material shows nothing: it costs no draw (it may still cast a shadow).
         if (visible && material.GetColor().a > 0.0f)
             (material.IsTransparent() ? frame.transparent : frame.opaque).push_back(item);

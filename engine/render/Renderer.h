@@ -1,6 +1,7 @@
 #pragma once
 // The base of everything drawn in the scene: the enabled flag (the component's), materials
 // (shared, and the renderer's own instances), shadow casting, and the world bounds used for culling.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,10 @@ protected:
     /// Adds one draw of each sub-mesh of `mesh` with `model`.
     void AddMeshDraws(RenderFrame& frame, const Mesh& mesh, const Matrix4& model, bool visible,
                       bool castsIntoShadows) const;
+    /// The same for a mesh posed as it is drawn (`pose` in the frame's poses), whose centre lies at
+    /// `centre` in world space.
+    void AddPosedDraws(RenderFrame& frame, const Mesh& mesh, const Matrix4& model, Vector3 centre, std::int32_t pose,
+                       bool visible, bool castsIntoShadows) const;
 
 private:
     std::vector<std::shared_ptr<Material>> _materials;

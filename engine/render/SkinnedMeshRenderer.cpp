@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderFrame.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -52,32 +54,17 @@ bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vecto
             for (size_t i = 0; i < normals.size(); ++i) normals[i] += shape.deltaNormals[i] * w;
     }
 
-    const auto& weights = _mesh->BoneWeights();
-    const auto& bindposes = _mesh->Bindposes();
-    if (_bones.empty() || weights.size() != vertices.size() || bindposes.empty()) {
+    if (!Boned()) {
         if (unitNormals)
             for (auto& n : normals) n = Normalized(n);
         return false;
     }
-    // Skin matrices: bone to world after bind pose; a missing bone stays where it was bound.
-    // Bones form chains, so each node's world matrix is worked out once and reused by its children.
+    const auto& weights = _mesh->BoneWeights();
     std::vector<Matrix4>& skin = _scratchSkin;
-    skin.assign(bindposes.size(), Matrix4(1.0f));
-    _scratchWorld.clear();
-    auto world = [this](auto& self, const Transform* t) -> Matrix4 {
-        for (const auto& [node, m] : _scratchWorld)
-            if (node == t) return m;
-        Matrix4 local = glm::translate(Matrix4(1.0f), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
-                        glm::scale(Matrix4(1.0f), t->LocalScale());
-        Matrix4 m = t->Parent() ? self(self, t->Parent()) * local : local;
-        _scratchWorld.emplace_back(t, m);
-        return m;
-    };
-    Matrix4 self = transform().LocalToWorldMatrix();
-    for (size_t b = 0; b < skin.size(); ++b) {
-        Transform* bone = b < _bones.size() && _bones[b] ? &_bones[b]->transform() : nullptr;
-        skin[b] = bone ? world(world, bone) * bindposes[b] : self;
-    }
+    skin.clear();
+    AppendBoneMatrices(skin);
+    const size_t bones = skin.size();
+    const Matrix4 self = transform().LocalToWorldMatrix();
     // Each influence moves the vertex by its (affine) skin matrix; the results blend by weight.
     for (size_t i = 0; i < vertices.size(); ++i) {
         const BoneWeight& bw = weights[i];
@@ -88,7 +75,7 @@ bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vecto
             float w = bw.weight[k];
             if (w <= 0.0f) continue;
             size_t index = bw.boneIndex[k];
-            const Matrix4& m = skin[index < skin.size() ? index : 0];
+            const Matrix4& m = skin[index < bones ? index : 0];
             p += w * (m * v);
             n += w * (m * d);
             total += w;
@@ -103,6 +90,33 @@ bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vecto
         normals[i] = unitNormals ? Normalized(Vector3(n)) : Vector3(n);
     }
     return true;
+}
+
+void SkinnedMeshRenderer::AppendBoneMatrices(std::vector<Matrix4>& out) const {
+    // Bones form chains, so each node's world matrix is worked out once and reused by its children.
+    _scratchWorld.clear();
+    auto world = [this](auto& self, const Transform* t) -> Matrix4 {
+        for (const auto& [node, m] : _scratchWorld)
+            if (node == t) return m;
+        Matrix4 local = glm::translate(Matrix4(1.0f), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
+                        glm::scale(Matrix4(1.0f), t->LocalScale());
+        Matrix4 m = t->Parent() ? self(self, t->Parent()) * local : local;
+        _scratchWorld.emplace_back(t, m);
+        return m;
+    };
+    const Matrix4 self = transform().LocalToWorldMatrix();
+    const auto& bindposes = _mesh->Bindposes();
+    for (size_t b = 0; b < bindposes.size(); ++b) {
+        Transform* bone = b < _bones.size() && _bones[b] ? &_bones[b]->transform() : nullptr;
+        out.push_back(bone ? world(world, bone) * bindposes[b] : self);
+    }
+}
+
+bool SkinnedMeshRenderer::SharesSkeletonWith(const SkinnedMeshRenderer& other) const {
+    if (other._bones.size() != _bones.size() || !other._mesh) return false;
+    for (size_t b = 0; b < _bones.size(); ++b)
+        if (!_bones[b] || _bones[b].Get() != other._bones[b].Get()) return false;
+    return &other._mesh->Bindposes() == &_mesh->Bindposes() || other._mesh->Bindposes() == _mesh->Bindposes();
 }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
@@ -136,8 +150,11 @@ bool SkinnedMeshRenderer::AtRest() const {
     const auto& shapes = _mesh->BlendShapes();
     for (size_t s = 0; s < shapes.size() && s < _weights.size(); ++s)
         if (_weights[s] != 0.0f) return false;
-    // The same test as the pose's: without bones, weights and bind poses the bones move nothing.
-    return _bones.empty() || _mesh->BoneWeights().size() != _mesh->Vertices().size() || _mesh->Bindposes().empty();
+    return !Boned();
+}
+
+bool SkinnedMeshRenderer::Boned() const {
+    return !_bones.empty() && _mesh->BoneWeights().size() == _mesh->Vertices().size() && !_mesh->Bindposes().empty();
 }
 
 Bounds SkinnedMeshRenderer::GetBounds() const {
@@ -157,27 +174,37 @@ void SkinnedMeshRenderer::CollectDraws(RenderFrame& frame, bool visible, bool ca
         AddMeshDraws(frame, *_mesh, transform().LocalToWorldMatrix(), visible, castsIntoShadows);
         return;
     }
-    if (!_pose) {
-        _pose = std::make_shared<Mesh>(_mesh->Name() + " (Pose)");
-        _pose->MarkDynamic();
+    // Deformed: the shared mesh, with this frame's skin matrices and weights to pose it as it is drawn.
+    SkinPose pose;
+    pose.firstWeight = static_cast<std::uint32_t>(frame.shapeWeights.size());
+    const size_t shapes = std::min(_weights.size(), _mesh->BlendShapes().size());
+    for (size_t s = 0; s < shapes; ++s) frame.shapeWeights.push_back(_weights[s] / 100.0f);
+    pose.weightCount = static_cast<std::uint32_t>(shapes);
+    pose.boned = Boned();
+    if (pose.boned) {
+        // The parts of one body follow one skeleton, one after another: the last boned pose's bone
+        // matrices serve this one when its skeleton is the same.
+        const SkinPose* last = nullptr;
+        for (auto it = frame.poses.rbegin(); it != frame.poses.rend() && !last; ++it)
+            if (it->boned) last = &*it;
+        if (last && last->skeleton && SharesSkeletonWith(*static_cast<const SkinnedMeshRenderer*>(last->skeleton))) {
+            pose.firstMatrix = last->firstMatrix;
+            pose.boneCount = last->boneCount;
+        } else {
+            pose.firstMatrix = static_cast<std::uint32_t>(frame.skinMatrices.size());
+            AppendBoneMatrices(frame.skinMatrices);
+            pose.boneCount = static_cast<std::uint32_t>(frame.skinMatrices.size()) - pose.firstMatrix;
+        }
+        pose.skeleton = this;
+        pose.selfMatrix = static_cast<std::uint32_t>(frame.skinMatrices.size());
+        frame.skinMatrices.push_back(transform().LocalToWorldMatrix());
     }
-    // The shader normalises per pixel; the drawn pose skips the per-vertex square roots.
-    bool world = ComputePose(_scratchVertices, _scratchNormals, false);
-    // Topology and uv follow the shared mesh; only positions and normals change each frame.
-    if (_poseOf != _mesh.get() || _poseVersion != _mesh->Version()) {
-        _poseOf = _mesh.get();
-        _poseVersion = _mesh->Version();
-        _pose->SetVertices(_scratchVertices);
-        _pose->SetUV(_mesh->UV());
-        std::vector<std::vector<std::uint32_t>> lists;
-        for (const SubMesh& s : _mesh->SubMeshes())
-            lists.emplace_back(_mesh->Triangles().begin() + s.indexStart,
-                               _mesh->Triangles().begin() + s.indexStart + s.indexCount);
-        _pose->SetSubMeshTriangles(lists);
-    }
-    _pose->SwapVerticesAndNormals(_scratchVertices, _scratchNormals);
-    _pose->SetBounds(world ? GetBounds() : _mesh->GetBounds());
-    AddMeshDraws(frame, *_pose, world ? Matrix4(1.0f) : transform().LocalToWorldMatrix(), visible, castsIntoShadows);
+    frame.poses.push_back(pose);
+    // Posed by bones, the vertices land in world space; by blend shapes alone, in the renderer's.
+    const Matrix4 model = pose.boned ? Matrix4(1.0f) : transform().LocalToWorldMatrix();
+    const Vector3 centre = pose.boned ? GetBounds().center : Vector3(model * Vector4(_mesh->GetBounds().center, 1.0f));
+    AddPosedDraws(frame, *_mesh, model, centre, static_cast<std::int32_t>(frame.poses.size() - 1), visible,
+                  castsIntoShadows);
 }
 
 } // namespace engine

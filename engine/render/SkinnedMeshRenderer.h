@@ -1,7 +1,8 @@
 #pragma once
 // Draws a mesh deformed by blend-shape weights (0..100 each) and by bones (the scene nodes that the
-// mesh's bind poses refer to). The pose is computed on the CPU, once per frame it is drawn, and can
-// be baked into a new mesh; with no weight and no bone moving it, the shared mesh itself is drawn.
+// mesh's bind poses refer to). A drawn pose is the shared mesh with the frame's skin matrices and
+// weights, deformed where it is drawn (the GPU); only a bake, for a reader of the posed vertices,
+// computes it on the CPU. With no weight and no bone moving it, the shared mesh draws as it is.
 // Its bounds are local to the root bone (its own node when none).
 #include <memory>
 #include <vector>
@@ -48,6 +49,14 @@ public:
 private:
     /// Whether no blend shape is weighted and no bone moves the mesh: the pose is the mesh itself.
     bool AtRest() const;
+    /// Whether bones move the mesh (it has bones, a weight record per vertex and bind poses).
+    bool Boned() const;
+    /// Appends a skin matrix per bind pose: bone to world after it; a missing bone stays where it was
+    /// bound, with this renderer's own placement.
+    void AppendBoneMatrices(std::vector<Matrix4>& out) const;
+    /// Whether `other`'s bone matrices are this renderer's too: the same bones, none missing, and the
+    /// same bind poses.
+    bool SharesSkeletonWith(const SkinnedMeshRenderer& other) const;
     /// The posed vertices and normals (of unit length when asked); in world space (returns true)
     /// when bones move them, else local.
     bool ComputePose(std::vector<Vector3>& vertices, std::vector<Vector3>& normals, bool unitNormals) const;
@@ -57,10 +66,6 @@ private:
     Weak<GameObject> _rootBone;
     Bounds _localBounds;
     std::vector<float> _weights;
-    std::shared_ptr<Mesh> _pose; // what is drawn this frame
-    const Mesh* _poseOf = nullptr;
-    std::uint64_t _poseVersion = 0;
-    std::vector<Vector3> _scratchVertices, _scratchNormals;
     mutable std::vector<Matrix4> _scratchSkin;
     mutable std::vector<std::pair<const Transform*, Matrix4>> _scratchWorld;
 };

@@ -8,36 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/ValuePlugin.h"
 
 namespace engine {
 
 namespace {
-
-// Exact at both ends, so a tween lands on its end value.
-template <class T> T Mix(const T& a, const T& b, float t) { return a * (1.0f - t) + b * t; }
-
-// A value read through a getter (or given) and written through a setter; optionally watching
-// the object that owns what the setter writes.
-template <class T> class ValuePlugin : public TweenPlugin {
-public:
-    ValuePlugin(std::function<T()> getter, std::function<void(T)> setter, T to)
-        : _getter(std::move(getter)), _setter(std::move(setter)), _to(to) {}
-    ValuePlugin(std::function<void(T)> setter, T from, T to) : _setter(std::move(setter)), _from(from), _to(to) {}
-
-    using TweenPlugin::Watch;
-    void Setup(bool relative) override {
-        _start = _getter ? _getter() : _from;
-        _end = relative ? _start + _to : _to;
-    }
-    void Apply(float eased) override {
-        if (_setter) _setter(Mix(_start, _end, eased));
-    }
-
-private:
-    std::function<T()> _getter;
-    std::function<void(T)> _setter;
-    T _from{}, _to{}, _start{}, _end{};
-};
 
 class AlphaPlugin : public TweenPlugin {
 public:
@@ -50,7 +25,7 @@ public:
     void Apply(float eased) override {
         if (!_getter || !_setter) return;
         Color c = _getter();
-        c.a = Mix(_start, _end, eased);
+        c.a = MixValues(_start, _end, eased);
         _setter(c);
     }
 
@@ -106,7 +81,7 @@ public:
         _target = relative ? _start + _end : _end;
     }
     void Apply(float e) override {
-        Vector3 p = Mix(_start, _target, e);
+        Vector3 p = MixValues(_start, _target, e);
         // One rise and one mirrored fall per jump, OutQuad both ways.
         float u = e * static_cast<float>(_jumps);
         float j = std::floor(u);
@@ -153,8 +128,8 @@ public:
         float u = std::clamp(e, 0.0f, 1.0f) * static_cast<float>(_segments);
         int i = std::min(static_cast<int>(u), _segments - 1);
         Vector3 offset = e >= 1.0f ? Vector3(0.0f)
-                                   : Mix(_offsets[static_cast<size_t>(i)], _offsets[static_cast<size_t>(i) + 1],
-                                         u - static_cast<float>(i));
+                                   : MixValues(_offsets[static_cast<size_t>(i)], _offsets[static_cast<size_t>(i) + 1],
+                                               u - static_cast<float>(i));
         _t->SetLocalPosition(_start + offset);
     }
 
@@ -180,19 +155,21 @@ Tween Wrap(std::uint32_t slot) {
 }
 
 // A value motion built inside its tween's node; `watched`, when given, owns what the setter writes.
-template <class T, class... Args> Tween InPlaceValueTweenOf(const Object* watched, float duration, Args&&... args) {
-    auto ready = [watched](ValuePlugin<T>& p) {
+template <class P, class... Args> Tween InPlaceValueTweenOf(const Object* watched, float duration, Args&&... args) {
+    auto ready = [watched](P& p) {
         if (watched) p.Watch(*watched);
     };
-    return Wrap(TweenModule::Current().CreateTweenerOf<ValuePlugin<T>>(duration, ready, std::forward<Args>(args)...));
+    return Wrap(TweenModule::Current().CreateTweenerOf<P>(duration, ready, std::forward<Args>(args)...));
 }
-template <class T, class... Args> Tween InPlaceValueTween(float duration, Args&&... args) {
-    return InPlaceValueTweenOf<T>(nullptr, duration, std::forward<Args>(args)...);
-}
+template <class T> using GivenValuePlugin = ValuePlugin<T, std::function<void(T)>>;
+template <class T> using ReadValuePlugin = ValuePlugin<T, std::function<void(T)>, std::function<T()>>;
 
-template <class T>
-Tween NodeTween(Transform& t, std::function<T()> getter, std::function<void(T)> setter, T to, float duration) {
-    return InPlaceValueTweenOf<T>(&t.gameObject(), duration, std::move(getter), std::move(setter), to).SetTarget(t);
+// A node's value, read and written by the node's own accessors, called directly.
+template <class T, class Getter, class Setter>
+Tween NodeTween(Transform& t, Getter getter, Setter setter, T to, float duration) {
+    return InPlaceValueTweenOf<ValuePlugin<T, Setter, Getter>>(&t.gameObject(), duration, std::move(getter),
+                                                               std::move(setter), to)
+        .SetTarget(t);
 }
 
 Sequence JumpSequence(Transform& t, Vector3 end, float power, int jumps, float duration, bool local) {
@@ -210,28 +187,28 @@ Sequence JumpSequence(Transform& t, Vector3 end, float power, int jumps, float d
 } // namespace
 
 Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float to, float d) {
-    return InPlaceValueTween<float>(d, std::move(g), std::move(s), to);
+    return InPlaceValueTweenOf<ReadValuePlugin<float>>(nullptr, d, std::move(g), std::move(s), to);
 }
 Tween Tweens::To(std::function<void(float)> s, float from, float to, float d) {
-    return InPlaceValueTween<float>(d, std::move(s), from, to);
+    return InPlaceValueTweenOf<GivenValuePlugin<float>>(nullptr, d, std::move(s), from, to);
 }
 Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 to, float d) {
-    return InPlaceValueTween<Vector2>(d, std::move(g), std::move(s), to);
+    return InPlaceValueTweenOf<ReadValuePlugin<Vector2>>(nullptr, d, std::move(g), std::move(s), to);
 }
 Tween Tweens::To(std::function<void(Vector2)> s, Vector2 from, Vector2 to, float d) {
-    return InPlaceValueTween<Vector2>(d, std::move(s), from, to);
+    return InPlaceValueTweenOf<GivenValuePlugin<Vector2>>(nullptr, d, std::move(s), from, to);
 }
 Tween Tweens::To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 to, float d) {
-    return InPlaceValueTween<Vector3>(d, std::move(g), std::move(s), to);
+    return InPlaceValueTweenOf<ReadValuePlugin<Vector3>>(nullptr, d, std::move(g), std::move(s), to);
 }
 Tween Tweens::To(std::function<void(Vector3)> s, Vector3 from, Vector3 to, float d) {
-    return InPlaceValueTween<Vector3>(d, std::move(s), from, to);
+    return InPlaceValueTweenOf<GivenValuePlugin<Vector3>>(nullptr, d, std::move(s), from, to);
 }
 Tween Tweens::To(std::function<Color()> g, std::function<void(Color)> s, Color to, float d) {
-    return InPlaceValueTween<Color>(d, std::move(g), std::move(s), to);
+    return InPlaceValueTweenOf<ReadValuePlugin<Color>>(nullptr, d, std::move(g), std::move(s), to);
 }
 Tween Tweens::To(std::function<void(Color)> s, Color from, Color to, float d) {
-    return InPlaceValueTween<Color>(d, std::move(s), from, to);
+    return InPlaceValueTweenOf<GivenValuePlugin<Color>>(nullptr, d, std::move(s), from, to);
 }
 
 Tween Tweens::ColorTo(const Object& target, std::function<Color()> g, std::function<void(Color)> s, Color to, float d) {

@@ -7,7 +7,10 @@
 // Tweens on destroyed targets die quietly; a throwing callback is logged and the rest go on.
 // It does not know materials, sprites, images or texts: their colour and alpha plug in through
 // ColorTo and FadeTo with a getter and a setter. It runs on the main thread only.
+#include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/Math.h"
 #include "engine/tween/AnimationCurve.h"
@@ -16,11 +19,17 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/tween/ValuePlugin.h"
 
 namespace engine {
 
 class Object;
 class Transform;
+
+/// The kinds of value a tween moves through a setter.
+template <class T>
+concept TweenedValue =
+    std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Color>;
 
 /// The static face of the current engine's tween module (added to the engine on first use).
 class Tweens {
@@ -36,11 +45,27 @@ public:
     /// Colours (r, g, b, a in 0..1) are four-float vectors.
     static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration);
     static Tween To(std::function<void(Color)> setter, Color from, Color to, float duration);
+    /// The same with callables kept as they are (a lambda is called directly, not through std::function).
+    template <class T, class Setter>
+    requires TweenedValue<T> && std::is_invocable_v<Setter&, T>
+    static Tween To(Setter setter, T from, T to, float duration) {
+        return InPlace<ValuePlugin<T, Setter>>(duration, std::move(setter), from, to);
+    }
+    template <class T, class Getter, class Setter>
+    requires TweenedValue<T> && std::is_invocable_r_v<T, Getter&> && std::is_invocable_v<Setter&, T>
+    static Tween To(Getter getter, Setter setter, T to, float duration) {
+        return InPlace<ValuePlugin<T, Setter, Getter>>(duration, std::move(getter), std::move(setter), to);
+    }
 
     /// The colour of something owned by `target` (a material, sprite, image or text): the tween
     /// dies with the target.
     static Tween ColorTo(const Object& target, std::function<Color()> getter, std::function<void(Color)> setter,
                          Color to, float duration);
+    template <class Getter, class Setter>
+    requires std::is_invocable_r_v<Color, Getter&> && std::is_invocable_v<Setter&, Color>
+    static Tween ColorTo(const Object& target, Getter getter, Setter setter, Color to, float duration) {
+        return To(std::move(getter), std::move(setter), to, duration).SetTarget(target);
+    }
     /// Only the alpha of that colour, to `alpha` (0..1); red, green and blue stay as they are.
     static Tween FadeTo(const Object& target, std::function<Color()> getter, std::function<void(Color)> setter,
                         float alpha, float duration);
@@ -93,6 +118,15 @@ public:
     /// The ease new tweens take (OutQuad unless changed).
     static Ease DefaultEase();
     static void SetDefaultEase(Ease ease);
+
+private:
+    /// A value motion built inside its tween's node.
+    template <class P, class... Args> static Tween InPlace(float duration, Args&&... args) {
+        TweenModule& module = TweenModule::Current();
+        std::uint32_t slot = module.CreateTweenerOf<P>(
+            duration, [](P&) {}, std::forward<Args>(args)...);
+        return Tween(slot, module.At(slot).id);
+    }
 };
 
 } // namespace engine

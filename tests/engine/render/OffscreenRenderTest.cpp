@@ -213,6 +213,74 @@ TEST_F(OffscreenRenderTest, InstancedCopiesDrawAsTheirSeparateDrawsWould) {
     EXPECT_GT(crate, kSize * kSize / 50) << "the crates are in the picture";
 }
 
+// A skinned mesh posed by bones and a blend shape, deformed as it is drawn, gives the picture of its
+// pose baked on the CPU and drawn as a plain mesh: lit, shadowing the floor, in the same place.
+TEST_F(OffscreenRenderTest, APosedSkinnedMeshDrawsAsItsBakedPose) {
+    // A tall box: its bottom held by the lower bone, its top mostly by the upper one and pushed aside
+    // by a blend shape.
+    auto column = [] {
+        auto mesh = MeshPrimitives::Box({1.0f, 2.0f, 1.0f});
+        std::vector<BoneWeight> weights(static_cast<size_t>(mesh->VertexCount()));
+        std::vector<Vector3> push(weights.size(), Vector3(0.0f));
+        for (size_t i = 0; i < weights.size(); ++i) {
+            bool top = mesh->Vertices()[i].y > 0.0f;
+            weights[i].boneIndex = {0, 1, 0, 0};
+            weights[i].weight = top ? std::array<float, 4>{0.3f, 0.7f, 0, 0} : std::array<float, 4>{1, 0, 0, 0};
+            if (top) push[i] = Vector3(0.5f, 0.0f, 0.0f);
+        }
+        mesh->SetBoneWeights(weights);
+        mesh->SetBindposes({glm::translate(Matrix4(1.0f), Vector3(0, 1, 0)), Matrix4(1.0f)});
+        mesh->AddBlendShape({"Lean", push, {}});
+        return mesh;
+    };
+    auto scene = [&](bool baked) {
+        return [&, baked] {
+            MakeCamera({0, 4, -6}, {0, 1, 0});
+            MakeSun({60, 20, 0});
+            Make("Floor", MeshPrimitives::Plane({40, 40}), {0, 0, 0}, Color(0, 0.5f, 0, 1));
+            GameObject* body = GameObject::Create("Body");
+            body->transform().SetPosition({0, 1.2f, 0});
+            body->transform().SetEulerAngles({0, 20, 0});
+            GameObject* lower = GameObject::Create("Lower", &body->transform());
+            lower->transform().SetLocalPosition({0, -1, 0});
+            lower->transform().SetLocalRotation(EulerToQuaternion({10, 0, 0}));
+            GameObject* upper = GameObject::Create("Upper", &lower->transform());
+            upper->transform().SetLocalPosition({0, 1, 0});
+            upper->transform().SetLocalRotation(EulerToQuaternion({0, 0, 35}));
+            auto* skin = body->AddComponent<SkinnedMeshRenderer>();
+            skin->SetSharedMesh(column());
+            skin->SetBones({&lower->transform(), &upper->transform()});
+            skin->SetSharedMaterial(std::make_shared<Material>("Skin"));
+            skin->GetMaterial().SetColor(Color(0.9f, 0.3f, 0.2f, 1));
+            skin->SetBlendShapeWeight(0, 60.0f);
+            if (!baked) return;
+            GameObject* twin = GameObject::Create("Baked");
+            twin->transform().SetPosition(body->transform().Position());
+            twin->transform().SetRotation(body->transform().Rotation());
+            auto m = std::make_shared<Material>("Baked");
+            m->SetColor(Color(0.9f, 0.3f, 0.2f, 1));
+            twin->AddComponent<MeshRenderer>(skin->BakeMesh(), m);
+            skin->SetEnabled(false);
+        };
+    };
+    auto posed = Render(scene(false));
+    ASSERT_TRUE(posed);
+    auto baked = Render(scene(true));
+    ASSERT_TRUE(baked);
+    // Rounding apart (the two sum the same products in other orders), only an edge pixel may flip.
+    int apart = 0, body = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            Color a = posed->PixelAt(x, y), b = baked->PixelAt(x, y);
+            float worst = 0.0f;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[c] - b[c]));
+            apart += worst > 2.0f / 255.0f;
+            body += a.r > a.g + 0.1f;
+        }
+    EXPECT_LE(apart, kSize * kSize / 1000) << "pixels apart";
+    EXPECT_GT(body, kSize * kSize / 50) << "the column is in the picture";
+}
+
 TEST_F(OffscreenRenderTest, TransparentQuadBlendsOverWhatLiesBehind) {
     auto picture = Render([] {
         MakeCamera({0, 0, -5}, {0, 0, 0});

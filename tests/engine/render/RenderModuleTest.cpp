@@ -240,24 +240,72 @@ TEST_F(RenderModuleTest, BakedPoseFollowsWeightsAndBones) {
     EXPECT_EQ(bent->SubMeshes().size(), 1u);
     EXPECT_EQ(bent->Triangles(), skin->SharedMesh()->Triangles());
 
-    // Drawn poses go in world space.
+    // A drawn pose is the shared mesh with the frame's skin matrices and weights, in world space: the
+    // bake's vertices, moved by the body's placement.
     GameObject::Create("Main Camera")->AddComponent<Camera>()->transform().SetPosition({10, 1, -10});
+    auto drawnVertex = [&](size_t i) {
+        const RenderFrame& f = Render().LastFrame();
+        const DrawItem& item = f.opaque.front();
+        const SkinPose& pose = f.poses.at(static_cast<size_t>(item.pose));
+        const Mesh& mesh = *item.mesh;
+        Vector3 v = mesh.Vertices()[i];
+        for (size_t s = 0; s < pose.weightCount; ++s)
+            v += mesh.BlendShapes()[s].deltaVertices[i] * f.shapeWeights[pose.firstWeight + s];
+        const Matrix4& skinMatrix = f.skinMatrices[pose.firstMatrix + mesh.BoneWeights()[i].boneIndex[0]];
+        return Vector3(item.model * skinMatrix * Vector4(v, 1.0f));
+    };
     Step();
     ASSERT_EQ(Render().LastFrame().opaque.size(), 1u);
     const DrawItem& drawn = Render().LastFrame().opaque.front();
-    EXPECT_NEAR(drawn.mesh->Vertices()[0].x, 10.0f, 1e-5f);
+    EXPECT_EQ(drawn.mesh, skin->SharedMesh().get());
+    ASSERT_GE(drawn.pose, 0);
+    EXPECT_EQ(Render().LastFrame().poses[static_cast<size_t>(drawn.pose)].boneCount, 2u);
+    EXPECT_EQ(drawn.model, Matrix4(1.0f));
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(glm::length(drawnVertex(i) - (bent->Vertices()[i] + Vector3(10, 0, 0))), 0.0f, 1e-5f)
+            << "vertex " << i;
 
-    // Each later frame poses afresh into the buffers the last one handed back.
-    const Vector3 before = drawn.mesh->Vertices()[5];
+    // Each later frame poses afresh.
+    const Vector3 before = drawnVertex(5);
     upper->transform().SetLocalRotation(IdentityRotation());
     Step();
-    const Mesh& again = *Render().LastFrame().opaque.front().mesh;
     auto straight = skin->BakeMesh();
-    ASSERT_EQ(again.VertexCount(), 6);
     for (size_t i = 0; i < 6; ++i)
-        EXPECT_NEAR(glm::length(again.Vertices()[i] - (straight->Vertices()[i] + Vector3(10, 0, 0))), 0.0f, 1e-5f)
+        EXPECT_NEAR(glm::length(drawnVertex(i) - (straight->Vertices()[i] + Vector3(10, 0, 0))), 0.0f, 1e-5f)
             << "vertex " << i;
-    EXPECT_GT(glm::length(again.Vertices()[5] - before), 0.5f) << "the straightened bone";
+    EXPECT_GT(glm::length(drawnVertex(5) - before), 0.5f) << "the straightened bone";
+}
+
+// The parts of one body pose from one set of bone matrices, each with its own placement; a part of
+// another skeleton has its own.
+TEST_F(RenderModuleTest, PartsOfOneSkeletonShareTheirBoneMatrices) {
+    auto strip = TwoBoneStrip();
+    std::vector<SkinnedMeshRenderer*> parts;
+    GameObject* upper = nullptr;
+    LoadScene([&] {
+        MakeCamera();
+        GameObject* body = GameObject::Create("Body");
+        GameObject* lower = GameObject::Create("Lower", &body->transform());
+        upper = GameObject::Create("Upper", &lower->transform());
+        upper->transform().SetLocalPosition({0, 1, 0});
+        GameObject* other = GameObject::Create("Other");
+        for (int i = 0; i < 3; ++i) {
+            auto* part = GameObject::Create("Part", &body->transform())->AddComponent<SkinnedMeshRenderer>();
+            part->transform().SetLocalPosition({static_cast<float>(i), 0, 0});
+            part->SetSharedMesh(strip);
+            part->SetBones({i < 2 ? &lower->transform() : &other->transform(), &upper->transform()});
+            parts.push_back(part);
+        }
+    });
+    upper->transform().SetLocalRotation(EulerToQuaternion({0, 0, 30}));
+    Step();
+    const RenderFrame& f = Render().LastFrame();
+    ASSERT_EQ(f.poses.size(), 3u);
+    EXPECT_EQ(f.poses[0].firstMatrix, f.poses[1].firstMatrix);
+    EXPECT_NE(f.poses[0].firstMatrix, f.poses[2].firstMatrix);
+    EXPECT_EQ(f.skinMatrices.size(), 2u + 2u + 3u) << "two skeletons' bones and three placements";
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(f.skinMatrices[f.poses[i].selfMatrix], parts[i]->transform().LocalToWorldMatrix()) << "part " << i;
 }
 
 TEST_F(RenderModuleTest, SharedMeshChangeKeepsWeightsByIndexAndFogSettingsReachTheFrame) {
@@ -381,8 +429,8 @@ TEST_F(RenderModuleTest, OpaqueCopiesOfOneMeshAndLookShareOneInstancedDraw) {
     EXPECT_EQ(Render().LastFrame().opaque[0].instanceCount, 4u);
 }
 
-// An undeformed skinned mesh draws its shared mesh (no posed copy, and its copies merge); a weighted
-// blend shape or a bone makes it draw its pose.
+// An undeformed skinned mesh draws its shared mesh as it is (its copies merge); a weighted blend shape
+// or a bone makes it draw the shared mesh with its pose, alone.
 TEST_F(RenderModuleTest, ASkinnedMeshAtRestDrawsItsSharedMeshAndADeformedOneItsPose) {
     auto strip = TwoBoneStrip();
     SkinnedMeshRenderer *a = nullptr, *b = nullptr;
@@ -404,9 +452,15 @@ TEST_F(RenderModuleTest, ASkinnedMeshAtRestDrawsItsSharedMeshAndADeformedOneItsP
     Step();
     const RenderFrame& f = Render().LastFrame();
     ASSERT_EQ(f.opaque.size(), 2u);
-    const DrawItem& posed = f.opaque[0].mesh == strip.get() ? f.opaque[1] : f.opaque[0];
-    EXPECT_NE(posed.mesh, strip.get());
-    EXPECT_NEAR(posed.mesh->Vertices()[0].x, 0.4f, 1e-5f); // the shape's push, in the renderer's space
+    // Both draw the shared mesh; the deformed one with its pose (the shape's weight, no bones), apart.
+    const DrawItem& posed = f.opaque[0].pose >= 0 ? f.opaque[0] : f.opaque[1];
+    EXPECT_EQ(posed.mesh, strip.get());
+    ASSERT_GE(posed.pose, 0);
+    const SkinPose& pose = f.poses[static_cast<size_t>(posed.pose)];
+    EXPECT_FALSE(pose.boned);
+    ASSERT_EQ(pose.weightCount, 2u);
+    EXPECT_FLOAT_EQ(f.shapeWeights[pose.firstWeight + 1], 0.4f);
+    EXPECT_EQ(posed.instanceCount, 1u);
     EXPECT_EQ(posed.model, b->transform().LocalToWorldMatrix());
 }
 

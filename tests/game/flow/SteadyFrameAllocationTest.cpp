@@ -1,0 +1,97 @@
+// A steady frame allocates nothing: the busiest level's menu and play (the mutant riding its bed
+// between tosses), frame after frame, with every module the game runs and the null renderer.
+// This program replaces the global allocator with one that counts, so it is a program of its own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "content/GameScene.h"
+#include "engine/camera/CameraRigModule.h"
+#include "engine/particles/ParticlesModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/tween/TweenModule.h"
+#include "game/flow/GameManager.h"
+#include "game/publisher/Publisher.h"
+#include "game/ui/UIManager.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+std::atomic<long> bytes{0};
+std::atomic<bool> counting{false};
+
+void* Allocate(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        bytes.fetch_add(static_cast<long>(size), std::memory_order_relaxed);
+    }
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+constexpr int kBusiestLevel = 20;
+constexpr int kCountedFrames = 120;
+
+struct Phase {
+    const char* name;
+    bool play;
+};
+void PrintTo(const Phase& phase, std::ostream* out) { *out << phase.name; }
+
+class SteadyFrameAllocationTest : public testing_support::GameFixture, public testing::WithParamInterface<Phase> {
+protected:
+    SteadyFrameAllocationTest() {
+        engine->AddModule<TweenModule>();
+        engine->AddModule<ParticlesModule>();
+        PhysicsModule::Of(*engine);
+        engine->AddModule<CameraRigModule>();
+        engine->screenWidth = 450;
+        engine->screenHeight = 800;
+        Screen::SetSize(engine->screenWidth, engine->screenHeight);
+        Publisher::SetClient(std::make_unique<AnalyticsClient>());
+    }
+};
+
+TEST_P(SteadyFrameAllocationTest, CountsNoAllocation) {
+    Store::SetInt("next_levelSc", kBusiestLevel);
+    Store::SetInt("next_level", kBusiestLevel);
+    engine->LoadSceneNow(content::RegisterGameScene());
+    Step(120); // past the fade-in
+    if (GetParam().play) {
+        // As PLAY does: the game's panel with the run's display shows too.
+        ASSERT_NE(UIManager::Instance, nullptr);
+        UIManager::Instance->StartGameButton();
+    }
+    Step(60); // first uses grow the buffers that later frames reuse
+    allocations = 0;
+    bytes = 0;
+    counting = true;
+    Step(kCountedFrames);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0) << bytes.load() << " bytes over " << kCountedFrames << " frames of level "
+                                     << kBusiestLevel << "'s " << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(BusiestLevel, SteadyFrameAllocationTest,
+                         testing::Values(Phase{"menu", false}, Phase{"play", true}),
+                         [](const testing::TestParamInfo<Phase>& info) { return std::string(info.param.name); });
+
+} // namespace
