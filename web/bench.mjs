@@ -31,7 +31,7 @@ function nativeFrameMs() {
 
 const server = await serve(webDir, 0);
 const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || "chromium", headless: true,
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true,
   args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-first-run",
          "--disable-background-networking"],
 });
