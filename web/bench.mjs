@@ -1,9 +1,8 @@
 // The browser's frame beside the native one, in one run: the page's bench (index.html?bench, level 20
-// played from bench-level20.taps in headless Chromium) and chimera-sim playing the same taps natively
-// with the null renderer, timed per frame from the difference between the whole attempt and the
-// level's load alone.
-//   node bench.mjs [CHIMERA_SIM]     (build/release/apps/chimera-sim/chimera-sim by default;
-//                                     CHIMERA_WEB_DIR: the web build, CHROMIUM: the browser)
+// played from bench-level20.taps in headless Chromium) and chimera-bench's BM_BrowserBenchAttemptFrame,
+// the same attempt natively with the window's modules and the null renderer.
+//   node bench.mjs [CHIMERA_BENCH]   (build/release/bench/chimera-bench by default: ./run.sh bench builds
+//                                     it; CHIMERA_WEB_DIR: the web build, CHROMIUM: the browser)
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -12,21 +11,13 @@ import { serve } from "./serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = path.resolve(process.env.CHIMERA_WEB_DIR || path.join(here, "..", "build", "web"));
-const sim = path.resolve(process.argv[2] || path.join(here, "..", "build", "release", "apps", "chimera-sim", "chimera-sim"));
-const taps = path.join(here, "bench-level20.taps");
+const bench = path.resolve(process.argv[2] || path.join(here, "..", "build", "release", "bench", "chimera-bench"));
 
-// Native: milliseconds a frame, from the wall time of the attempt less that of loading the level.
+// Native: the median and 95th-percentile frame in ms.
 function nativeFrameMs() {
-  const timed = (args) => {
-    const start = process.hrtime.bigint();
-    const out = execFileSync(sim, ["play", "--level", "20", "--seed", "1", ...args]).toString();
-    return { ms: Number(process.hrtime.bigint() - start) / 1e6, out };
-  };
-  const best = (args) => [0, 1, 2].map(() => timed(args)).sort((a, b) => a.ms - b.ms)[0];
-  const whole = best(["--taps", taps]);
-  const load = best(["--max-seconds", "0.05"]);
-  const seconds = Number(whole.out.match(/ time ([\d.]+)/)[1]);
-  return { ms: (whole.ms - load.ms) / (seconds * 60), result: whole.out.trim().split("\n").pop() };
+  const out = execFileSync(bench, ["--benchmark_filter=BM_BrowserBenchAttemptFrame", "--benchmark_format=json"]);
+  const run = JSON.parse(out.toString()).benchmarks[0];
+  return { median: run.median_frame_us / 1000, p95: run.p95_frame_us / 1000 };
 }
 
 const server = await serve(webDir, 0);
@@ -43,9 +34,9 @@ try {
   const report = await page.evaluate(() => window.chimera.bench || window.chimera.failure);
   console.log(`browser: ${report}`);
   const native = nativeFrameMs();
-  console.log(`native: ${native.result}; frame ${native.ms.toFixed(3)} ms (null renderer)`);
+  console.log(`native: frame median ${native.median.toFixed(3)} p95 ${native.p95.toFixed(3)} (ms, null renderer)`);
   const update = Number(report.match(/update median ([\d.]+)/)?.[1]);
-  if (update) console.log(`browser update median / native frame: ${(update / native.ms).toFixed(1)}`);
+  if (update) console.log(`browser update median / native frame median: ${(update / native.median).toFixed(1)}`);
 } finally {
   await browser.close();
   server.close();
