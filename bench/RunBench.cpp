@@ -7,12 +7,17 @@
 //   alone, with nothing moving them (the ragdoll comes to rest), the floor of a level left idle;
 // - BM_FightFrameAgainstRunFrame: level 1 played to its win with the animators and the null renderer
 //   as the window has them: the mean frame of the fight (both ragdolls and animators) against the
-//   mean frame of the run.
+//   mean frame of the run;
+// - BM_BrowserBenchAttemptFrame: the attempt the browser's bench page (index.html?bench) plays, level
+//   20 from the taps of web/bench-level20.taps, with the window's modules: the median and
+//   95th-percentile frame, the native baseline of the page's update.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "content/GameScene.h"
 #include "engine/anim/AnimModule.h"
@@ -27,6 +32,7 @@
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/GameTrace.h"
+#include "game/runtime/TapsFile.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -195,5 +201,42 @@ void BM_FightFrameAgainstRunFrame(benchmark::State& state) {
     state.counters["fight_over_run"] = fight / run;
 }
 BENCHMARK(BM_FightFrameAgainstRunFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BrowserBenchAttemptFrame(benchmark::State& state) {
+    engine::LogCapture quiet;
+    const TapsFile::Attempt script = TapsFile::Read(CHIMERA_SOURCE_DIR "/web/bench-level20.taps");
+    const engine::Vector2 centre(225.0f, 400.0f);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = Attempt(kLongestLevel, true);
+        state.ResumeTiming();
+        std::size_t next = 0;
+        bool held = false;
+        while (!Over()) {
+            // As the page taps: each tap due by the end of the frame, let go in the next.
+            if (held) e->input.PointerUp(centre);
+            held = false;
+            const double frameEnd = GameTrace::Now() + kFrame * engine::Time::TimeScale();
+            for (; next < script.taps.size() && script.taps[next] <= frameEnd + 0.0005; ++next) {
+                e->input.PointerDown(centre);
+                held = true;
+            }
+            const auto start = Clock::now();
+            engine::Frame::Run(*e, kFrame);
+            frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+    std::sort(frames.begin(), frames.end());
+    const auto at = [&](double p) {
+        return frames[static_cast<std::size_t>(p * static_cast<double>(frames.size() - 1))];
+    };
+    state.counters["median_frame_us"] = at(0.5);
+    state.counters["p95_frame_us"] = at(0.95);
+}
+BENCHMARK(BM_BrowserBenchAttemptFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

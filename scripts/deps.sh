@@ -15,7 +15,7 @@ PACKAGES=(
 )
 # The browser build and its test only (./run.sh web, serve, test-web).
 WEB_PACKAGES=(
-  emscripten node-acorn dpkg-dev chromium busybox
+  emscripten node-acorn dpkg-dev chromium
 )
 
 # The fuzzers only (scripts/fuzz.sh): clang with libFuzzer, the sanitizer runtimes and the symbolizer.

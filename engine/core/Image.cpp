@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <spng.h>
 
 #include "engine/core/DataError.h"
+#include "engine/core/FileContents.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -53,10 +54,9 @@ std::shared_ptr<const Image> Image::DecodePng(const std::uint8_t* data, std::siz
 }
 
 std::shared_ptr<const Image> Image::LoadPng(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file.string(), "", "the picture is missing");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return DecodePng(bytes.data(), bytes.size(), file.string());
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
+    if (!bytes) throw DataError(file.string(), "", "the picture is missing");
+    return DecodePng(bytes->data(), bytes->size(), file.string());
 }
 
 std::vector<std::uint8_t> Image::EncodePng() const {

@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/DrawingBuffer.h"
 #include "engine/platform/FramePacing.h"
+#include "engine/platform/TimedRenderBackend.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderModule.h"
 
@@ -76,7 +78,8 @@ WebPlatform::WebPlatform(const PlatformOptions& options, std::string selector)
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_TRUE; // the browser multisamples where the device can
+    // The renderer multisamples the scene itself, and only where the buffer is not capped.
+    attributes.antialias = EM_FALSE;
     _context = emscripten_webgl_create_context(_selector.c_str(), &attributes);
     if (_context <= 0)
         throw PlatformError("this browser gives no WebGL2 context on " + _selector + " (error " +
@@ -105,9 +108,9 @@ void WebPlatform::UpdateScreenSize() {
     }
     _cssWidth = cssW;
     _cssHeight = cssH;
-    double ratio = emscripten_get_device_pixel_ratio();
-    int w = static_cast<int>(std::lround(cssW * ratio));
-    int h = static_cast<int>(std::lround(cssH * ratio));
+    DrawingBuffer buffer = DrawingBuffer::For(cssW, cssH, emscripten_get_device_pixel_ratio());
+    _capped = buffer.capped;
+    int w = buffer.width, h = buffer.height;
     int currentW = 0, currentH = 0;
     emscripten_get_canvas_element_size(_selector.c_str(), &currentW, &currentH);
     if (w != currentW || h != currentH) emscripten_set_canvas_element_size(_selector.c_str(), w, h);
@@ -150,8 +153,12 @@ long WebPlatform::Run(Engine& engine, const FrameFunction& frame) {
     _render = engine.GetModule<RenderModule>();
     if (!_render) _render = &engine.AddModule<RenderModule>();
     emscripten_webgl_make_context_current(_context);
-    _render->SetBackend(std::make_unique<GlRenderer>());
     UpdateScreenSize();
+    auto renderer = std::make_unique<GlRenderer>(_capped ? 0 : 4);
+    _renderer = renderer.get();
+    auto timed = std::make_unique<TimedRenderBackend>(std::move(renderer));
+    _timed = timed.get();
+    _render->SetBackend(std::move(timed));
     emscripten_set_main_loop_arg(&WebPlatform::Tick, this, 0, EM_FALSE);
     return 0;
 }
@@ -163,6 +170,7 @@ void WebPlatform::RunFrame() {
     double now = emscripten_get_now();
     float dt = _last < 0.0 ? _options.step : static_cast<float>((now - _last) / 1000.0);
     _last = now;
+    if (_scale.Frame(dt)) _renderer->SetSceneScale(_scale.Scale());
     UpdateScreenSize();
     _elapsed += dt;
     ++_frames;
@@ -170,6 +178,12 @@ void WebPlatform::RunFrame() {
     if (!more || _engine->quitRequested || LoopLimitReached(_options.maxFrames, _options.maxSeconds, _frames, _elapsed))
         emscripten_cancel_main_loop();
 }
+
+float WebPlatform::SceneScale() const { return _renderer ? _renderer->SceneScale() : 1.0f; }
+
+int WebPlatform::Samples() const { return _renderer ? _renderer->Samples() : 0; }
+
+double WebPlatform::LastSubmitMs() const { return _timed ? _timed->LastSubmitMs() : 0.0; }
 
 std::shared_ptr<Image> WebPlatform::CaptureFrame() { return _render ? _render->Backend().ReadPixels() : nullptr; }
 

@@ -1,19 +1,24 @@
 #pragma once
 // The browser backend (Emscripten only): a WebGL2 context on the page's canvas and the GL renderer.
 // The browser owns the loop: one frame function a display frame (requestAnimationFrame). The
-// drawing buffer follows the canvas's size on the page at the device's pixel ratio, so the page's
-// portrait framing holds through a resize; touch and mouse become the pointer (origin bottom-left);
-// nothing runs while the page is hidden, and the first frame back does not count the time away.
+// drawing buffer follows the canvas's size on the page at the device's pixel ratio, capped to what a
+// phone can fill (DrawingBuffer), so the page's portrait framing holds through a resize; the scene
+// is multisampled only when the cap left the buffer alone, and drawn at a lower scale while frames
+// run late (AdaptiveRenderScale). Touch and mouse become the pointer (origin bottom-left); nothing
+// runs while the page is hidden, and the first frame back does not count the time away.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/platform/AdaptiveRenderScale.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
 
 class Engine;
+class GlRenderer;
 class RenderModule;
+class TimedRenderBackend;
 
 class WebPlatform : public Platform {
 public:
@@ -34,6 +39,13 @@ public:
     void OnPointer(int kind, double cssX, double cssY);
     void OnTouch(int kind, long id, double cssX, double cssY);
     void OnVisibility(bool hidden);
+    /// The scene's share of the drawing buffer now, and its samples a pixel (0 before Run).
+    float SceneScale() const;
+    int Samples() const;
+    /// Milliseconds the last frame's draw submission took.
+    double LastSubmitMs() const;
+    /// A frame's budget for the render scale, in seconds (a slow machine's test sets its own).
+    void SetFrameBudget(double seconds) { _scale.SetBudget(seconds); }
 
 private:
     static void Tick(void* self);
@@ -46,6 +58,10 @@ private:
     Engine* _engine = nullptr;
     FrameFunction _frame;
     RenderModule* _render = nullptr;
+    GlRenderer* _renderer = nullptr; // both owned by the render module
+    TimedRenderBackend* _timed = nullptr;
+    AdaptiveRenderScale _scale;
+    bool _capped = false;
     double _last = -1.0; // ms; negative: the next frame starts the clock again
     bool _hidden = false;
     long _activeTouch = -1; // the finger that is the pointer; -1: none

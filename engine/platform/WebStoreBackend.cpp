@@ -19,8 +19,9 @@ std::string Take(char* text) {
 }
 
 // clang-format off
+// Whether the page may read local storage at all; a full one (or one of no room) refuses writes only.
 EM_JS(int, chimera_storage_available, (), {
-    try { var k = "chimera-probe"; localStorage.setItem(k, "1"); localStorage.removeItem(k); return 1; }
+    try { return typeof localStorage.length === "number" ? 1 : 0; }
     catch (e) { return 0; }
 });
 EM_JS(char*, chimera_storage_keys, (const char* prefix), {
@@ -45,6 +46,10 @@ EM_JS(int, chimera_storage_set, (const char* key, const char* value), {
     catch (e) { return 0; }
 });
 EM_JS(void, chimera_storage_remove, (const char* key), { localStorage.removeItem(UTF8ToString(key)); });
+// The player is told on the page, where the page shows it.
+EM_JS(void, chimera_storage_notice, (const char* text), {
+    if (Module.storageNotice) Module.storageNotice(UTF8ToString(text));
+});
 // clang-format on
 
 bool Has(const std::string& key) {
@@ -62,6 +67,7 @@ std::map<std::string, std::int32_t> WebStoreBackend::Load() {
     if (!chimera_storage_available()) {
         _unavailable = true;
         Log::Write("store: the page's local storage is unavailable; values last until the page closes");
+        TellOnce("The browser keeps no progress for this page (a private window?): it lasts until the page closes.");
         return values;
     }
     std::istringstream keys(Take(chimera_storage_keys(kPrefix)));
@@ -101,6 +107,12 @@ std::map<std::string, std::int32_t> WebStoreBackend::Load() {
     return values;
 }
 
+void WebStoreBackend::TellOnce(const char* text) {
+    if (_told) return;
+    _told = true;
+    chimera_storage_notice(text);
+}
+
 void WebStoreBackend::Save(const std::map<std::string, std::int32_t>& values) {
     if (_unavailable) return;
     for (const auto& [key, value] : values) {
@@ -109,7 +121,10 @@ void WebStoreBackend::Save(const std::map<std::string, std::int32_t>& values) {
         if (it != _saved.end() && it->second == value) continue;
         std::string entry = kPrefix + key;
         if (!chimera_storage_set(entry.c_str(), std::to_string(value).c_str())) {
-            Log::Write("store: cannot write \"" + entry + "\" to local storage (full?); the saved value is unchanged");
+            if (!_told)
+                Log::Write("store: cannot write \"" + entry +
+                           "\" to local storage (full?); the game plays on with its progress in memory");
+            TellOnce("The browser's storage is full: progress is kept only until the page closes.");
             continue;
         }
         _saved[key] = value;

@@ -2,7 +2,8 @@
 // The store in the browser (Emscripten only): each value in the page's local storage under
 // "chimera:" and its key, as decimal text. A value that cannot be read (not a whole integer, or
 // outside the 32-bit range) is moved aside to "chimera-unreadable:" and its key and logged, never
-// overwritten; without local storage (a private window may refuse it) the values last this page only.
+// overwritten; without local storage (a private window may refuse it) or with it full, the values
+// last this page only (the store keeps them in memory) and the player is told so once.
 #include <set>
 #include <string>
 
@@ -20,7 +21,11 @@ public:
     void Save(const std::map<std::string, std::int32_t>& values) override;
 
 private:
-    bool _unavailable = false;                  // logged once at load
+    /// Tells the player, the first time only, that progress lasts this page only.
+    void TellOnce(const char* text);
+
+    bool _unavailable = false; // logged once at load
+    bool _told = false;
     std::map<std::string, std::int32_t> _saved; // what local storage holds, so unchanged values are not rewritten
     std::set<std::string> _blocked;             // unreadable and not movable: never written over
 };

@@ -497,7 +497,8 @@ void GlRenderer::Submit(const RenderFrame& frame) {
         _drawnCasters.clear();
     }
     BindSceneTarget(frame.width, frame.height);
-    glViewport(0, 0, frame.width, frame.height);
+    if (Offscreen()) glViewport(0, 0, _sceneWidth, _sceneHeight);
+    else glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -505,8 +506,14 @@ void GlRenderer::Submit(const RenderFrame& frame) {
     DrawList(frame, frame.opaque, false);
     DrawList(frame, frame.transparent, true);
     if (!frame.billboards.empty()) DrawBillboards(frame);
-    if (!frame.ui.empty()) DrawInterface(frame);
+    // A scaled scene gets the interface after it is stretched over the frame, at the frame's size.
+    const bool scaled = _sceneScale < 1.0f;
+    if (!scaled && !frame.ui.empty()) DrawInterface(frame);
     ResolveSceneTarget();
+    if (scaled && !frame.ui.empty()) {
+        glViewport(0, 0, frame.width, frame.height);
+        DrawInterface(frame);
+    }
     glBindVertexArray(0);
     glBindSampler(0, 0);
     if (++_frames % 120 == 0) {
@@ -515,11 +522,16 @@ void GlRenderer::Submit(const RenderFrame& frame) {
     }
 }
 
+void GlRenderer::SetSceneScale(float scale) { _sceneScale = std::clamp(scale, 0.25f, 1.0f); }
+
 void GlRenderer::BindSceneTarget(int width, int height) {
-    if (_samples == 0) {
+    if (!Offscreen()) {
+        DeleteSceneTarget();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * _sceneScale)));
+    height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * _sceneScale)));
     if (_sceneFramebuffer && width == _sceneWidth && height == _sceneHeight) {
         glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
         return;
@@ -533,21 +545,25 @@ void GlRenderer::BindSceneTarget(int width, int height) {
     glGenRenderbuffers(1, &_sceneDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, width, height);
-    glGenRenderbuffers(1, &_resolvedColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _resolvedColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenFramebuffers(1, &_resolvedFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _resolvedFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolvedColor);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool complete = true;
+    if (_samples > 0) {
+        glGenRenderbuffers(1, &_resolvedColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, _resolvedColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenFramebuffers(1, &_resolvedFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _resolvedFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolvedColor);
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glGenFramebuffers(1, &_sceneFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
     if (!complete || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // Drawn without multisampling from now on, rather than not at all.
+        // Drawn straight into the frame from now on, without multisampling or scale, rather than not at all.
         DeleteSceneTarget();
         _samples = 0;
+        _sceneScale = 1.0f;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 }
@@ -563,14 +579,22 @@ void GlRenderer::DeleteSceneTarget() {
 }
 
 void GlRenderer::ResolveSceneTarget() {
-    if (_samples == 0) return;
-    // Samples into one pixel each in the same format, then into the surface, whose format may differ.
-    for (auto [from, to] : {std::pair{_sceneFramebuffer, _resolvedFramebuffer}, std::pair{_resolvedFramebuffer, 0u}}) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    if (!_sceneFramebuffer) return;
+    // Samples into one pixel each in the same format and size, then into the surface, whose format
+    // may differ, stretched over the frame when the scene is scaled.
+    unsigned last = _sceneFramebuffer;
+    if (_samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolvedFramebuffer);
         glBlitFramebuffer(0, 0, _sceneWidth, _sceneHeight, 0, 0, _sceneWidth, _sceneHeight, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
+        last = _resolvedFramebuffer;
     }
+    const bool stretched = _sceneWidth != _width || _sceneHeight != _height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, last);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _sceneWidth, _sceneHeight, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
+                      stretched ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

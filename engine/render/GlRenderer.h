@@ -32,6 +32,14 @@ public:
     void Submit(const RenderFrame& frame) override;
     std::shared_ptr<Image> ReadPixels() override;
 
+    /// The share of the frame's width and height the scene is drawn at (0.25 to 1): below 1 the scene
+    /// is drawn smaller and stretched over the frame, and the interface over it at the frame's own size,
+    /// so that its text stays sharp. A phone whose frames run late trades the scene's detail for time.
+    void SetSceneScale(float scale);
+    float SceneScale() const { return _sceneScale; }
+    /// The samples a pixel of the scene gets (0: not multisampled).
+    int Samples() const { return _samples; }
+
     /// The driver's name and version, for the log.
     static std::string DriverDescription();
     /// How many frames drew the shadow map; a frame whose casters and light stayed put reuses the last.
@@ -82,9 +90,11 @@ private:
     void UploadInstances(const std::vector<Matrix4>& instances, const DrawItem& item);
     void DrawInterface(const RenderFrame& frame);
     void DrawBillboards(const RenderFrame& frame);
-    /// Binds where the scene is drawn: the multisampled framebuffer (made or resized for the frame) or
-    /// the current target.
+    /// Binds where the scene is drawn: a framebuffer of its own (made or resized for the frame) when
+    /// it is multisampled or scaled, else the current target.
     void BindSceneTarget(int width, int height);
+    /// Whether the scene is drawn into a framebuffer of its own.
+    bool Offscreen() const { return _samples > 0 || _sceneScale < 1.0f; }
     void ResolveSceneTarget();
     void DeleteSceneTarget();
 
@@ -125,11 +135,13 @@ private:
     unsigned _sceneFramebuffer = 0;
     unsigned _sceneColor = 0;
     unsigned _sceneDepth = 0;
-    /// The resolved frame, single-sampled in the scene's own format (a multisampled blit changes no format).
+    /// The resolved frame, single-sampled in the scene's own format (a multisampled blit changes no
+    /// format nor size); only when multisampled.
     unsigned _resolvedFramebuffer = 0;
     unsigned _resolvedColor = 0;
     int _sceneWidth = 0;
     int _sceneHeight = 0;
+    float _sceneScale = 1.0f;
     unsigned _repeat = 0;
     unsigned _clamp = 0;
     int _width = 0;

@@ -5,12 +5,12 @@
 
 #include "engine/render/GltfImport.h"
 
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/core/DataError.h"
+#include "engine/core/FileContents.h"
 #include "engine/render/GltfAnimations.h"
 #include "engine/render/GltfImages.h"
 #include "engine/render/GltfMaterials.h"
@@ -26,9 +26,9 @@ std::shared_ptr<const Model> ImportGltf(const std::filesystem::path& file) {
     const std::string fileName = file.string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) throw DataError(fileName, "", "the model is missing");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.eof() && in.fail()) throw DataError(fileName, "", "the model cannot be read");
+    std::optional<std::vector<std::uint8_t>> read = ReadFileBytes(file);
+    if (!read) throw DataError(fileName, "", "the model cannot be read");
+    std::vector<std::uint8_t>& bytes = *read;
     if (bytes.size() >= std::numeric_limits<unsigned>::max()) throw DataError(fileName, "", "the model is too large");
     GltfImages::CheckViews(bytes, fileName);
 

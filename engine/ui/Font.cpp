@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/DataError.h"
 #include "engine/core/DataReader.h"
+#include "engine/core/FileContents.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
@@ -36,9 +37,9 @@ std::vector<std::uint32_t> DecodeUtf8(const std::string& text) {
 }
 
 std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file.string(), "", "the font is missing");
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    std::optional<std::string> text = ReadFileText(file);
+    if (!text) throw DataError(file.string(), "", "the font is missing");
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded()) throw DataError(file.string(), "", "is not valid JSON");
     DataReader data(json, file.string());
     auto font = std::make_shared<Font>();
