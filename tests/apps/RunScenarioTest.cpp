@@ -21,7 +21,8 @@ using testing_support::Temp;
 
 struct Attempt {
     std::string lastLine;
-    std::vector<std::string> gates; // "gate ..." and "transform ..." lines, without their times
+    std::vector<std::string> gates;  // "gate ..." and "transform ..." lines, without their times
+    std::vector<std::string> ending; // "best ..." and "fail-reason ..." lines, without their times
 };
 
 Attempt Play(int level, const std::string& taps) {
@@ -37,6 +38,7 @@ Attempt Play(int level, const std::string& taps) {
     for (std::string line; std::getline(in, line);) {
         std::string event = line.substr(line.find(' ') + 1);
         if (event.rfind("gate ", 0) == 0 || event.rfind("transform ", 0) == 0) run.gates.push_back(event);
+        if (event.rfind("best ", 0) == 0 || event.rfind("fail-reason ", 0) == 0) run.ending.push_back(event);
     }
     fs::remove(tapsFile);
     fs::remove(trace);
@@ -50,6 +52,9 @@ TEST(RunScenarioTest, LevelOneMeetsEveryGateAndRefusesTheOneMetAsAThrowBegins) {
                                                    "gate Head:Rhino refused", "gate Legs:Rhino injected",
                                                    "transform Legs Human Rhino"}));
     EXPECT_EQ(run.lastLine, "result success level 1 time 36.200 taps 3 arms Rhino head Human legs Rhino cut -");
+    ASSERT_EQ(run.ending.size(), 1u);
+    EXPECT_EQ(run.ending[0].rfind("best 1 ", 0), 0u) << run.ending[0];
+    EXPECT_NE(run.ending[0].find(" new"), std::string::npos) << run.ending[0]; // a fresh store: the first best
 }
 
 TEST(RunScenarioTest, LevelTwoTurnsEveryPartAndTheArmsTwice) {
@@ -61,6 +66,7 @@ TEST(RunScenarioTest, LevelTwoTurnsEveryPartAndTheArmsTwice) {
                                                    "gate Legs:Eagle injected", "transform Legs Human Eagle",
                                                    "gate Arms:Shark injected", "transform Arms Eagle Shark"}));
     EXPECT_EQ(run.lastLine, "result fail level 2 time 35.317 taps 3 arms Shark head Eagle legs Eagle cut -");
+    EXPECT_EQ(run.ending, std::vector<std::string>{"fail-reason knocked-out"});
 }
 
 } // namespace
