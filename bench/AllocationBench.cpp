@@ -2,10 +2,6 @@
 // level 20, and level 20 in play. The goal is none; the counter says how far off a frame is.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "content/GameScene.h"
 #include "engine/core/Core.h"
 #include "engine/core/Frame.h"
@@ -13,27 +9,7 @@
 #include "engine/tween/TweenModule.h"
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-std::atomic<bool> counting{false};
-
-void* Allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-// Every allocation of the benchmark program passes here; only those inside a counted frame are counted.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -60,14 +36,16 @@ std::unique_ptr<Engine> LevelEngine(int level, bool play) {
 void BM_AllocationsPerFrame(benchmark::State& state) {
     auto e = LevelEngine(static_cast<int>(state.range(0)), state.range(1) != 0);
     long frames = 0;
-    allocations = 0;
+    testing_support::StartCountingAllocations();
+    testing_support::StopCountingAllocations();
+    testing_support::AllocationCount counted;
     for (auto _ : state) {
-        counting = true;
+        testing_support::ResumeCountingAllocations();
         Frame::Run(*e, 1.0f / 60.0f);
-        counting = false;
+        counted = testing_support::StopCountingAllocations();
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocations.load()) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(counted.allocations) / static_cast<double>(frames);
 }
 // Arguments: level, then 0 for the menu and 1 for play.
 BENCHMARK(BM_AllocationsPerFrame)->Args({1, 0})->Args({20, 0})->Args({20, 1})->Unit(benchmark::kMicrosecond);

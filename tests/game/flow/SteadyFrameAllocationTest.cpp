@@ -3,10 +3,6 @@
 // This program replaces the global allocator with one that counts, so it is a program of its own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "content/GameScene.h"
 #include "engine/camera/CameraRigModule.h"
 #include "engine/particles/ParticlesModule.h"
@@ -15,33 +11,8 @@
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/GameFixture.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-std::atomic<long> bytes{0};
-std::atomic<bool> counting{false};
-
-void* Allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-        bytes.fetch_add(static_cast<long>(size), std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,13 +52,11 @@ TEST_P(SteadyFrameAllocationTest, CountsNoAllocation) {
         UIManager::Instance->StartGameButton();
     }
     Step(60); // first uses grow the buffers that later frames reuse
-    allocations = 0;
-    bytes = 0;
-    counting = true;
+    testing_support::StartCountingAllocations();
     Step(kCountedFrames);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0) << bytes.load() << " bytes over " << kCountedFrames << " frames of level "
-                                     << kBusiestLevel << "'s " << GetParam().name;
+    const testing_support::AllocationCount counted = testing_support::StopCountingAllocations();
+    EXPECT_EQ(counted.allocations, 0) << counted.bytes << " bytes over " << kCountedFrames << " frames of level "
+                                      << kBusiestLevel << "'s " << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(BusiestLevel, SteadyFrameAllocationTest,
