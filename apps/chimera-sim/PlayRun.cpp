@@ -8,6 +8,8 @@
 #include "apps/chimera-sim/RandomPolicy.h"
 #include "apps/chimera-sim/SkilledPolicy.h"
 #include "apps/chimera-sim/TapsFilePolicy.h"
+#include "apps/common/TapsFile.h"
+#include "apps/common/TraceEnd.h"
 #include "content/GameScene.h"
 #include "engine/camera/CameraRigModule.h"
 #include "engine/core/Core.h"
@@ -18,7 +20,6 @@
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/GameTrace.h"
-#include "game/runtime/TapsFile.h"
 #include "game/runtime/utils/FileUtils.h"
 #include "game/ui/UIManager.h"
 
@@ -159,6 +160,7 @@ std::optional<PlayRun::Outcome> PlayRun::Play(const Options& options, std::ostre
     engine::Vector2 centre(engine.screenWidth * 0.5f, engine.screenHeight * 0.5f);
     bool held = false;
     Outcome outcome;
+    std::vector<double> tapped;
     while (true) {
         if (held) engine.input.PointerUp(centre);
         held = false;
@@ -166,6 +168,7 @@ std::optional<PlayRun::Outcome> PlayRun::Play(const Options& options, std::ostre
         int taps = policy ? policy->Taps(frameTime) : 0;
         for (int i = 0; i < taps; ++i) {
             GameTrace::WriteAt(frameTime, "tap");
+            tapped.push_back(frameTime);
             engine.input.PointerDown(centre);
             held = true;
         }
@@ -181,14 +184,26 @@ std::optional<PlayRun::Outcome> PlayRun::Play(const Options& options, std::ostre
 
     // The end, with the level keys the next load reads.
     const char* result = ResultName(outcome.result);
-    GameTrace::Write("end", std::string(result) + " next_level " + std::to_string(engine::Store::GetInt("next_level")) +
-                                " next_levelSc " + std::to_string(engine::Store::GetInt("next_levelSc")));
+    TraceEnd::Write(result);
     PlayerBody body = PlayerBody::Read();
     outcome.time = GameTrace::Now();
     outcome.cuts = static_cast<int>(body.cut.size());
     outcome.fightTime = fightAt < 0.0 ? 0.0 : outcome.time - fightAt;
+    // Written as chimera --record writes an attempt: without menu frames PLAY is pressed as the menu
+    // shows, as here.
+    if (!options.tapsOut.empty()) {
+        try {
+            TapsFile::Write(options.tapsOut, {menuFrames, tapped},
+                            "chimera-sim play: level " + std::to_string(options.level) + ", seed " +
+                                std::to_string(options.seed) + ", " + std::to_string(tapped.size()) +
+                                " tap(s), game seconds since PLAY");
+        } catch (const engine::DataError& e) {
+            errors << e.what() << "\n";
+            return std::nullopt;
+        }
+    }
     out << "result " << result << " level " << options.level << " time " << GameTrace::Seconds(outcome.time) << " taps "
         << outcome.taps << " arms " << body.arms << " head " << body.head << " legs " << body.legs << " cut "
-        << Pieces(body.cut) << "\n";
+        << Pieces(body.cut) << " seed " << options.seed << "\n";
     return outcome;
 }

@@ -174,7 +174,7 @@ TEST(ChimeraSimTest, LayoutOfAKnownLevel) {
                      "double-gate Middle 0.000 0.000 40.000 Legs:Shark Head:Crab\n"
                      "pickup Middle 0.000 2.200 60.000\n"
                      "blade Right 1.600 1.250 8.000\n");
-    EXPECT_EQ(Sim("layout --level 21 --resources " + root.string()).code, 1);
+    EXPECT_EQ(Sim("layout --level 21 --resources " + root.string()).code, 2);
     fs::remove_all(root);
 }
 

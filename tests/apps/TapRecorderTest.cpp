@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "apps/chimera/TapRecorder.h"
+#include "apps/common/TapsFile.h"
 #include "content/GameScene.h"
 #include "engine/particles/Particles.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/GameTrace.h"
-#include "game/runtime/TapsFile.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFile.h"
@@ -143,12 +143,23 @@ TEST(TapReplayTest, ARecordedAttemptReplaysToTheGamesOwnTrace) {
         }
         const std::string gameTrace = Read(game), replay = Read(first);
         EXPECT_EQ(replay, Read(second));
-        // The game stopped at its last frame, the replay a second later: the game's trace is where the
-        // replay's begins, taps, tosses, gates and cuts at the same frames.
-        EXPECT_EQ(replay.rfind(gameTrace, 0), 0u) << "the game:\n" << gameTrace << "the replay:\n" << replay;
+        // The game stopped at its last frame, the replay a second later: the game's trace up to its
+        // end line is where the replay's begins, taps, tosses, gates and cuts at the same frames.
+        const size_t endLine = gameTrace.rfind('\n', gameTrace.size() - 2) + 1;
+        const std::string gameEnd = gameTrace.substr(endLine), gamePlay = gameTrace.substr(0, endLine);
+        EXPECT_EQ(replay.rfind(gamePlay, 0), 0u) << "the game:\n" << gameTrace << "the replay:\n" << replay;
         EXPECT_NE(gameTrace.find(" tap\n"), std::string::npos) << gameTrace;
         EXPECT_NE(gameTrace.find(" land "), std::string::npos) << gameTrace;
-        EXPECT_GT(replay.size(), gameTrace.size());
+        EXPECT_GT(replay.size(), gamePlay.size());
+        // Replayed for as long as the game ran, the trace is the game's line for line, its end included.
+        // (Half a millisecond less: the trace rounds the game's last frame time to the millisecond.)
+        const double endTime = std::stod(gameEnd.substr(0, gameEnd.find(' '))) - 0.0005;
+        EXPECT_NE(gameEnd.find(" end timeout next_level 2 next_levelSc 2"), std::string::npos) << gameEnd;
+        std::string asLong = std::string(CHIMERA_SIM) + " play --level 2 --seed 7 --max-seconds " +
+                             std::to_string(endTime) + " --taps " + record.string() + " --trace " + second.string() +
+                             " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(asLong.c_str()), 0);
+        EXPECT_EQ(Read(second), gameTrace);
         for (const fs::path& f : {script, record, game, first, second}) fs::remove(f);
     }
 }

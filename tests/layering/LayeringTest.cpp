@@ -34,6 +34,7 @@ const std::vector<std::vector<std::string>> kLayers = {
     // The arena calls the flow, the run, the screens and the floating texts.
     {"game/final"},
     {"content"},
+    {"apps/common"},
     {"apps/chimera", "apps/chimera-sim"},
 };
 
