@@ -164,4 +164,26 @@ TEST(TapReplayTest, ARecordedAttemptReplaysToTheGamesOwnTrace) {
     }
 }
 
+// A policy's attempt written by chimera-sim play --taps-out is the attempt chimera --taps shows: the
+// game's trace, run as long, is the simulator's line for line.
+TEST(TapReplayTest, APolicysAttemptWrittenOutReplaysInTheGame) {
+    fs::path taps = Temp("policy.taps"), sim = Temp("policy-sim.trace"), game = Temp("policy-game.trace");
+    std::string played = std::string(CHIMERA_SIM) + " play --level 3 --policy random --seed 5 --max-seconds 6 " +
+                         "--taps-out " + taps.string() + " --trace " + sim.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(played.c_str()), 0);
+    std::ifstream lines(taps);
+    std::string header;
+    std::getline(lines, header);
+    EXPECT_EQ(header.rfind("# chimera-sim play: level 3, seed 5, ", 0), 0u) << header;
+    // Six game seconds after PLAY, pressed as the menu shows after 35 frames.
+    std::string watched = std::string(CHIMERA_EXECUTABLE) + " --offscreen --level 3 --seed 5 --frames " +
+                          std::to_string(36 + 6 * 60) + " --taps " + taps.string() + " --trace " + game.string() +
+                          " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(watched.c_str()), 0);
+    const std::string simTrace = Read(sim);
+    EXPECT_NE(simTrace.find(" tap\n"), std::string::npos) << simTrace;
+    EXPECT_EQ(Read(game), simTrace);
+    for (const fs::path& f : {taps, sim, game}) fs::remove(f);
+}
+
 } // namespace
