@@ -1,5 +1,6 @@
 #include "apps/chimera-sim/PlayRun.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -126,7 +127,20 @@ std::optional<PlayRun::Outcome> PlayRun::Play(const Options& options, std::ostre
     });
 
     content::RegisterGameScene();
-    engine.LoadSceneNow(0);
+    // A model the level needs that does not read, or lacks what the game looks up in it, would leave
+    // the attempt without its mutant or a hazard: the run stops with the line naming it.
+    {
+        engine::LogCapture loading;
+        engine.LoadSceneNow(0);
+        const std::vector<std::string>& lines = loading.Lines();
+        auto model = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& line) { return line.find("Models/") != std::string::npos; });
+        if (model != lines.end()) {
+            errors << *model << "\n";
+            return std::nullopt;
+        }
+        for (const std::string& line : lines) errors << line << "\n";
+    }
     if (VornTemplate::Utils::FileUtils::CurrentLevelNumber(GameManager::maxLevel) != options.level) {
         errors << "level " << options.level << " lies beyond maxLevel " << GameManager::maxLevel << " of Game Info\n";
         return std::nullopt;

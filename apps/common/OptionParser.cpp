@@ -56,7 +56,8 @@ double OptionParser::Number(std::string_view option, std::string_view value, dou
 }
 
 OptionParser::Size OptionParser::WidthByHeight(std::string_view option, std::string_view value, int min, int max) {
-    const std::string takes = "a size WxH in pixels, each side from " + std::to_string(min) + " to " + std::to_string(max);
+    const std::string takes =
+        "a size WxH in pixels, each side from " + std::to_string(min) + " to " + std::to_string(max);
     const size_t x = value.find('x');
     long long width = 0, height = 0;
     if (x == std::string_view::npos || !ParseWhole(std::string(value.substr(0, x)), width) ||

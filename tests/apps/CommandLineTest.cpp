@@ -34,18 +34,22 @@ TEST(CommandLine, BadValuesAreRefusedBeforeAnythingStarts) {
         {App::Both, "--level 3abc", level + "\"3abc\""},
         {App::Both, "--level ' 3'", level + "\" 3\""},
         {App::Both, "--level 1 --seed -3", "--seed takes a whole number from 0 to 4294967295, not \"-3\""},
-        {App::Both, "--level 1 --seed 4294967296", "--seed takes a whole number from 0 to 4294967295, not \"4294967296\""},
+        {App::Both, "--level 1 --seed 4294967296",
+         "--seed takes a whole number from 0 to 4294967295, not \"4294967296\""},
         {App::Both, "--level 1 --trace ''", "--trace takes a file's path, not \"\""},
         {App::Chimera, "--frames abc", "--frames takes a frame number from 1 to 5184000, not \"abc\""},
         {App::Chimera, "--frames -5", "--frames takes a frame number from 1 to 5184000, not \"-5\""},
         {App::Chimera, "--seconds nan", "--seconds takes seconds above 0 (at most 86400), not \"nan\""},
         {App::Chimera, "--seconds 1e400", "--seconds takes seconds above 0 (at most 86400), not \"1e400\""},
-        {App::Chimera, "--size 450x800x3", "--size takes a size WxH in pixels, each side from 16 to 4096, not \"450x800x3\""},
+        {App::Chimera, "--size 450x800x3",
+         "--size takes a size WxH in pixels, each side from 16 to 4096, not \"450x800x3\""},
         {App::Chimera, "--size 450x", "--size takes a size WxH in pixels, each side from 16 to 4096, not \"450x\""},
-        {App::Chimera, "--size 100000x800", "--size takes a size WxH in pixels, each side from 16 to 4096, not \"100000x800\""},
+        {App::Chimera, "--size 100000x800",
+         "--size takes a size WxH in pixels, each side from 16 to 4096, not \"100000x800\""},
         {App::Chimera, "--screenshot ''", "--screenshot takes a file's path, not \"\""},
         {App::Chimera, "--end maybe", "--end takes success or fail, not \"maybe\""},
-        {App::Sim, "--level 1 --max-seconds nan", "--max-seconds takes game seconds above 0 (at most 86400), not \"nan\""},
+        {App::Sim, "--level 1 --max-seconds nan",
+         "--max-seconds takes game seconds above 0 (at most 86400), not \"nan\""},
         {App::Sim, "--level 1 --taps-out ''", "--taps-out takes a file's path, not \"\""},
     };
     for (const Case& c : cases) {
@@ -72,8 +76,8 @@ TEST(CommandLine, CheckAndLayoutRefuseWhatTheyDoNotTake) {
     for (const char* args : {"check --level 3", "check --seed 1", "check --policy skilled", "layout --level 1 --seed 2",
                              "check --resources ''"}) {
         SCOPED_TRACE(args);
-        auto run = testing_support::RunCommand(std::string(CHIMERA_SIM) + " " + args,
-                                               testing_support::ErrorStream::Captured);
+        auto run =
+            testing_support::RunCommand(std::string(CHIMERA_SIM) + " " + args, testing_support::ErrorStream::Captured);
         EXPECT_EQ(run.code, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("chimera-sim: "), std::string::npos) << run.err;
