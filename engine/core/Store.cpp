@@ -36,6 +36,9 @@ std::map<std::string, std::int32_t> FileStoreBackend::Load() {
         text << in.rdbuf();
         nlohmann::json j = JsonParser::Parse(text.str(), _file.string());
         if (!j.is_object()) throw std::runtime_error("is not a JSON object");
+        if (j.size() > maxValues)
+            throw std::runtime_error("holds " + std::to_string(j.size()) + " values, more than " +
+                                     std::to_string(maxValues));
         for (auto& [key, value] : j.items()) {
             if (!value.is_number_integer()) throw std::runtime_error("field \"" + key + "\" is not an integer");
             // Compared in the value's own sign: 2^64 - 1 read as signed would be -1.

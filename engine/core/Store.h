@@ -24,6 +24,9 @@ public:
 /// A JSON file, written through a temporary file, flush and rename.
 class FileStoreBackend : public StoreBackend {
 public:
+    /// The most values a store file holds: the game keeps two, and every change rewrites them all, so a
+    /// file of more is no save of this game and is set aside as unreadable.
+    static constexpr std::size_t maxValues = 256;
     explicit FileStoreBackend(std::filesystem::path file) : _file(std::move(file)) {}
     /// "$XDG_DATA_HOME/chimera/store.json", or "~/.local/share/chimera/store.json".
     static std::filesystem::path DefaultPath();
