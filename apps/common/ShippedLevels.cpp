@@ -1,8 +1,7 @@
 #include "apps/common/ShippedLevels.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "engine/core/DataError.h"
@@ -11,12 +10,9 @@
 
 std::int32_t ShippedLevels::Count(const std::filesystem::path& resources) {
     const std::string file = (resources / "Game Info.json").string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw engine::DataError(file, "", "the data asset \"Game Info\" is missing");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json info = engine::JsonParser::Parse(text.str(), file);
-    auto found = LevelCheck::CheckGameInfo(info, file);
+    std::optional<nlohmann::json> info = engine::JsonParser::ParseFile(file);
+    if (!info) throw engine::DataError(file, "", "the data asset \"Game Info\" is missing");
+    auto found = LevelCheck::CheckGameInfo(*info, file);
     if (!found.empty()) throw found.front();
-    return info["maxLevel"].get<std::int32_t>();
+    return (*info)["maxLevel"].get<std::int32_t>();
 }

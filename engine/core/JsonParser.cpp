@@ -1,5 +1,6 @@
 #include "engine/core/JsonParser.h"
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -101,6 +102,26 @@ nlohmann::json JsonParser::Parse(const std::string& text, const std::string& fil
         throw DataError(file, PathOf(builder.OpenValues()), "is not valid JSON: " + Reason(e));
     }
     return result;
+}
+
+std::optional<nlohmann::json> JsonParser::ParseFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    auto tooLarge = [&] {
+        return DataError(file.string(), "",
+                         "is larger than the " + std::to_string(maxFileBytes) + " bytes a data file may hold");
+    };
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > maxFileBytes) throw tooLarge();
+    // Read in pieces up to one byte past the bound, in case the file grew or has no size to tell.
+    std::string text;
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > maxFileBytes) throw tooLarge();
+    }
+    return Parse(text, file.string());
 }
 
 } // namespace engine
