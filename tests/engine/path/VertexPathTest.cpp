@@ -13,7 +13,9 @@ using engine::VertexPath;
 
 namespace {
 
-std::vector<Vector3> Straight(float length) { return {{0, 0, 0}, {length / 3, 0, 0}, {length * 2 / 3, 0, 0}, {length, 0, 0}}; }
+std::vector<Vector3> Straight(float length) {
+    return {{0, 0, 0}, {length / 3, 0, 0}, {length * 2 / 3, 0, 0}, {length, 0, 0}};
+}
 
 TEST(VertexPath, RefusesASegmentItCannotWalk) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
