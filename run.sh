@@ -11,7 +11,17 @@
 #   ./run.sh test-web         build the browser version and test it in headless Chromium
 set -euo pipefail
 cd "$(dirname "$0")"
-JOBS="${JOBS:-2}"
+# Build jobs: the machine's cores, at most one per 1.5 GB of its memory (a C++ job of this tree takes
+# about that at its peak); JOBS overrides.
+default_jobs() {
+    local cores mem_kb by_memory
+    cores=$(nproc 2>/dev/null || echo 2)
+    mem_kb=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo 2>/dev/null || echo 0)
+    by_memory=$((mem_kb / 1572864))
+    [ "$by_memory" -ge 1 ] || by_memory=1
+    echo $((cores < by_memory ? cores : by_memory))
+}
+JOBS="${JOBS:-$(default_jobs)}"
 
 configure() { # preset
     if [ ! -f "build/$1/CMakeCache.txt" ]; then cmake --preset "$1"; fi

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/common/TapsFile.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/camera/CameraRigModule.h"
@@ -32,7 +33,6 @@
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/GameTrace.h"
-#include "game/runtime/TapsFile.h"
 #include "game/ui/UIManager.h"
 
 namespace {

@@ -3,7 +3,8 @@
 # As root, installs the missing ones; otherwise prints the apt-get line to run.
 #   scripts/deps.sh [web|fuzz]   web: also what the browser build and its test need, and a deb-src entry
 #                                for Debian's archive (the web build compiles C libraries from source);
-#                                fuzz: also clang's libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
+#                                fuzz: also clang's libFuzzer and sanitizer runtimes (scripts/fuzz.sh), and
+#                                the deb-src entry too (the PNG fuzzer compiles libspng from source)
 set -euo pipefail
 
 PACKAGES=(
@@ -20,7 +21,7 @@ WEB_PACKAGES=(
 
 # The fuzzers only (scripts/fuzz.sh): clang with libFuzzer, the sanitizer runtimes and the symbolizer.
 FUZZ_PACKAGES=(
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm dpkg-dev
 )
 
 want=("${PACKAGES[@]}")
@@ -54,7 +55,7 @@ for p in "${want[@]}"; do
 done
 
 new_src=0
-[ "${1:-}" = web ] && add_deb_src && new_src=1
+{ [ "${1:-}" = web ] || [ "${1:-}" = fuzz ]; } && add_deb_src && new_src=1
 if [ ${#missing[@]} -eq 0 ]; then
   [ "$new_src" -eq 1 ] && apt-get update -qq
   exit 0

@@ -12,35 +12,40 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
 skip=" ${FUZZ_SKIP:-} "
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(level_info game_info store sprite_sheet png gltf)
+[ ${#targets[@]} -gt 0 ] || targets=(level_info game_info store sprite_sheet png gltf road)
 
 bash scripts/deps.sh fuzz
-# The PNG decoder compiled in from Debian's source package, so that the fuzzer sees inside it; without
-# a deb-src entry the system's library is used, and only the calls into it are checked.
+# The PNG decoder compiled in from Debian's source package (deps.sh fuzz adds the deb-src entry), as
+# the web build compiles it, so that the fuzzer sees inside it. The system's library is uninstrumented
+# and the fuzzer would see almost nothing of it: without the source the png target is not run, and the
+# script says so and fails.
 spng_source="$PWD/build/fuzz-src/libspng"
+spng_log="$PWD/build/fuzz-src.log"
 if [ ! -f "$spng_source/spng/spng.c" ]; then
   rm -rf build/fuzz-src && mkdir -p build/fuzz-src
-  if (cd build/fuzz-src && apt-get source -qq libspng >/dev/null 2>&1); then
+  if (cd build/fuzz-src && apt-get source -qq libspng >"$spng_log" 2>&1); then
     mv build/fuzz-src/libspng-*/ "$spng_source"
-  else
-    echo "fuzz: no libspng source package (a deb-src entry is needed); the decoder itself runs uninstrumented"
   fi
 fi
-[ -f "$spng_source/spng/spng.c" ] || spng_source=""
+spng_missing=""
+if [ ! -f "$spng_source/spng/spng.c" ]; then
+  spng_missing="no libspng source package could be unpacked (apt-get source libspng; see build/fuzz-src.log)"
+  spng_source=""
+fi
 cmake --preset fuzz -DCHIMERA_SPNG_SOURCE="$spng_source" >/dev/null
 cmake --build --preset fuzz -j "${FUZZ_JOBS:-4}"
 
 shipped=assets/Resources
 seeds_of() {
   case "$1" in
-    level_info) echo "$shipped/Levels/"*.json ;;
+    level_info | road) echo "$shipped/Levels/"*.json ;;
     sprite_sheet) echo "$shipped/GateSprites/"*.sprites.json ;;
     png) echo "$shipped/GateSprites/"*.png ;;
   esac
 }
 dict_of() {
   case "$1" in
-    level_info | game_info | store | sprite_sheet) echo tests/fuzz/json.dict ;;
+    level_info | game_info | store | sprite_sheet | road) echo tests/fuzz/json.dict ;;
     png) echo tests/fuzz/png.dict ;;
     gltf) echo tests/fuzz/gltf.dict ;;
   esac
@@ -51,6 +56,11 @@ summary=()
 for t in "${targets[@]}"; do
   if [[ "$skip" == *" $t "* ]]; then
     summary+=("$t: skipped")
+    continue
+  fi
+  if [ "$t" = png ] && [ -n "$spng_missing" ]; then
+    summary+=("png: not fuzzed: $spng_missing")
+    failed+=("png")
     continue
   fi
   corpus="build/fuzz/corpus/$t"

@@ -4,6 +4,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "apps/chimera-sim/FileCheck.h"
 #include "apps/chimera-sim/PlacementCheck.h"
 #include "content/GameScene.h"
 #include "content/SkyMaterials.h"
@@ -54,6 +55,18 @@ LevelChecker::Findings LevelChecker::Check(const std::filesystem::path& root) {
         findings.problems.push_back(e.what());
     }
 
+    // What laying a level out logged: a model the scene could not read, or a node, a shape or a clip it
+    // looks up by name and did not find. Each line once, however many levels meet it.
+    auto logged = [&, seen = size_t(0)]() mutable {
+        for (; seen < quiet.Lines().size(); ++seen) {
+            const std::string& line = quiet.Lines()[seen];
+            if (std::find(findings.problems.begin(), findings.problems.end(), line) == findings.problems.end())
+                findings.problems.push_back(line);
+        }
+    };
+    for (const std::string& p : FileCheck::Problems()) findings.problems.push_back(p);
+    quiet.Clear();
+
     for (int n = 1; n <= maxLevel; ++n) {
         ++findings.levelsChecked;
         std::string path = "Levels/" + std::to_string(n);
@@ -69,6 +82,7 @@ LevelChecker::Findings LevelChecker::Check(const std::filesystem::path& root) {
             auto laidOut = PlacementCheck::Check(gameScene, n, level, file);
             placement.insert(placement.end(), laidOut.begin(), laidOut.end());
             add(findings.problems, placement);
+            logged();
         } catch (const DataError& e) {
             findings.problems.push_back(e.what());
         }

@@ -1,6 +1,7 @@
 #pragma once
 // `chimera-sim check`: every data asset of a resources folder, each level as the game scene lays it
-// out, and the gate pictures the levels need.
+// out (with every line its laying out logs), the gate pictures the levels need, and every other file
+// the game opens (FileCheck).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ public:
         int levelsChecked = 0;
     };
 
-    /// Checks the game data, every level asset 1..maxLevel and the gate sprites under `root`.
+    /// Checks the game data, every level asset 1..maxLevel, the gate sprites and the files the game
+    /// opens under `root` (the fonts beside it).
     static Findings Check(const std::filesystem::path& root);
 };

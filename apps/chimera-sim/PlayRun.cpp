@@ -1,5 +1,6 @@
 #include "apps/chimera-sim/PlayRun.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "apps/chimera-sim/RandomPolicy.h"
 #include "apps/chimera-sim/SkilledPolicy.h"
 #include "apps/chimera-sim/TapsFilePolicy.h"
+#include "apps/common/TapsFile.h"
+#include "apps/common/TraceEnd.h"
 #include "content/GameScene.h"
 #include "engine/camera/CameraRigModule.h"
 #include "engine/core/Core.h"
@@ -18,7 +21,6 @@
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/GameTrace.h"
-#include "game/runtime/TapsFile.h"
 #include "game/runtime/utils/FileUtils.h"
 #include "game/ui/UIManager.h"
 
@@ -125,7 +127,20 @@ std::optional<PlayRun::Outcome> PlayRun::Play(const Options& options, std::ostre
     });
 
     content::RegisterGameScene();
-    engine.LoadSceneNow(0);
+    // A model the level needs that does not read, or lacks what the game looks up in it, would leave
+    // the attempt without its mutant or a hazard: the run stops with the line naming it.
+    {
+        engine::LogCapture loading;
+        engine.LoadSceneNow(0);
+        const std::vector<std::string>& lines = loading.Lines();
+        auto model = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& line) { return line.find("Models/") != std::string::npos; });
+        if (model != lines.end()) {
+            errors << *model << "\n";
+            return std::nullopt;
+        }
+        for (const std::string& line : lines) errors << line << "\n";
+    }
     if (VornTemplate::Utils::FileUtils::CurrentLevelNumber(GameManager::maxLevel) != options.level) {
         errors << "level " << options.level << " lies beyond maxLevel " << GameManager::maxLevel << " of Game Info\n";
         return std::nullopt;
@@ -159,6 +174,7 @@ std::optional<PlayRun::Outcome> PlayRun::Play(const Options& options, std::ostre
     engine::Vector2 centre(engine.screenWidth * 0.5f, engine.screenHeight * 0.5f);
     bool held = false;
     Outcome outcome;
+    std::vector<double> tapped;
     while (true) {
         if (held) engine.input.PointerUp(centre);
         held = false;
@@ -166,6 +182,7 @@ std::optional<PlayRun::Outcome> PlayRun::Play(const Options& options, std::ostre
         int taps = policy ? policy->Taps(frameTime) : 0;
         for (int i = 0; i < taps; ++i) {
             GameTrace::WriteAt(frameTime, "tap");
+            tapped.push_back(frameTime);
             engine.input.PointerDown(centre);
             held = true;
         }
@@ -181,14 +198,26 @@ std::optional<PlayRun::Outcome> PlayRun::Play(const Options& options, std::ostre
 
     // The end, with the level keys the next load reads.
     const char* result = ResultName(outcome.result);
-    GameTrace::Write("end", std::string(result) + " next_level " + std::to_string(engine::Store::GetInt("next_level")) +
-                                " next_levelSc " + std::to_string(engine::Store::GetInt("next_levelSc")));
+    TraceEnd::Write(result);
     PlayerBody body = PlayerBody::Read();
     outcome.time = GameTrace::Now();
     outcome.cuts = static_cast<int>(body.cut.size());
     outcome.fightTime = fightAt < 0.0 ? 0.0 : outcome.time - fightAt;
+    // Written as chimera --record writes an attempt: without menu frames PLAY is pressed as the menu
+    // shows, as here.
+    if (!options.tapsOut.empty()) {
+        try {
+            TapsFile::Write(options.tapsOut, {menuFrames, tapped},
+                            "chimera-sim play: level " + std::to_string(options.level) + ", seed " +
+                                std::to_string(options.seed) + ", " + std::to_string(tapped.size()) +
+                                " tap(s), game seconds since PLAY");
+        } catch (const engine::DataError& e) {
+            errors << e.what() << "\n";
+            return std::nullopt;
+        }
+    }
     out << "result " << result << " level " << options.level << " time " << GameTrace::Seconds(outcome.time) << " taps "
         << outcome.taps << " arms " << body.arms << " head " << body.head << " legs " << body.legs << " cut "
-        << Pieces(body.cut) << "\n";
+        << Pieces(body.cut) << " seed " << options.seed << "\n";
     return outcome;
 }

@@ -23,6 +23,8 @@ public:
         std::uint32_t seed = 1;
         /// Empty: no trace.
         std::filesystem::path trace;
+        /// Empty: the attempt's taps are not written; else a taps file that chimera --taps replays.
+        std::filesystem::path tapsOut;
         std::filesystem::path resources;
         /// Game seconds after PLAY at which the run gives up.
         double maxSeconds = 180.0;
@@ -46,7 +48,8 @@ public:
 
     /// Plays one attempt and writes its last line to `out`:
     ///   result <success|fail|timeout> level <N> time <s.sss> taps <n> arms <A> head <A> legs <A> cut <pieces|->
+    ///   seed <S>
     /// Nothing, with one line on `errors`, when the run cannot start (a bad taps file, a level that
-    /// does not load, a trace that cannot be written).
+    /// does not load, a trace that cannot be written) or its taps cannot be written.
     static std::optional<Outcome> Play(const Options& options, std::ostream& out, std::ostream& errors);
 };

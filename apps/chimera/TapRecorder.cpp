@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "apps/common/TapsFile.h"
 #include "game/flow/GameManager.h"
 #include "game/runtime/GameTrace.h"
-#include "game/runtime/TapsFile.h"
 #include "game/runtime/utils/FileUtils.h"
 
 TapRecorder::TapRecorder(std::string file, std::uint32_t seed) : _file(std::move(file)), _seed(seed) {}

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "apps/chimera/ConsoleAnalyticsClient.h"
+#include "apps/common/TapsFile.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/camera/CameraRigModule.h"
@@ -42,7 +43,6 @@
 #include "game/publisher/AnalyticsClient.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/GameTrace.h"
-#include "game/runtime/TapsFile.h"
 #include "game/ui/DebugEndKeys.h"
 #include "game/ui/UIManager.h"
 

@@ -1,15 +1,17 @@
 // chimera: the game. Opens a window on the level the store says comes next (falling back to
 // offscreen rendering with no display), or renders offscreen on request; `chimera --help` lists
 // the options (kUsage below).
-#include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "apps/chimera/TapRecorder.h"
+#include "apps/common/OptionParser.h"
+#include "apps/common/ShippedLevels.h"
+#include "apps/common/TapsFile.h"
+#include "apps/common/TraceEnd.h"
 #include "content/Gallery.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimModule.h"
@@ -17,15 +19,16 @@
 #include "engine/core/Core.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Frame.h"
+#include "engine/core/Resources.h"
 #include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "game/flow/GameManager.h"
+#include "game/levels/GameInfo.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/GameTrace.h"
-#include "game/runtime/TapsFile.h"
 #include "game/runtime/utils/FileUtils.h"
 #include "game/ui/DebugEndKeys.h"
 #include "game/ui/UIManager.h"
@@ -35,12 +38,14 @@ namespace {
 const char* const kUsage =
     "usage: chimera [options]\n"
     "  Plays the level your progress has reached, in a window (offscreen when there is no display).\n"
-    "  --level N           look at level N: its label shows N, and the progress and the analytics stay untouched\n"
+    "  --level N           look at level N (1 to Game Info's maxLevel): its label shows N, and the progress and\n"
+    "                      the analytics stay untouched; without it, the level the progress has reached\n"
     "  --offscreen         render without a window (exact 1/60 s frames)\n"
-    "  --frames K          stop after frame K (offscreen and without a display: 300 by default)\n"
+    "  --frames K          stop after frame K (offscreen and without a display: 300 by default); a trace's game\n"
+    "                      time T since PLAY is about frame (menu frames + 60 T)\n"
     "  --seconds S         stop after S seconds\n"
     "  --screenshot FILE   write the last frame as a PNG and stop (frame 60 by default, the menu after its fade)\n"
-    "  --size WxH          the picture's size in pixels (450x800 by default)\n"
+    "  --size WxH          the picture's size in pixels, each side 16 to 4096 (450x800 by default)\n"
     "  --end success|fail  press PLAY once the menu shows and end the attempt at once (a success without\n"
     "                      --level advances the stored progress)\n"
     "  --debug-keys        development: the S key wins the attempt (saving the progress), F fails it\n"
@@ -50,9 +55,14 @@ const char* const kUsage =
     "  --record FILE       write the taps of the attempt played (game seconds since PLAY, one a line), to be\n"
     "                      replayed by chimera-sim play --taps FILE; in a window the frames are exact 1/60 s steps\n"
     "  --trace FILE        write the game's events and the taps of --taps, as chimera-sim play --trace does\n"
-    "  --seed S            the random seed the game plays with (1592594996 by default), for a replay to use\n"
+    "  --seed S            the random seed the game plays with (1 by default, as chimera-sim's), for a replay to use\n"
     "  --gallery           show every model on a labelled grid instead of a level (with --screenshot: a review sheet)\n"
     "  --help              this text\n";
+
+// The most frames a run is asked for: a day at 60 a second.
+constexpr long long kMostFrames = 60LL * 60 * 60 * 24;
+// The largest side of a picture: beyond what a phone's screen or a GL driver's framebuffer holds.
+constexpr int kMostSide = 4096;
 
 struct Arguments {
     int level = -1; // -1: the stored progress
@@ -69,41 +79,65 @@ struct Arguments {
     std::string record; // "": no recording
     std::string taps;   // "": no scripted taps
     std::string trace;  // "": no trace
-    std::uint32_t seed = engine::EngineOptions{}.seed;
+    // The seed chimera-sim plays with too, so that a default run replays in the other.
+    std::uint32_t seed = 1;
 };
 
+// Every value read whole and within its bounds; a bad one is refused with the option, the value and
+// what it takes.
 bool Parse(int argc, char** argv, Arguments& a) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--help" || arg == "-h") a.help = true;
-        else if (arg == "--offscreen") a.offscreen = true;
-        else if (arg == "--debug-keys") a.debugKeys = true;
-        else if (arg == "--gallery") a.gallery = true;
-        else if (arg == "--level" && hasValue) a.level = std::atoi(argv[++i]);
-        else if (arg == "--frames" && hasValue) a.frames = std::atol(argv[++i]);
-        else if (arg == "--seconds" && hasValue) a.seconds = std::atof(argv[++i]);
-        else if (arg == "--screenshot" && hasValue) a.screenshot = argv[++i];
-        else if (arg == "--record" && hasValue) a.record = argv[++i];
-        else if (arg == "--taps" && hasValue) a.taps = argv[++i];
-        else if (arg == "--trace" && hasValue) a.trace = argv[++i];
-        else if (arg == "--seed" && hasValue && std::isdigit(static_cast<unsigned char>(argv[i + 1][0])) &&
-                 std::strtoull(argv[i + 1], nullptr, 10) <= 0xffffffffull)
-            a.seed = static_cast<std::uint32_t>(std::strtoull(argv[++i], nullptr, 10));
-        else if (arg == "--end" && hasValue &&
-                 (std::string(argv[i + 1]) == "success" || std::string(argv[i + 1]) == "fail"))
-            a.end = argv[++i];
-        else if (arg == "--size" && hasValue && std::sscanf(argv[++i], "%dx%d", &a.width, &a.height) == 2) continue;
-        else {
-            std::fprintf(stderr, "chimera: unknown or incomplete argument \"%s\"\n%s", arg.c_str(), kUsage);
-            return false;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            const bool hasValue = i + 1 < argc;
+            if (arg == "--help" || arg == "-h") a.help = true;
+            else if (arg == "--offscreen") a.offscreen = true;
+            else if (arg == "--debug-keys") a.debugKeys = true;
+            else if (arg == "--gallery") a.gallery = true;
+            else if (arg == "--level" && hasValue)
+                a.level = static_cast<int>(
+                    OptionParser::Whole(arg, argv[++i], 1, GameInfo::maxLevelBound, "a level asset number"));
+            else if (arg == "--frames" && hasValue)
+                a.frames = static_cast<long>(OptionParser::Whole(arg, argv[++i], 1, kMostFrames, "a frame number"));
+            else if (arg == "--seconds" && hasValue)
+                a.seconds = OptionParser::Number(arg, argv[++i], 0.0, 86400.0, "seconds");
+            else if (arg == "--screenshot" && hasValue) a.screenshot = OptionParser::Path(arg, argv[++i]);
+            else if (arg == "--record" && hasValue) a.record = OptionParser::Path(arg, argv[++i]);
+            else if (arg == "--taps" && hasValue) a.taps = OptionParser::Path(arg, argv[++i]);
+            else if (arg == "--trace" && hasValue) a.trace = OptionParser::Path(arg, argv[++i]);
+            else if (arg == "--seed" && hasValue) a.seed = OptionParser::Seed(arg, argv[++i]);
+            else if (arg == "--end" && hasValue) {
+                a.end = argv[++i];
+                if (a.end != "success" && a.end != "fail")
+                    throw OptionRefused("--end takes success or fail, not \"" + a.end + "\"");
+            } else if (arg == "--size" && hasValue) {
+                auto size = OptionParser::WidthByHeight(arg, argv[++i], 16, kMostSide);
+                a.width = size.width;
+                a.height = size.height;
+            } else {
+                std::fprintf(stderr, "chimera: unknown or incomplete argument \"%s\"\n%s", arg.c_str(), kUsage);
+                return false;
+            }
         }
-    }
-    if (a.level == 0 || a.level < -1 || a.width < 16 || a.height < 16 || (!a.screenshot.empty() && a.frames == 0)) {
-        std::fprintf(stderr, "chimera: the level must be 1 or more, the size at least 16x16, the frame 1 or more\n");
+    } catch (const OptionRefused& e) {
+        std::fprintf(stderr, "chimera: %s\n", e.what());
         return false;
     }
     return true;
+}
+
+// A level asked for lies within the shipped levels, or nothing starts.
+bool LevelShipped(const Arguments& a) {
+    if (a.level < 1) return true;
+    try {
+        const std::int32_t shipped = ShippedLevels::Count(engine::DefaultResourcesRoot());
+        if (a.level <= shipped) return true;
+        std::fprintf(stderr, "chimera: --level %d goes beyond the %d levels of Game Info (maxLevel)\n", a.level,
+                     shipped);
+    } catch (const engine::DataError& e) {
+        std::fprintf(stderr, "chimera: %s\n", e.what());
+    }
+    return false;
 }
 
 // Past the menu's fade-in (0.6 s) at 60 frames a second.
@@ -121,6 +155,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (!LevelShipped(args)) return 2;
     DebugEndKeys::enabled = args.debugKeys;
 
     engine::EngineOptions engineOptions;
@@ -243,9 +278,11 @@ int main(int argc, char** argv) {
         }
         return !last;
     });
-    std::printf("chimera: scene \"%s\", %ld frame(s) %s (%dx%d), first frame after %.0f ms\n",
+    // The end, as chimera-sim play ends its trace.
+    if (!args.gallery) TraceEnd::Write(TraceEnd::Result());
+    std::printf("chimera: scene \"%s\", %ld frame(s) %s (%dx%d), seed %u, first frame after %.0f ms\n",
                 engine::SceneManager::ActiveSceneName().c_str(), frames, platform->Name().c_str(), engine.screenWidth,
-                engine.screenHeight, firstFrameMs);
+                engine.screenHeight, args.seed, firstFrameMs);
     if (!recorder.Write()) return 1;
     if (!saved) {
         std::fprintf(stderr, "chimera: could not write the screenshot %s\n", args.screenshot.c_str());

@@ -46,6 +46,15 @@ public:
         if (it == _value->end()) Fail(field, "is missing");
         return DataReader(*it, _file, Join(field)).As<T>();
     }
+    /// A required array field of at most `most` items; a longer one is refused before any item is read.
+    template <class T> std::vector<T> GetList(std::string_view field, std::size_t most) const {
+        if (!_value->is_object()) Fail("", "is not an object");
+        auto it = _value->find(field);
+        if (it == _value->end()) Fail(field, "is missing");
+        if (it->is_array() && it->size() > most)
+            Fail(field, "holds " + std::to_string(it->size()) + " items, more than " + std::to_string(most));
+        return DataReader(*it, _file, Join(field)).As<std::vector<T>>();
+    }
     /// An optional field: `fallback` when absent, an error when present but wrong.
     template <class T> T Get(std::string_view field, T fallback) const {
         if (!Has(field)) return fallback;

@@ -1,5 +1,6 @@
 #include "engine/core/JsonParser.h"
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -35,44 +36,92 @@ std::string Reason(const nlohmann::json::exception& e) {
     return what.rfind("[json.exception.", 0) == 0 && end != std::string::npos ? what.substr(end + 2) : what;
 }
 
+// The library's own tree builder, told every event so that the path of the value being read is
+// known when the text breaks. Its callback form rescans each array an object closes in, which takes
+// hours on a list of a million items; this stays linear.
+class TrackingBuilder {
+public:
+    using json = nlohmann::json;
+    explicit TrackingBuilder(json& result) : _builder(result, true) {}
+
+    const std::vector<Open>& OpenValues() const { return _open; }
+
+    bool null() { return Done(_builder.null()); }
+    bool boolean(bool v) { return Done(_builder.boolean(v)); }
+    bool number_integer(json::number_integer_t v) { return Done(_builder.number_integer(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return Done(_builder.number_unsigned(v)); }
+    bool number_float(json::number_float_t v, const json::string_t& s) { return Done(_builder.number_float(v, s)); }
+    bool string(json::string_t& v) { return Done(_builder.string(v)); }
+    bool binary(json::binary_t& v) { return Done(_builder.binary(v)); }
+    bool start_object(std::size_t n) {
+        _open.push_back({false, "", 0});
+        return _builder.start_object(n);
+    }
+    bool key(json::string_t& k) {
+        _open.back().key = k;
+        return _builder.key(k);
+    }
+    bool end_object() {
+        _open.pop_back();
+        return Done(_builder.end_object());
+    }
+    bool start_array(std::size_t n) {
+        _open.push_back({true, "", 0});
+        return _builder.start_array(n);
+    }
+    bool end_array() {
+        _open.pop_back();
+        return Done(_builder.end_array());
+    }
+    bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) {
+        return _builder.parse_error(at, token, e);
+    }
+
+private:
+    // A value is done: the next element of an array, or no field at all until the next key.
+    bool Done(bool ok) {
+        if (!_open.empty()) {
+            if (_open.back().array) ++_open.back().index;
+            else _open.back().key.clear();
+        }
+        return ok;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> _builder;
+    std::vector<Open> _open;
+};
+
 } // namespace
 
 nlohmann::json JsonParser::Parse(const std::string& text, const std::string& file) {
-    using Event = nlohmann::json::parse_event_t;
-    std::vector<Open> open;
-    auto track = [&open](int, Event event, nlohmann::json& parsed) {
-        // A value is done: the next element of an array, or no field at all until the next key.
-        auto done = [&open] {
-            if (open.empty()) return;
-            if (open.back().array) ++open.back().index;
-            else open.back().key.clear();
-        };
-        switch (event) {
-        case Event::object_start:
-            open.push_back({false, "", 0});
-            break;
-        case Event::array_start:
-            open.push_back({true, "", 0});
-            break;
-        case Event::key:
-            open.back().key = parsed.get<std::string>();
-            break;
-        case Event::object_end:
-        case Event::array_end:
-            open.pop_back();
-            done();
-            break;
-        case Event::value:
-            done();
-            break;
-        }
-        return true;
-    };
+    nlohmann::json result;
+    TrackingBuilder builder(result);
     try {
-        return nlohmann::json::parse(text, track);
+        nlohmann::json::sax_parse(text, &builder);
     } catch (const nlohmann::json::exception& e) {
-        throw DataError(file, PathOf(open), "is not valid JSON: " + Reason(e));
+        throw DataError(file, PathOf(builder.OpenValues()), "is not valid JSON: " + Reason(e));
     }
+    return result;
+}
+
+std::optional<nlohmann::json> JsonParser::ParseFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    auto tooLarge = [&] {
+        return DataError(file.string(), "",
+                         "is larger than the " + std::to_string(maxFileBytes) + " bytes a data file may hold");
+    };
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > maxFileBytes) throw tooLarge();
+    // Read in pieces up to one byte past the bound, in case the file grew or has no size to tell.
+    std::string text;
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > maxFileBytes) throw tooLarge();
+    }
+    return Parse(text, file.string());
 }
 
 } // namespace engine

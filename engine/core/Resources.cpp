@@ -37,11 +37,9 @@ bool Resources::Exists(const std::string& path, const std::string& extension) {
 
 nlohmann::json Resources::LoadJson(const std::string& path) {
     auto file = FileOf(path, ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file.string(), "", "the data asset \"" + path + "\" is missing");
-    std::stringstream text;
-    text << in.rdbuf();
-    return JsonParser::Parse(text.str(), file.string());
+    std::optional<nlohmann::json> parsed = JsonParser::ParseFile(file);
+    if (!parsed) throw DataError(file.string(), "", "the data asset \"" + path + "\" is missing");
+    return std::move(*parsed);
 }
 
 namespace {

@@ -30,12 +30,13 @@ std::map<std::string, std::int32_t> FileStoreBackend::Load() {
     if (!fs::exists(_file, ec)) return values;
     std::string problem;
     try {
-        std::ifstream in(_file, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot be opened");
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json j = JsonParser::Parse(text.str(), _file.string());
+        std::optional<nlohmann::json> parsed = JsonParser::ParseFile(_file);
+        if (!parsed) throw std::runtime_error("cannot be opened");
+        nlohmann::json& j = *parsed;
         if (!j.is_object()) throw std::runtime_error("is not a JSON object");
+        if (j.size() > maxValues)
+            throw std::runtime_error("holds " + std::to_string(j.size()) + " values, more than " +
+                                     std::to_string(maxValues));
         for (auto& [key, value] : j.items()) {
             if (!value.is_number_integer()) throw std::runtime_error("field \"" + key + "\" is not an integer");
             // Compared in the value's own sign: 2^64 - 1 read as signed would be -1.

@@ -24,6 +24,10 @@ public:
 /// A JSON file, written through a temporary file, flush and rename.
 class FileStoreBackend : public StoreBackend {
 public:
+    /// The most values a store file holds: the game keeps its two level counters and, at most, a
+    /// best and its set-aside copy for each of up to 1000 levels; every change rewrites them all, so
+    /// a file of more is no save of this game and is set aside as unreadable.
+    static constexpr std::size_t maxValues = 4096;
     explicit FileStoreBackend(std::filesystem::path file) : _file(std::move(file)) {}
     /// "$XDG_DATA_HOME/chimera/store.json", or "~/.local/share/chimera/store.json".
     static std::filesystem::path DefaultPath();

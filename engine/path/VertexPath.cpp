@@ -11,6 +11,10 @@ namespace engine {
 
 namespace {
 
+// The most walking steps of one segment (8 a vertex, so two million vertices): a road of 1000 units
+// at spacing 0.1 takes 80,000; past this the path's memory would outgrow what any scene holds.
+constexpr int kMostSteps = 16'000'000;
+
 Vector3 Cubic(const Vector3* p, float t) {
     float u = 1.0f - t;
     return u * u * u * p[0] + 3.0f * u * u * t * p[1] + 3.0f * u * t * t * p[2] + t * t * t * p[3];
@@ -55,7 +59,13 @@ VertexPath::VertexPath(const std::vector<Vector3>& points, float spacing, Vector
     for (size_t s = 0; s < segments; ++s) {
         const Vector3* p = points.data() + s * 3;
         float hull = glm::distance(p[0], p[1]) + glm::distance(p[1], p[2]) + glm::distance(p[2], p[3]);
-        int steps = std::max(8, static_cast<int>(std::ceil(hull / spacing * 8.0f)));
+        // Compared before it becomes an int: a hull of no number or too long for the walk is refused.
+        float walk = std::ceil(hull / spacing * 8.0f);
+        if (!(walk <= static_cast<float>(kMostSteps)))
+            throw std::invalid_argument("a Bezier segment of hull " + std::to_string(hull) + " at spacing " +
+                                        std::to_string(spacing) + " takes more than " + std::to_string(kMostSteps) +
+                                        " steps");
+        int steps = std::max(8, static_cast<int>(walk));
         Vector3 last = p[0];
         for (int i = 1; i <= steps; ++i) {
             float t = static_cast<float>(i) / static_cast<float>(steps);

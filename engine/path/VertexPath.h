@@ -10,7 +10,9 @@ namespace engine {
 class VertexPath {
 public:
     VertexPath() = default;
-    /// Samples the cubic segments of `points` (3n + 1 of them, n >= 1) every `spacing` units (> 0).
+    /// Samples the cubic segments of `points` (3n + 1 of them, n >= 1) every `spacing` units (> 0);
+    /// throws std::invalid_argument for a segment of no finite length or one of more than two million
+    /// vertices.
     /// `up` is the local up the rotations keep (the path's own up axis).
     VertexPath(const std::vector<Vector3>& points, float spacing, Vector3 up = Vector3(0, 1, 0));
 

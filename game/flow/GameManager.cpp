@@ -14,6 +14,7 @@
 #include "game/flow/LevelObjectsSpawner.h"
 #include "game/flow/RoadCreator.h"
 #include "game/levels/GameInfo.h"
+#include "game/levels/LevelCheck.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/utils/FileUtils.h"
@@ -31,8 +32,8 @@ GameInfo LoadGameInfo() {
     try {
         auto info = engine::Resources::Load<GameInfo>("Game Info");
         auto file = engine::Resources::FileOf("Game Info", ".json").string();
-        if (info.maxLevel < 1)
-            throw engine::DataError(file, "maxLevel", "must be at least 1, is " + std::to_string(info.maxLevel));
+        auto problems = LevelCheck::RangeProblems(info, file);
+        if (!problems.empty()) throw problems.front();
         return info;
     } catch (const engine::DataError& e) {
         GameInfo fallback;

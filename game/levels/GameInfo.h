@@ -7,8 +7,10 @@ class DataReader;
 }
 
 struct GameInfo {
-    /// Level asset numbers run from 1 to maxLevel.
+    /// Level asset numbers run from 1 to maxLevel, at most maxLevelBound: every level is a file that
+    /// the check reads and the designers tune.
     std::int32_t maxLevel = 20;
+    static constexpr std::int32_t maxLevelBound = 1000;
 };
 
 void Read(const engine::DataReader& r, GameInfo& out);

@@ -1,6 +1,7 @@
 #include "game/levels/LevelCheck.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -18,9 +19,21 @@ std::string Field(const std::string& prefix, const std::string& name) {
     return prefix.empty() ? name : prefix + "." + name;
 }
 
-// A time beyond 0..1 wraps as the road's path does, so only a time that is no number is wrong.
+// "1e+07", "0.25": a number as short as it reads.
+std::string Shown(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// A time beyond 0..1 wraps as the road's path does, so only a time that is no number, or lies so far
+// out that a float no longer keeps its fraction, is wrong.
 void Time(Problems& out, const std::string& file, const std::string& prefix, float t) {
+    constexpr float bound = LevelObject::timeOnPathBound;
     if (!std::isfinite(t)) out.emplace_back(file, Field(prefix, "timeOnPath"), "must be a finite number");
+    else if (std::fabs(t) > bound)
+        out.emplace_back(file, Field(prefix, "timeOnPath"),
+                         "must lie within -" + Shown(bound) + ".." + Shown(bound) + ", is " + Shown(t));
 }
 
 void TimeWraps(Problems& out, const std::string& file, const std::string& prefix, float t) {
@@ -55,8 +68,19 @@ void Colour(Problems& out, const std::string& file, const std::string& field, en
         }
 }
 
-void Positive(Problems& out, const std::string& file, const std::string& field, float v) {
+// Above 0 and at most `bound`.
+void Positive(Problems& out, const std::string& file, const std::string& field, float v, float bound) {
     if (!std::isfinite(v) || v <= 0.0f) out.emplace_back(file, field, "must be above 0, is " + std::to_string(v));
+    else if (v > bound) out.emplace_back(file, field, "must be at most " + Shown(bound) + ", is " + Shown(v));
+}
+
+// The bound of each positive number of a level.
+float BoundOf(const std::string& field) {
+    return field == "lengthOfThePath" ? LevelInfo::lengthOfThePathBound : LevelInfo::multiplierBound;
+}
+
+std::string TooMany(size_t size) {
+    return "holds " + std::to_string(size) + " items, more than " + std::to_string(LevelInfo::itemsBound);
 }
 
 void Item(Problems& out, const std::string& file, const std::string& at, const LevelObject& o) {
@@ -87,10 +111,11 @@ void Array(Problems& out, const DataReader& r, const std::string& name,
         out.emplace_back(file, name, "must be an array");
         return;
     }
-    if (list.size() > LevelCheck::maxItems)
-        out.emplace_back(file, name,
-                         "holds " + std::to_string(list.size()) + " items, more than " +
-                             std::to_string(LevelCheck::maxItems));
+    // Past the bound no item is read: the count alone refuses the file.
+    if (list.size() > LevelInfo::itemsBound) {
+        out.emplace_back(file, name, TooMany(list.size()));
+        return;
+    }
     for (size_t i = 0; i < list.size(); ++i) {
         std::string at = name + "[" + std::to_string(i) + "]";
         try {
@@ -128,7 +153,7 @@ std::vector<DataError> LevelCheck::CheckLevel(const nlohmann::json& level, const
     Scalar<engine::Color>(out, r, "fogColor", [&](const engine::Color& c) { Colour(out, file, "fogColor", c); });
     Scalar<engine::Color>(out, r, "envMatColor", [&](const engine::Color& c) { Colour(out, file, "envMatColor", c); });
     for (const char* name : {"enemyMutantSpeedMultiplier", "enemyMutantPowerMultiplier", "lengthOfThePath"})
-        Scalar<float>(out, r, name, [&](const float& v) { Positive(out, file, name, v); });
+        Scalar<float>(out, r, name, [&](const float& v) { Positive(out, file, name, v, BoundOf(name)); });
     Array<GateObject>(out, r, "gateObjects", [&](const GateObject& g, const std::string& at) {
         Item(out, file, at, g);
         Design(out, file, at, g);
@@ -159,8 +184,22 @@ std::vector<DataError> LevelCheck::CheckGameInfo(const nlohmann::json& info, con
         return out;
     }
     Scalar<std::int32_t>(out, DataReader(info, file), "maxLevel", [&](const std::int32_t& m) {
-        if (m < 1) out.emplace_back(file, "maxLevel", "must be at least 1, is " + std::to_string(m));
+        GameInfo read;
+        read.maxLevel = m;
+        auto found = RangeProblems(read, file);
+        out.insert(out.end(), found.begin(), found.end());
     });
+    return out;
+}
+
+std::vector<DataError> LevelCheck::RangeProblems(const GameInfo& info, const std::string& file) {
+    Problems out;
+    if (info.maxLevel < 1)
+        out.emplace_back(file, "maxLevel", "must be at least 1, is " + std::to_string(info.maxLevel));
+    else if (info.maxLevel > GameInfo::maxLevelBound)
+        out.emplace_back(file, "maxLevel",
+                         "must be at most " + std::to_string(GameInfo::maxLevelBound) + ", is " +
+                             std::to_string(info.maxLevel));
     return out;
 }
 
@@ -169,13 +208,12 @@ std::vector<DataError> LevelCheck::RangeProblems(const LevelInfo& level, const s
     if (level.skyboxMat.empty()) out.emplace_back(file, "skyboxMat", "must name a sky");
     Colour(out, file, "fogColor", level.fogColor);
     Colour(out, file, "envMatColor", level.envMatColor);
-    Positive(out, file, "enemyMutantSpeedMultiplier", level.enemyMutantSpeedMultiplier);
-    Positive(out, file, "enemyMutantPowerMultiplier", level.enemyMutantPowerMultiplier);
-    Positive(out, file, "lengthOfThePath", level.lengthOfThePath);
+    for (const auto& [name, v] : {std::pair{"enemyMutantSpeedMultiplier", level.enemyMutantSpeedMultiplier},
+                                  std::pair{"enemyMutantPowerMultiplier", level.enemyMutantPowerMultiplier},
+                                  std::pair{"lengthOfThePath", level.lengthOfThePath}})
+        Positive(out, file, name, v, BoundOf(name));
     auto each = [&](const auto& list, const std::string& name) {
-        if (list.size() > maxItems)
-            out.emplace_back(file, name,
-                             "holds " + std::to_string(list.size()) + " items, more than " + std::to_string(maxItems));
+        if (list.size() > LevelInfo::itemsBound) out.emplace_back(file, name, TooMany(list.size()));
         for (size_t i = 0; i < list.size(); ++i) Item(out, file, name + "[" + std::to_string(i) + "]", list[i]);
     };
     each(level.gateObjects, "gateObjects");

@@ -12,9 +12,6 @@
 
 class LevelCheck {
 public:
-    /// The most items one array of a level may hold.
-    static constexpr std::size_t maxItems = 1000;
-
     /// Every problem of a level data file: missing or mistyped fields, unknown names, values out of
     /// range, and what the game would place as written but no designer means (a double gate off the
     /// middle lane, Human on a gate).
@@ -25,4 +22,6 @@ public:
     static std::vector<engine::DataError> CheckGameInfo(const nlohmann::json& info, const std::string& file);
     /// The values out of range in a level that read: what loading refuses.
     static std::vector<engine::DataError> RangeProblems(const LevelInfo& level, const std::string& file);
+    /// A level count out of 1..maxLevelBound.
+    static std::vector<engine::DataError> RangeProblems(const GameInfo& info, const std::string& file);
 };

@@ -31,8 +31,8 @@ void Read(const engine::DataReader& r, LevelInfo& out) {
     out.enemyMutantSpeedMultiplier = r.Get<float>("enemyMutantSpeedMultiplier");
     out.enemyMutantPowerMultiplier = r.Get<float>("enemyMutantPowerMultiplier");
     out.lengthOfThePath = r.Get<float>("lengthOfThePath");
-    out.gateObjects = r.Get<std::vector<GateObject>>("gateObjects");
-    out.healPickupObjects = r.Get<std::vector<LevelObject>>("healPickupObjects");
-    out.obstacleObjects = r.Get<std::vector<ObstacleObject>>("obstacleObjects");
+    out.gateObjects = r.GetList<GateObject>("gateObjects", LevelInfo::itemsBound);
+    out.healPickupObjects = r.GetList<LevelObject>("healPickupObjects", LevelInfo::itemsBound);
+    out.obstacleObjects = r.GetList<ObstacleObject>("obstacleObjects", LevelInfo::itemsBound);
     out.file = r.File();
 }

@@ -2,6 +2,7 @@
 // The level data asset (resource path "Levels/N") and its records: the road's length, the gates,
 // heal pickups and obstacles along it, the backdrop and the enemy's strength. Enumerations are
 // stored by name; their numbers, which must not change, are accepted too.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,7 +23,10 @@ enum class ObstacleChoice : std::int32_t { Saw = 0, Blade = 1, Fan = 2, Axe = 3,
 
 /// A place on the road: a time of the road's path (0 start, 1 end) and a lane.
 struct LevelObject {
+    /// Within -timeOnPathBound..timeOnPathBound: a time beyond 0..1 wraps as the road's path does, and
+    /// far beyond it a float no longer keeps the fraction that places the item.
     float timeOnPath = 0.0f;
+    static constexpr float timeOnPathBound = 100.0f;
     WhereOnPath whereOnPath = WhereOnPath::Left;
 };
 
@@ -33,6 +37,7 @@ struct ObstacleObject : LevelObject {
 };
 
 struct GateObject {
+    /// Bounded as LevelObject's.
     float timeOnPath = 0.0f;
     WhereOnPath whereOnPath = WhereOnPath::Left;
     GateType gateType = GateType::Single;
@@ -47,10 +52,18 @@ struct LevelInfo {
     std::string skyboxMat;
     engine::Color fogColor{0.0f};
     engine::Color envMatColor{0.0f};
+    /// Above 0 and at most multiplierBound: the shipped enemies stay within 0.6..1.3, and ten times the
+    /// default attack is more than any fight lasts a frame against.
     float enemyMutantSpeedMultiplier = 0.0f;
     float enemyMutantPowerMultiplier = 0.0f;
-    /// World units from the start of the road to its end.
+    static constexpr float multiplierBound = 10.0f;
+    /// World units from the start of the road to its end, above 0 and at most lengthOfThePathBound:
+    /// the road's vertices and surface grow with it (about five times the longest shipped road, 190).
     float lengthOfThePath = 0.0f;
+    static constexpr float lengthOfThePathBound = 1000.0f;
+    /// Each of the three arrays holds at most itemsBound items (the longest shipped level holds 16 a
+    /// kind); reading stops at the first item past it.
+    static constexpr std::size_t itemsBound = 1000;
     std::vector<GateObject> gateObjects;
     std::vector<LevelObject> healPickupObjects;
     std::vector<ObstacleObject> obstacleObjects;

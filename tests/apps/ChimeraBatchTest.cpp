@@ -130,9 +130,9 @@ TEST(ChimeraBatchTest, AnAttemptOfABatchIsTheAttemptPlayPlays) {
     SimRun batch = Sim("batch --levels 1 --policy random --runs 1 --seed 8");
     ASSERT_EQ(play.code, 0) << play.err;
     ASSERT_EQ(batch.code, 0) << batch.err;
-    // play: result <r> level 1 time <s> taps <n> arms <A> head <A> legs <A> cut <pieces|->
+    // play: result <r> level 1 time <s> taps <n> arms <A> head <A> legs <A> cut <pieces|-> seed 8
     std::vector<std::string> last = Words(Lines(play.out).back());
-    ASSERT_EQ(last.size(), 16u) << play.out;
+    ASSERT_EQ(last.size(), 18u) << play.out;
     double fight = -1.0, end = -1.0;
     for (const std::string& line : Lines(Read(trace))) {
         std::vector<std::string> w = Words(line);

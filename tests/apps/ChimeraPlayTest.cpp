@@ -77,7 +77,7 @@ TEST(ChimeraPlayTest, TheSameLevelSeedAndTapsWriteTheSameBytes) {
     // The saw in the right lane takes the head off the mutant resting on the right thrower.
     EXPECT_NE(trace.find("\n3.800 cut Head None Saw\n"), std::string::npos) << trace;
     EXPECT_EQ(LastLine(first.out),
-              "result timeout level 2 time 4.000 taps 3 arms Eagle head Human legs Human cut Head");
+              "result timeout level 2 time 4.000 taps 3 arms Eagle head Human legs Human cut Head seed 7");
     for (const fs::path& f : {taps, a, b}) fs::remove(f);
 }
 
@@ -85,7 +85,7 @@ TEST(ChimeraPlayTest, TheLastLineSaysHowTheRunEnded) {
     PlayRun r = Play("--level 5 --max-seconds 1.5");
     ASSERT_EQ(r.code, 0) << r.err;
     std::vector<std::string> w = Words(LastLine(r.out));
-    ASSERT_EQ(w.size(), 16u) << r.out;
+    ASSERT_EQ(w.size(), 18u) << r.out;
     const std::set<std::string> results = {"success", "fail", "timeout"};
     const std::set<std::string> animals = {"Rhino", "Eagle", "Shark", "Crab", "Human"};
     EXPECT_EQ(w[0], "result");
@@ -98,6 +98,7 @@ TEST(ChimeraPlayTest, TheLastLineSaysHowTheRunEnded) {
     for (size_t i : {9u, 11u, 13u}) EXPECT_TRUE(animals.count(w[i])) << w[i];
     const char* pieces = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ,";
     EXPECT_TRUE(w[15] == "-" || w[15].find_first_not_of(pieces) == std::string::npos) << w[15];
+    EXPECT_EQ(w[16] + " " + w[17], "seed 1") << "the default seed, named";
     EXPECT_NE(r.out.find(" time 1.500 taps 0 "), std::string::npos) << r.out;
 }
 
@@ -134,7 +135,7 @@ TEST(ChimeraPlayTest, ABadTapsFileIsRefusedBeforeTheRunStarts) {
     EXPECT_EQ(Play("--level 1 --max-seconds 0").code, 2);
     EXPECT_EQ(Play("--level 1 --seed -3").code, 2);
     EXPECT_EQ(Play("--level 0").code, 2);
-    EXPECT_EQ(Play("--level 99").code, 1);
+    EXPECT_EQ(Play("--level 99").code, 2);
 }
 
 } // namespace

@@ -24,6 +24,17 @@ SimRun Sim(const std::string& args) {
 
 const fs::path kShipped = fs::path(CHIMERA_ASSETS_DIR) / "Resources";
 
+// A fresh copy of the shipped resources in the temp folder, with the fonts beside it as the game
+// finds them; returns its Resources folder.
+fs::path CopyShipped(const std::string& name) {
+    fs::path top = Temp(name);
+    fs::remove_all(top);
+    fs::create_directories(top);
+    fs::copy(kShipped, top / "Resources", fs::copy_options::recursive);
+    fs::copy(kShipped.parent_path() / "Fonts", top / "Fonts", fs::copy_options::recursive);
+    return top / "Resources";
+}
+
 nlohmann::json ReadJson(const fs::path& file) {
     std::ifstream in(file);
     return nlohmann::json::parse(in);
@@ -36,11 +47,18 @@ TEST(ChimeraSimTest, CheckPassesOnTheShippedData) {
 }
 
 TEST(ChimeraSimTest, CheckRejectsBrokenCopies) {
-    fs::path copy = Temp("check");
+    fs::path copy;
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> breakIt;
         std::string line; // expected in the output
+    };
+    auto editJson = [](std::string relative, std::function<void(nlohmann::json&)> edit) {
+        return [relative, edit](const fs::path& root) {
+            nlohmann::json j = ReadJson(root / relative);
+            edit(j);
+            std::ofstream(root / relative) << j.dump(2);
+        };
     };
     auto editLevel = [](int n, std::function<void(nlohmann::json&)> edit) {
         return [n, edit](const fs::path& root) {
@@ -94,29 +112,57 @@ TEST(ChimeraSimTest, CheckRejectsBrokenCopies) {
          "GateSprites/Crab_Head.png"},
         {"corrupt sprite", [](const fs::path& root) { fs::resize_file(root / "GateSprites/Eagle_Arms.png", 60); },
          "GateSprites/Eagle_Arms.png: is not a readable PNG picture (the file ends early)"},
+        {"truncated model", [](const fs::path& root) { fs::resize_file(root / "Models/Mutant.glb", 5000); },
+         "Models/Mutant.glb: is not a readable glTF 2.0 model"},
+        {"a model no level places", [](const fs::path& root) { fs::resize_file(root / "Models/Pyramids.glb", 100); },
+         "Models/Pyramids.glb: is not a readable glTF 2.0 model"},
+        {"random bytes for a particle's picture",
+         [](const fs::path& root) {
+             std::ofstream out(root / "Particles/Smoke.png", std::ios::binary | std::ios::trunc);
+             for (int i = 0; i < 4096; ++i) out.put(static_cast<char>((i * 7919 + 13) % 251));
+         },
+         "Particles/Smoke.png: is not a readable PNG picture"},
+        {"a clip the mutant's controller names and its model lacks",
+         editJson("Models/Mutant.controller.json",
+                  [](nlohmann::json& j) { j["layers"][0]["states"][1]["clip"] = "Arms Left Jab"; }),
+         "Models/Mutant.controller.json: layers[0].states[1].clip: "},
+        {"the font's atlas missing", [](const fs::path& root) { fs::remove(root / "../Fonts/Lato-Black.font.png"); },
+         "Fonts/Lato-Black.font.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(copy);
-        fs::copy(kShipped, copy, fs::copy_options::recursive);
+        copy = CopyShipped("check");
         c.breakIt(copy);
         SimRun r = Sim("check --resources " + copy.string());
         EXPECT_EQ(r.code, 1);
         EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
     }
-    fs::remove_all(copy);
+    fs::remove_all(copy.parent_path());
+}
+
+// A level's model that does not read stops the attempt with its file and reason: no run without it.
+TEST(ChimeraSimTest, PlayStopsOnAModelItCannotRead) {
+    fs::path copy = CopyShipped("play-model");
+    fs::resize_file(copy / "Models/Mutant.glb", 5000);
+    SimRun r = testing_support::RunCommand(std::string(CHIMERA_SIM) + " play --level 1 --max-seconds 2 --resources " +
+                                               copy.string(),
+                                           testing_support::ErrorStream::Captured);
+    fs::remove_all(copy.parent_path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find((copy / "Models/Mutant.glb").string() + ": is not a readable glTF 2.0 model"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(ChimeraSimTest, CheckWarnsOfTimesThatWrapAndPasses) {
-    fs::path copy = Temp("warn");
-    fs::remove_all(copy);
-    fs::copy(kShipped, copy, fs::copy_options::recursive);
+    fs::path copy = CopyShipped("warn");
     fs::path file = copy / "Levels/3.json";
     nlohmann::json j = ReadJson(file);
     j["gateObjects"][1]["timeOnPath"] = 1.2;
     std::ofstream(file) << j.dump(2);
     SimRun r = Sim("check --resources " + copy.string());
-    fs::remove_all(copy);
+    fs::remove_all(copy.parent_path());
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("warning: " + file.string() +
                          ": gateObjects[1].timeOnPath: lies outside 0..1, is 1.200000; it wraps to 0.200000"),
@@ -174,7 +220,7 @@ TEST(ChimeraSimTest, LayoutOfAKnownLevel) {
                      "double-gate Middle 0.000 0.000 40.000 Legs:Shark Head:Crab\n"
                      "pickup Middle 0.000 2.200 60.000\n"
                      "blade Right 1.600 1.250 8.000\n");
-    EXPECT_EQ(Sim("layout --level 21 --resources " + root.string()).code, 1);
+    EXPECT_EQ(Sim("layout --level 21 --resources " + root.string()).code, 2);
     fs::remove_all(root);
 }
 

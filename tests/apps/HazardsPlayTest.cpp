@@ -48,7 +48,7 @@ TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsAtThePickup) {
                                                                     "9.800 heal Head None\n"
                                                                     "9.800 pickup\n");
     // The pickup heals the head the saw took; the arm the blade took stays off.
-    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut RightArm\n");
+    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut RightArm seed 7\n");
     fs::remove(taps);
     fs::remove(trace);
 }

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "apps/chimera/TapRecorder.h"
+#include "apps/common/TapsFile.h"
 #include "content/GameScene.h"
 #include "engine/particles/Particles.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
 #include "game/runtime/GameTrace.h"
-#include "game/runtime/TapsFile.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/TempFile.h"
@@ -143,14 +143,47 @@ TEST(TapReplayTest, ARecordedAttemptReplaysToTheGamesOwnTrace) {
         }
         const std::string gameTrace = Read(game), replay = Read(first);
         EXPECT_EQ(replay, Read(second));
-        // The game stopped at its last frame, the replay a second later: the game's trace is where the
-        // replay's begins, taps, tosses, gates and cuts at the same frames.
-        EXPECT_EQ(replay.rfind(gameTrace, 0), 0u) << "the game:\n" << gameTrace << "the replay:\n" << replay;
+        // The game stopped at its last frame, the replay a second later: the game's trace up to its
+        // end line is where the replay's begins, taps, tosses, gates and cuts at the same frames.
+        const size_t endLine = gameTrace.rfind('\n', gameTrace.size() - 2) + 1;
+        const std::string gameEnd = gameTrace.substr(endLine), gamePlay = gameTrace.substr(0, endLine);
+        EXPECT_EQ(replay.rfind(gamePlay, 0), 0u) << "the game:\n" << gameTrace << "the replay:\n" << replay;
         EXPECT_NE(gameTrace.find(" tap\n"), std::string::npos) << gameTrace;
         EXPECT_NE(gameTrace.find(" land "), std::string::npos) << gameTrace;
-        EXPECT_GT(replay.size(), gameTrace.size());
+        EXPECT_GT(replay.size(), gamePlay.size());
+        // Replayed for as long as the game ran, the trace is the game's line for line, its end included.
+        // (Half a millisecond less: the trace rounds the game's last frame time to the millisecond.)
+        const double endTime = std::stod(gameEnd.substr(0, gameEnd.find(' '))) - 0.0005;
+        EXPECT_NE(gameEnd.find(" end timeout next_level 2 next_levelSc 2"), std::string::npos) << gameEnd;
+        std::string asLong = std::string(CHIMERA_SIM) + " play --level 2 --seed 7 --max-seconds " +
+                             std::to_string(endTime) + " --taps " + record.string() + " --trace " + second.string() +
+                             " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(asLong.c_str()), 0);
+        EXPECT_EQ(Read(second), gameTrace);
         for (const fs::path& f : {script, record, game, first, second}) fs::remove(f);
     }
+}
+
+// A policy's attempt written by chimera-sim play --taps-out is the attempt chimera --taps shows: the
+// game's trace, run as long, is the simulator's line for line.
+TEST(TapReplayTest, APolicysAttemptWrittenOutReplaysInTheGame) {
+    fs::path taps = Temp("policy.taps"), sim = Temp("policy-sim.trace"), game = Temp("policy-game.trace");
+    std::string played = std::string(CHIMERA_SIM) + " play --level 3 --policy random --seed 5 --max-seconds 6 " +
+                         "--taps-out " + taps.string() + " --trace " + sim.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(played.c_str()), 0);
+    std::ifstream lines(taps);
+    std::string header;
+    std::getline(lines, header);
+    EXPECT_EQ(header.rfind("# chimera-sim play: level 3, seed 5, ", 0), 0u) << header;
+    // Six game seconds after PLAY, pressed as the menu shows after 35 frames.
+    std::string watched = std::string(CHIMERA_EXECUTABLE) + " --offscreen --level 3 --seed 5 --frames " +
+                          std::to_string(36 + 6 * 60) + " --taps " + taps.string() + " --trace " + game.string() +
+                          " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(watched.c_str()), 0);
+    const std::string simTrace = Read(sim);
+    EXPECT_NE(simTrace.find(" tap\n"), std::string::npos) << simTrace;
+    EXPECT_EQ(Read(game), simTrace);
+    for (const fs::path& f : {taps, sim, game}) fs::remove(f);
 }
 
 } // namespace

@@ -36,6 +36,8 @@ const std::vector<Layer> kLayers = {
     // The gameplay tier: one library whose subsystems call each other.
     {{"game/camera", "game/mutant", "game/run", "game/hazards", "game/flow", "game/ui", "game/final"}, true},
     {{"content"}},
+    // What the two programs share: the option parser and the taps file.
+    {{"apps/common"}},
     {{"apps/chimera", "apps/chimera-sim"}},
 };
 

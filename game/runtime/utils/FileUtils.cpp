@@ -24,7 +24,25 @@ LevelInfo FileUtils::GetLevelInfo(std::int32_t levelNum) {
     return level;
 }
 
+namespace {
+
+// A stored level below 1 would count up from there a win at a time, replaying level 1 all along; one
+// beyond the wrap is of a longer game. Either is written back as the level it plays.
+void KeepStoredLevelInRange(std::int32_t maxLevel) {
+    if (!engine::Store::HasKey("next_levelSc")) return;
+    const std::int64_t stored = engine::Store::GetInt("next_levelSc", 1);
+    const std::int64_t last = std::max<std::int64_t>(maxLevel, 1) + 1;
+    const std::int64_t kept = std::clamp<std::int64_t>(stored, 1, last);
+    if (kept == stored) return;
+    engine::Log::Write("the stored next_levelSc " + std::to_string(stored) + " lies outside 1.." +
+                       std::to_string(last) + "; it is kept as " + std::to_string(kept));
+    engine::Store::SetInt("next_levelSc", static_cast<std::int32_t>(kept));
+}
+
+} // namespace
+
 LevelInfo FileUtils::GetCurrentLevelInfo(std::int32_t maxLevel) {
+    KeepStoredLevelInRange(maxLevel);
     std::int32_t wanted = CurrentLevelNumber(maxLevel);
     try {
         return GetLevelInfo(wanted);

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonParser.h"
 #include "engine/core/Resources.h"
 
 using namespace engine;
@@ -134,6 +135,18 @@ TEST_F(ResourcesTest, ErrorsNameTheFileAndTheField) {
 } // namespace
 
 namespace {
+
+// A data file at the size bound is read; one byte past it is refused unread, with the bound.
+TEST_F(ResourcesTest, ADataFilePastItsSizeBoundIsRefused) {
+    const std::string frame = R"({"length": 1, "items": [], "pad": ""})";
+    const std::string pad(JsonParser::maxFileBytes - frame.size(), ' ');
+    Write("Levels/3", R"({"length": 1, "items": [], "pad": ")" + pad + "\"}");
+    EXPECT_EQ(fs::file_size(root / "Levels/3.json"), JsonParser::maxFileBytes);
+    EXPECT_EQ(Resources::Load<Level>("Levels/3").length, 1);
+    Write("Levels/3", R"({"length": 1, "items": [], "pad": ")" + pad + " \"}");
+    EXPECT_EQ(ErrorOf("Levels/3"),
+              (root / "Levels/3.json").string() + ": is larger than the 4194304 bytes a data file may hold");
+}
 
 TEST_F(ResourcesTest, SpritesOfASheetInSlicingOrder) {
     std::vector<std::uint8_t> px(8 * 4 * 4, 255);

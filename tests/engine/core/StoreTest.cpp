@@ -78,21 +78,36 @@ TEST_F(StoreTest, UnreadableFilesAreSetAsideAndStoreStartsEmpty) {
     }
 }
 
-// 2^64 - 1 read as a signed number is -1, which a 32-bit range check would pass.
+// A store file of `count` values, "next_levelSc" 2 among them.
+std::string ManyValues(int count) {
+    nlohmann::json j = {{"next_levelSc", 2}};
+    for (int i = 1; i < count; ++i) j["key" + std::to_string(i)] = i;
+    return j.dump();
+}
+
+// 2^64 - 1 read as a signed number is -1, which a 32-bit range check would pass. A file of more
+// values than the bound is no save of the game's.
 TEST_F(StoreTest, TheLogNamesTheFieldOfAnUnreadableFile) {
     struct Case {
-        const char* text;
-        const char* problem;
+        std::string text;
+        const char* problem; // nullptr: read as it stands
     };
     for (Case c : {Case{R"({"next_levelSc": 2, "next_level": 18446744073709551615})",
                         "(field \"next_level\" is outside the 32-bit range)"},
                    Case{R"({"next_levelSc": 2, "next_level": 1e309})",
-                        "(field \"next_level\" is not valid JSON: number overflow parsing '1e309')"}}) {
-        SCOPED_TRACE(c.text);
+                        "(field \"next_level\" is not valid JSON: number overflow parsing '1e309')"},
+                   Case{ManyValues(4096), nullptr}, Case{ManyValues(4097), "(holds 4097 values, more than 4096)"},
+                   Case{ManyValues(100000), "(holds 100000 values, more than 4096)"}}) {
+        SCOPED_TRACE(c.text.substr(0, 80));
         fs::remove_all(dir);
         WriteFile(c.text);
         LogCapture log;
         auto e = Boot();
+        if (!c.problem) { // at the bound: read as it stands
+            EXPECT_EQ(Store::GetInt("next_levelSc", 1), 2);
+            EXPECT_TRUE(log.Lines().empty());
+            continue;
+        }
         EXPECT_EQ(Store::GetInt("next_levelSc", 1), 1);
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0], "store: " + file.string() + " is unreadable " + c.problem + "; moved aside to " +

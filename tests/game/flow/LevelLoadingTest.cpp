@@ -20,23 +20,40 @@ protected:
     }
 };
 
-TEST_F(LevelLoadingTest, StoredNumberIsClampedAndNeverRewritten) {
+// Within 1..maxLevel + 1 the stored number is clamped and never rewritten; outside it, it is written
+// back as the level it plays, with one line.
+TEST_F(LevelLoadingTest, StoredNumberIsClampedAndWrittenBackOnlyWhenOutOfRange) {
     struct Case {
         bool stored;
-        int value, asset;
+        int value, asset, kept;
     };
-    for (Case c : {Case{false, 0, 1}, Case{true, 0, 1}, Case{true, -5, 1}, Case{true, 2, 2}, Case{true, 3, 3},
-                   Case{true, 4, 3}, Case{true, 99, 3}}) {
+    for (Case c : {Case{false, 0, 1, 0}, Case{true, 0, 1, 1}, Case{true, -5, 1, 1}, Case{true, INT32_MIN, 1, 1},
+                   Case{true, 1, 1, 1}, Case{true, 2, 2, 2}, Case{true, 3, 3, 3}, Case{true, 4, 3, 4},
+                   Case{true, 99, 3, 4}, Case{true, INT32_MAX, 3, 4}}) {
         SCOPED_TRACE(c.stored ? std::to_string(c.value) : "absent");
+        log.Clear();
         if (c.stored) Store::SetInt("next_levelSc", c.value);
         LevelInfo level = FileUtils::GetCurrentLevelInfo(3);
         EXPECT_EQ(level.lengthOfThePath, 100.0f + static_cast<float>(c.asset));
         EXPECT_EQ(Store::HasKey("next_levelSc"), c.stored);
-        if (c.stored) {
-            EXPECT_EQ(Store::GetInt("next_levelSc", 0), c.value);
+        if (!c.stored) continue;
+        EXPECT_EQ(Store::GetInt("next_levelSc", 0), c.kept);
+        if (c.kept == c.value) {
+            EXPECT_TRUE(log.Lines().empty());
+        } else {
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0], "the stored next_levelSc " + std::to_string(c.value) +
+                                          " lies outside 1..4; it is kept as " + std::to_string(c.kept));
         }
     }
-    EXPECT_TRUE(log.Lines().empty());
+}
+
+// From a stored level below 1 the wins count on from level 1, not up from below it.
+TEST_F(LevelLoadingTest, AWinFromAStoredLevelBelowOneAdvancesToLevelTwo) {
+    WriteText("Game Info.json", R"({"maxLevel": 3})");
+    Store::SetInt("next_levelSc", -5);
+    LoadGame();
+    EXPECT_EQ(GameManager::GetLevelScNumber(), 2);
 }
 
 TEST_F(LevelLoadingTest, ReadsEnumerationsByNameOrStoredNumber) {
@@ -116,6 +133,83 @@ TEST_F(LevelLoadingTest, BadLevelFilesFallBackToALevelThatLoads) {
         EXPECT_NE(log.Lines()[0].find("Levels/2.json"), std::string::npos) << log.Lines()[0];
         EXPECT_NE(log.Lines()[0].find(c.field), std::string::npos) << log.Lines()[0];
         EXPECT_EQ(Store::GetInt("next_levelSc", 0), 2);
+    }
+}
+
+// Every number of a level that sizes or counts something has a bound: at it the level loads and
+// passes the check; past it both refuse it, naming the field and the bound, and a list far past it
+// is refused on its count alone.
+TEST_F(LevelLoadingTest, EveryBoundHoldsAtItAndRefusesPastIt) {
+    auto pickups = [](size_t n, double time) {
+        return nlohmann::json(n, {{"timeOnPath", time}, {"whereOnPath", "Left"}});
+    };
+    struct Case {
+        const char* field;
+        nlohmann::json value;
+        const char* refusal; // "": loads
+    };
+    const Case cases[] = {
+        {"lengthOfThePath", 1000, ""},
+        {"lengthOfThePath", 1000.5, "lengthOfThePath: must be at most 1000, is 1000.5"},
+        {"lengthOfThePath", 1e7, "lengthOfThePath: must be at most 1000, is 1e+07"},
+        {"lengthOfThePath", 1.23e29, "lengthOfThePath: must be at most 1000, is 1.23e+29"},
+        {"enemyMutantSpeedMultiplier", 10, ""},
+        {"enemyMutantSpeedMultiplier", 10.5, "enemyMutantSpeedMultiplier: must be at most 10, is 10.5"},
+        {"enemyMutantPowerMultiplier", 10, ""},
+        {"enemyMutantPowerMultiplier", 3e38, "enemyMutantPowerMultiplier: must be at most 10, is 3e+38"},
+        {"healPickupObjects", pickups(1, 100), ""},
+        {"healPickupObjects", pickups(1, -100), ""},
+        {"healPickupObjects", pickups(1, 100.5),
+         "healPickupObjects[0].timeOnPath: must lie within -100..100, is 100.5"},
+        {"healPickupObjects", pickups(1, -1e30),
+         "healPickupObjects[0].timeOnPath: must lie within -100..100, is -1e+30"},
+        {"healPickupObjects", pickups(1000, 0.5), ""},
+        {"healPickupObjects", pickups(1001, 0.5), "healPickupObjects: holds 1001 items, more than 1000"},
+        {"healPickupObjects", pickups(50000, 0.5), "healPickupObjects: holds 50000 items, more than 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.dump().substr(0, 60));
+        auto level = EmptyLevel(102);
+        level[c.field] = c.value;
+        WriteLevel(2, level);
+        std::vector<std::string> checked;
+        for (const auto& e : LevelCheck::CheckLevel(level, "L.json")) checked.push_back(e.what());
+        if (*c.refusal == '\0') {
+            EXPECT_NO_THROW(FileUtils::GetLevelInfo(2));
+            EXPECT_EQ(checked, std::vector<std::string>{});
+            continue;
+        }
+        try {
+            FileUtils::GetLevelInfo(2);
+            ADD_FAILURE() << "loaded";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.what(), (root / "Levels/2.json").string() + ": " + c.refusal);
+        }
+        EXPECT_EQ(checked, std::vector<std::string>{std::string("L.json: ") + c.refusal});
+    }
+}
+
+TEST_F(LevelLoadingTest, ALevelCountPastItsBoundFallsBackAndTheCheckRefusesIt) {
+    struct Case {
+        int maxLevel;
+        const char* refusal; // "": taken
+    };
+    for (Case c : {Case{1000, ""}, Case{1001, "maxLevel: must be at most 1000, is 1001"},
+                   Case{2000000000, "maxLevel: must be at most 1000, is 2000000000"}}) {
+        SCOPED_TRACE(c.maxLevel);
+        log.Clear();
+        WriteGameInfo(c.maxLevel);
+        LoadGame();
+        auto checked = LevelCheck::CheckGameInfo({{"maxLevel", c.maxLevel}}, "G.json");
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(GameManager::maxLevel, c.maxLevel);
+            EXPECT_TRUE(checked.empty());
+            continue;
+        }
+        EXPECT_EQ(GameManager::maxLevel, 20);
+        EXPECT_TRUE(log.Contains("Game Info.json: " + std::string(c.refusal) + "; using maxLevel 20"));
+        ASSERT_EQ(checked.size(), 1u);
+        EXPECT_EQ(checked[0].what(), "G.json: " + std::string(c.refusal));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "game/runtime/TapsFile.h"
+#include "apps/common/TapsFile.h"
 
 #include <cerrno>
 #include <cmath>
