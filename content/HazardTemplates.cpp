@@ -137,7 +137,8 @@ void HazardTemplates::AddCutHelper(GameObject& mutant) {
     helper->camShakeStrength = 0.12f;
     helper->camShakeVibrato = 40;
     helper->camShakeDuration = 0.2f;
-    helper->imageToA = 0.45f;
+    // Strong at the screen's rim: the flash is an edge flash, clear over the middle.
+    helper->imageToA = 0.8f;
     helper->vfxPlayScaleMultiplier = 1.0f;
 }
 

@@ -1,5 +1,11 @@
 #include "content/Screens.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "engine/core/Core.h"
 #include "engine/particles/Particles.h"
 #include "engine/ui/UI.h"
@@ -188,6 +194,27 @@ UIImage* BuildCutHealFlash(Transform* uiRoot) {
     auto* flash = Stretch("CutHealImage", uiRoot)->gameObject().AddComponent<UIImage>();
     flash->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
     flash->raycastTarget = false;
+    // An edge flash: full at the screen's rim, fading to nothing well before the middle, so the
+    // mutant, the fighters and the bars stay in sight while it flashes.
+    static const auto vignette = [] {
+        constexpr int size = 64;
+        std::vector<std::uint8_t> rgba(size * size * 4, 255);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const Vector2 from((static_cast<float>(x) + 0.5f) / size * 2.0f - 1.0f,
+                                   (static_cast<float>(y) + 0.5f) / size * 2.0f - 1.0f);
+                // 0 at the centre, 1 in the corners; clear inside the middle third's reach.
+                const float r = glm::length(from) / std::sqrt(2.0f);
+                const float a = std::pow(std::clamp((r - 0.3f) / 0.6f, 0.0f, 1.0f), 1.5f);
+                rgba[static_cast<size_t>((y * size + x) * 4 + 3)] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
+            }
+        auto s = std::make_shared<Sprite>();
+        s->name = "EdgeFlash";
+        s->image = std::make_shared<Image>(size, size, std::move(rgba), "edge flash");
+        s->rect = {0, 0, size, size};
+        return std::shared_ptr<const Sprite>(s);
+    }();
+    flash->sprite = vignette;
     return flash;
 }
 
@@ -204,15 +231,20 @@ Screens BuildScreens(Transform* confettiParent) {
     canvasObject->AddComponent<DebugEndKeys>();
     Transform* root = &canvasObject->transform();
     Weak<UIManager> manager(ui);
+    Screens screens;
+    // First, so that every panel, the run's display and the fight's bars draw over it.
+    screens.cutHealFlash = BuildCutHealFlash(root);
 
     // Menu: the level count above a big start button, at thumb height.
     GameObject* menu = Panel("MenuPanel", root);
     Label("Title", &menu->transform(), "CHIMERA", 170.0f, {0.5f, 1.0f}, {0, -330}, kGold);
     ui->levelText = Label("LevelText", &menu->transform(), "level 1", 88.0f, {0.5f, 1.0f}, {0, -520});
-    Button("StartButton", &menu->transform(), "PLAY", kGo, {0, 380})->AddListener([manager] {
+    // On the open road between the first gate and the beds: it covers neither the mutant on its
+    // thrower nor the gates ahead.
+    Button("StartButton", &menu->transform(), "PLAY", kGo, {0, 780})->AddListener([manager] {
         if (UIManager* m = manager.Get()) m->StartGameButton();
     });
-    Label("Hint", &menu->transform(), "tap to toss your mutant", 56.0f, {0.5f, 0.0f}, {0, 230});
+    Label("Hint", &menu->transform(), "tap to toss your mutant", 56.0f, {0.5f, 0.0f}, {0, 630});
 
     // Play: out of the way of the road.
     GameObject* game = Panel("GamePanel", root);
@@ -222,7 +254,6 @@ Screens BuildScreens(Transform* confettiParent) {
 
     // The fight's own screen, opened by the arena.
     GameObject* fight = Panel("FightScreen", root);
-    Screens screens;
     screens.root = root;
     screens.fightScreen = &fight->transform();
     screens.playerHealth = FightBar("PlayerHealth", &fight->transform(), "YOU", kGo, -300.0f);
@@ -247,7 +278,6 @@ Screens BuildScreens(Transform* confettiParent) {
         if (UIManager* m = manager.Get()) m->NextLevelButton();
     });
 
-    screens.cutHealFlash = BuildCutHealFlash(root);
     // Last child, so it covers everything while it fades.
     auto* fade = Stretch("Fade", root)->gameObject().AddComponent<UIImage>();
     fade->color = kInk;

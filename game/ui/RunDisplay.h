@@ -13,7 +13,7 @@
 #include "game/levels/InjectionOption.h"
 
 namespace engine {
-class Sprite;
+struct Sprite;
 class UIImage;
 class UINode;
 class UISlider;
