@@ -121,6 +121,7 @@ ObjectTemplate GateTemplate() {
         GateTimings(*gate);
         ArchSyringes(&root->transform(), "");
         MakeInside(&root->transform(), &logic->transform(), "Inside", false);
+        PropLooks::FadeNearCamera(&root->transform());
         return root;
     });
 }
@@ -140,6 +141,7 @@ ObjectTemplate DoubleGateTemplate() {
         gate->rightSyringes = ArchSyringes(&root->transform(), " Right");
         MakeInside(&root->transform(), &logic->transform(), "Inside Left", false);
         MakeInside(&root->transform(), &logic->transform(), "Inside Right", true);
+        PropLooks::FadeNearCamera(&root->transform());
         return root;
     });
 }

@@ -170,6 +170,7 @@ ObjectTemplate HazardTemplates::Obstacle(ObstacleChoice kind) {
             BuildFlail(r);
             break;
         }
+        PropLooks::FadeNearCamera(r);
         return root;
     });
 }
@@ -184,6 +185,7 @@ ObjectTemplate HazardTemplates::HealPickup(const char* poolName) {
         auto* pickup = cross->gameObject().AddComponent<::HealPickup>();
         pickup->pickedUpVFXPoolerName = pool;
         pickup->pickedUpVFXPlayScaleMultiplier = 0.5f;
+        PropLooks::FadeNearCamera(&root->transform());
         return root;
     });
 }

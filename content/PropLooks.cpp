@@ -123,6 +123,11 @@ void PropLooks::HealPickup(Transform* root) {
     Trigger<SphereCollider>(&pickup->transform(), 0.25f);
 }
 
+void PropLooks::FadeNearCamera(Transform* root) {
+    // Gone within a stride of the camera, whole at the mutant's distance on its bed and beyond.
+    for (Renderer* r : root->gameObject().GetComponentsInChildren<Renderer>(true)) r->fadeNearCamera = {2.2f, 3.4f};
+}
+
 Transform* PropLooks::Thrower(Transform* root) {
     GameObject* thrower = Place("Models/Bed", root);
     Transform* bed = Need(&thrower->transform(), "Bed", "Models/Bed", "the thrower");

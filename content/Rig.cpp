@@ -77,6 +77,9 @@ Rig BuildRig(Transform* camera, BezierPath* path) {
     shuffler->smokeVFX = smokeVFX;
     shuffler->slowDownToPercent = 0.4f;
     shuffler->waitBeforeCamReturn = 0.6f;
+    // In on the thrower, low and behind, at the pitch the camera keeps: the whole body on its bed fills
+    // a quarter of the screen's height as the part changes.
+    shuffler->offsetFromTarget = {0.0f, 1.4f, -2.6f};
     return {shuffler, mutant->GetComponent<Mutant>()};
 }
 

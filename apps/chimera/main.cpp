@@ -8,6 +8,7 @@
 #include <string>
 
 #include "apps/chimera/TapRecorder.h"
+#include "apps/chimera/ViewReport.h"
 #include "apps/common/OptionParser.h"
 #include "apps/common/ShippedLevels.h"
 #include "apps/common/TapsFile.h"
@@ -55,6 +56,13 @@ const char* const kUsage =
     "  --record FILE       write the taps of the attempt played (game seconds since PLAY, one a line), to be\n"
     "                      replayed by chimera-sim play --taps FILE; in a window the frames are exact 1/60 s steps\n"
     "  --trace FILE        write the game's events and the taps of --taps, as chimera-sim play --trace does\n"
+    "  --view-report FILE  write what the player sees of the fighters, a line a frame (every frame drawn):\n"
+    "                      <frame> <game seconds since PLAY> <game status> <mutant status> mutant <visible>\n"
+    "                      <on-screen> <x0> <y0> <x1> <y1> enemy <the same six>; visible is the share of the\n"
+    "                      fighter's on-screen pixels that show in the whole frame (the interface included), "
+    "on-screen\n"
+    "                      the share of its pixels inside the screen, the box its extent in 0..1 of the screen (y\n"
+    "                      down); - for a fighter not in the scene\n"
     "  --seed S            the random seed the game plays with (1 by default, as chimera-sim's), for a replay to use\n"
     "  --gallery           show every model on a labelled grid instead of a level (with --screenshot: a review sheet)\n"
     "  --help              this text\n";
@@ -76,9 +84,10 @@ struct Arguments {
     bool debugKeys = false;
     bool help = false;
     bool gallery = false;
-    std::string record; // "": no recording
-    std::string taps;   // "": no scripted taps
-    std::string trace;  // "": no trace
+    std::string record;     // "": no recording
+    std::string taps;       // "": no scripted taps
+    std::string trace;      // "": no trace
+    std::string viewReport; // "": none
     // The seed chimera-sim plays with too, so that a default run replays in the other.
     std::uint32_t seed = 1;
 };
@@ -105,6 +114,7 @@ bool Parse(int argc, char** argv, Arguments& a) {
             else if (arg == "--record" && hasValue) a.record = OptionParser::Path(arg, argv[++i]);
             else if (arg == "--taps" && hasValue) a.taps = OptionParser::Path(arg, argv[++i]);
             else if (arg == "--trace" && hasValue) a.trace = OptionParser::Path(arg, argv[++i]);
+            else if (arg == "--view-report" && hasValue) a.viewReport = OptionParser::Path(arg, argv[++i]);
             else if (arg == "--seed" && hasValue) a.seed = OptionParser::Seed(arg, argv[++i]);
             else if (arg == "--end" && hasValue) {
                 a.end = argv[++i];
@@ -156,6 +166,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!LevelShipped(args)) return 2;
+    if (!args.viewReport.empty() && args.gallery) {
+        std::fprintf(stderr, "chimera: --view-report measures a level attempt, and the gallery plays none\n");
+        return 2;
+    }
+    ViewReport viewReport;
+    if (!args.viewReport.empty()) {
+        std::string why;
+        if (!viewReport.Open(args.viewReport, why)) {
+            std::fprintf(stderr, "chimera: --view-report %s\n", why.c_str());
+            return 2;
+        }
+    }
     DebugEndKeys::enabled = args.debugKeys;
 
     engine::EngineOptions engineOptions;
@@ -203,6 +225,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "chimera: no frame can be drawn here, so no screenshot\n");
         return 1;
     }
+    if (viewReport.IsOpen() && platform->Name() == "headless") {
+        std::fprintf(stderr, "chimera: no frame can be drawn here, so no view report\n");
+        return 1;
+    }
     // A window runs until closed; without one, a few seconds of frames, or up to the screenshot.
     if (args.frames < 0 && !args.screenshot.empty()) args.frames = kScreenshotFrame;
     if (args.frames < 0 && args.seconds < 0.0 && platform->Name() != "desktop") args.frames = 300;
@@ -229,7 +255,7 @@ int main(int argc, char** argv) {
     // Offscreen nothing is shown: of a run of known length only the last frame (the screenshot's) is
     // drawn; the others are simulated in full.
     engine::RenderModule* render = engine.GetModule<engine::RenderModule>();
-    const bool drawLastOnly = args.frames > 0 && platform->Name() == "offscreen";
+    const bool drawLastOnly = args.frames > 0 && platform->Name() == "offscreen" && !viewReport.IsOpen();
     TapsFile::Attempt script;
     const std::vector<double>& taps = script.taps;
     try {
@@ -257,7 +283,9 @@ int main(int argc, char** argv) {
         }
         if (script.menuFrames)
             UIManager::ReplayPlayPress(engine.input, static_cast<long>(engine.time.frameCount), *script.menuFrames);
+        if (viewReport.IsOpen()) viewReport.NameSubjects(*render);
         engine::Frame::Run(engine, dt);
+        viewReport.WriteFrame(static_cast<long>(engine.time.frameCount), *render);
         recorder.AfterFrame(engine.input.pressed);
         // As chimera-sim play presses it, so that the attempt is the one it replays.
         if (!args.taps.empty() && !playPressed && !script.menuFrames && UIManager::MenuShows()) {

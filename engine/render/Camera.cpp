@@ -1,5 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -25,8 +28,16 @@ Matrix4 Camera::WorldToCameraMatrix() const {
     return glm::inverse(placement);
 }
 
+float Camera::DrawnFieldOfView() const {
+    const float aspect = Aspect();
+    if (keepWidthBelowAspect <= 0.0f || aspect >= keepWidthBelowAspect) return fieldOfView;
+    // The same half-width of view: tan(h/2) = aspect * tan(v/2) at both shapes.
+    const float halfWidth = std::tan(glm::radians(fieldOfView) * 0.5f) * keepWidthBelowAspect;
+    return std::min(glm::degrees(2.0f * std::atan(halfWidth / aspect)), 170.0f);
+}
+
 Matrix4 Camera::ProjectionMatrix() const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(glm::radians(DrawnFieldOfView()), Aspect(), nearClipPlane, farClipPlane);
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

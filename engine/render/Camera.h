@@ -25,9 +25,17 @@ public:
     bool isMain = true;
     /// Width over height; 0 follows the screen.
     float aspectOverride = 0.0f;
+    /// On a picture narrower than this (width over height; 0: never), the view widens upwards and
+    /// downwards so that it keeps the width of view it has at this shape: what fits the width of
+    /// one phone fits the width of a taller one. Wider pictures keep `fieldOfView` and see more at
+    /// the sides.
+    float keepWidthBelowAspect = 0.0f;
 
     /// Width over height of the picture.
     float Aspect() const;
+    /// The vertical field of view drawn, degrees: `fieldOfView`, widened on a picture narrower than
+    /// `keepWidthBelowAspect`.
+    float DrawnFieldOfView() const;
     /// World to view (left-handed, +Z ahead), ignoring the node's scale.
     Matrix4 WorldToCameraMatrix() const;
     /// View to clip (depth -1..1).

@@ -3,7 +3,9 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 #include <utility>
@@ -89,6 +91,7 @@ GlRenderer::GlRenderer(int samples)
 
 GlRenderer::~GlRenderer() {
     DeleteSceneTarget();
+    DeleteMaskTarget();
     if (_instanceVbo) glDeleteBuffers(1, &_instanceVbo);
     glDeleteBuffers(1, &_poseBuffer);
     glDeleteTextures(1, &_shadowMap);
@@ -174,8 +177,8 @@ GlRenderer::PoseLocations GlRenderer::PoseLocationsOf(GlProgram& program) {
 }
 
 GlRenderer::LookLocations GlRenderer::LookLocationsOf(GlProgram& program) {
-    return {program["u_color"], program["u_cutoff"], program["u_lit"], program["u_shadows"],
-            program["u_distanceField"]};
+    return {program["u_color"],         program["u_cutoff"], program["u_lit"],     program["u_shadows"],
+            program["u_distanceField"], program["u_mask"],   program["u_nearFade"]};
 }
 
 void GlRenderer::DrawSky(const RenderFrame& frame) {
@@ -207,15 +210,17 @@ void GlRenderer::DrawSky(const RenderFrame& frame) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended) {
+void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended,
+                          const MaskPass* mask) {
     // The frame's uniforms in both forms of the program; the posed one only for a list with a pose.
     const bool posed = std::any_of(items.begin(), items.end(), [](const DrawItem& d) { return d.pose >= 0; });
     for (GlProgram* program : {_litPosed.get(), _lit.get()}) {
         if (program == _litPosed.get() && !posed) continue;
         GlProgram& p = *program;
         glUseProgram(p.Id());
-        Matrix4 viewProjection = frame.projection * frame.view;
+        Matrix4 viewProjection = mask ? mask->viewProjection : frame.projection * frame.view;
         glUniformMatrix4fv(p["u_viewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(p["u_mask"], 0.0f, 0.0f, mask ? 1.0f : 0.0f);
         glUniformMatrix4fv(p["u_lightViewProjection"], 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
         glUniform3fv(p["u_cameraPosition"], 1, glm::value_ptr(frame.cameraPosition));
         glUniform3fv(p["u_ambient"], 1, glm::value_ptr(Vector3(frame.ambient)));
@@ -240,7 +245,7 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    if (blended) {
+    if (blended && !mask) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
@@ -248,9 +253,12 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
     }
     for (const DrawItem& item : items) {
         if (item.mesh->SubMeshes()[static_cast<size_t>(item.subMesh)].indexCount == 0) continue;
+        if (mask && mask->only >= 0 && item.viewMask != mask->only) continue;
         const GlProgram* p = item.pose >= 0 ? _litPosed.get() : _lit.get();
         if (p != current) glUseProgram((current = p)->Id());
         const LookLocations& at = item.pose >= 0 ? _litPosedLooks : _litLooks;
+        // A blended surface hides what lies behind it where it is at least half opaque.
+        if (mask) glUniform3f(at.mask, static_cast<float>(item.viewMask) / 255.0f, blended ? 0.5f : 0.0f, 1.0f);
         const Material& m = *item.material;
         float cull = m.HasProperty("_Cull") ? m.GetFloat("_Cull") : 2.0f;
         if (cull < 0.5f) {
@@ -262,6 +270,7 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
         glDepthMask(m.WritesDepth() ? GL_TRUE : GL_FALSE);
         glUniform4fv(at.color, 1, glm::value_ptr(m.GetColor()));
         glUniform1f(at.cutoff, m.GetFloat("_Cutoff"));
+        glUniform2fv(at.nearFade, 1, glm::value_ptr(item.nearFade));
         glUniform1i(at.lit, m.GetShader() == Material::Shader::Lit ? 1 : 0);
         glUniform1i(at.distanceField, m.GetFloat("_DistanceField") >= 0.5f ? 1 : 0);
         glUniform1i(at.shadows, frame.shadows && item.receiveShadows ? 1 : 0);
@@ -371,13 +380,15 @@ void GlRenderer::UploadInstances(const std::vector<Matrix4>& instances, const Dr
     }
 }
 
-void GlRenderer::DrawInterface(const RenderFrame& frame) {
+void GlRenderer::DrawInterface(const RenderFrame& frame, bool mask) {
     GlProgram& p = *_ui;
     glUseProgram(p.Id());
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
+    glUniform3f(p["u_mask"], 0.0f, 0.5f, mask ? 1.0f : 0.0f);
+    if (mask) glDisable(GL_BLEND);
+    else glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUniform2f(p["u_screen"], static_cast<float>(frame.width), static_cast<float>(frame.height));
     glUniform1i(p["u_image"], 0);
@@ -413,7 +424,7 @@ void GlRenderer::DrawInterface(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawBillboards(const RenderFrame& frame) {
+void GlRenderer::DrawBillboards(const RenderFrame& frame, bool mask) {
     if (!_particleVao) {
         glGenVertexArrays(1, &_particleVao);
         glGenBuffers(1, &_particleVbo);
@@ -436,11 +447,13 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
     glUseProgram(p.Id());
     glUniformMatrix4fv(p["u_viewProjection"], 1, GL_FALSE, glm::value_ptr(frame.projection * frame.view));
     glUniform1i(p["u_image"], 0);
+    glUniform3f(p["u_mask"], 0.0f, 0.5f, mask ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
+    if (mask) glDisable(GL_BLEND);
+    else glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindSampler(0, _clamp);
     glBindVertexArray(_particleVao);
@@ -596,6 +609,91 @@ void GlRenderer::ResolveSceneTarget() {
     glBlitFramebuffer(0, 0, _sceneWidth, _sceneHeight, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
                       stretched ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::MeasureViews(const RenderFrame& frame, ViewMeasure& out) {
+    const int w = frame.width, h = frame.height;
+    out = ViewMeasure{};
+    bool any = false;
+    for (const auto* list : {&frame.opaque, &frame.transparent})
+        for (const DrawItem& d : *list) any = any || d.viewMask != 0;
+    if (!any) return true;
+    BindMaskTarget(w, h);
+    if (!_maskFramebuffer) return false;
+    glViewport(0, 0, w, h);
+    const Matrix4 viewProjection = frame.projection * frame.view;
+    DrawMaskPass(frame, {viewProjection, -1}, true);
+    std::array<MaskTally, kViewSubjects> inFrame;
+    for (int s = 0; s < kViewSubjects; ++s)
+        inFrame[static_cast<size_t>(s)] = TallyMask(_maskPixels, w, h, static_cast<std::uint8_t>(s + 1), 0, 0, w, h);
+    // Through a view three times as wide and high, the screen is the picture's middle third.
+    const Matrix4 wide = glm::scale(Matrix4(1.0f), Vector3(1.0f / 3.0f, 1.0f / 3.0f, 1.0f)) * viewProjection;
+    for (int s = 0; s < kViewSubjects; ++s) {
+        const auto value = static_cast<std::uint8_t>(s + 1);
+        bool drawn = false;
+        for (const auto* list : {&frame.opaque, &frame.transparent})
+            for (const DrawItem& d : *list) drawn = drawn || d.viewMask == value;
+        if (!drawn) continue;
+        DrawMaskPass(frame, {viewProjection, value}, false);
+        const MaskTally alone = TallyMask(_maskPixels, w, h, value, 0, 0, w, h);
+        DrawMaskPass(frame, {wide, value}, false);
+        const long widePixels = TallyMask(_maskPixels, w, h, value, 0, 0, w, h).pixels;
+        const long inside = TallyMask(_maskPixels, w, h, value, w / 3, h / 3, w - w / 3, h - h / 3).pixels;
+        out.subjects[static_cast<size_t>(s)] =
+            SubjectViewOf(inFrame[static_cast<size_t>(s)], alone, widePixels, inside, w, h);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+    return true;
+}
+
+void GlRenderer::DrawMaskPass(const RenderFrame& frame, const MaskPass& pass, bool withCover) {
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawList(frame, frame.opaque, false, &pass);
+    DrawList(frame, frame.transparent, true, &pass);
+    if (withCover) {
+        if (!frame.billboards.empty()) DrawBillboards(frame, true);
+        if (!frame.ui.empty()) DrawInterface(frame, true);
+    }
+    _maskPixels.resize(static_cast<size_t>(_maskWidth) * static_cast<size_t>(_maskHeight) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _maskWidth, _maskHeight, GL_RGBA, GL_UNSIGNED_BYTE, _maskPixels.data());
+}
+
+void GlRenderer::BindMaskTarget(int width, int height) {
+    if (_maskFramebuffer && width == _maskWidth && height == _maskHeight) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _maskFramebuffer);
+        return;
+    }
+    DeleteMaskTarget();
+    _maskWidth = width;
+    _maskHeight = height;
+    glGenRenderbuffers(1, &_maskColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _maskColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &_maskDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _maskDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &_maskFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _maskFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _maskColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _maskDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        DeleteMaskTarget();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GlRenderer::DeleteMaskTarget() {
+    if (!_maskFramebuffer && !_maskColor) return;
+    glDeleteFramebuffers(1, &_maskFramebuffer);
+    glDeleteRenderbuffers(1, &_maskColor);
+    glDeleteRenderbuffers(1, &_maskDepth);
+    _maskFramebuffer = _maskColor = _maskDepth = 0;
 }
 
 std::shared_ptr<Image> GlRenderer::ReadPixels() {

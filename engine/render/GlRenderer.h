@@ -31,6 +31,7 @@ public:
 
     void Submit(const RenderFrame& frame) override;
     std::shared_ptr<Image> ReadPixels() override;
+    bool MeasureViews(const RenderFrame& frame, ViewMeasure& out) override;
 
     /// The share of the frame's width and height the scene is drawn at (0.25 to 1): below 1 the scene
     /// is drawn smaller and stretched over the frame, and the interface over it at the frame's own size,
@@ -61,7 +62,20 @@ private:
     bool ShadowsUnchanged(const RenderFrame& frame) const;
     void DrawShadows(const RenderFrame& frame);
     void DrawSky(const RenderFrame& frame);
-    void DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended);
+    /// A view measurement's pass: drawn through `viewProjection`, every draw writing its subject's
+    /// value (none: 0) where it covers; with `only` at or above 0, only that subject's draws.
+    struct MaskPass {
+        Matrix4 viewProjection{1.0f};
+        int only = -1;
+    };
+    /// Draws `items`; with a mask pass, as that pass's values (where a blended one's alpha is at least
+    /// one half) instead of their looks.
+    void DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended,
+                  const MaskPass* mask = nullptr);
+    /// Draws one mask pass into the mask target and reads it back into `_maskPixels`.
+    void DrawMaskPass(const RenderFrame& frame, const MaskPass& pass, bool withCover);
+    void BindMaskTarget(int width, int height);
+    void DeleteMaskTarget();
     /// Draws `item`'s sub-mesh with the current program: at its placement, or, for an instanced draw,
     /// once for each of its copies' placements in `instances`.
     /// The pose uniforms of a posed program, and the per-draw look uniforms of a lit one.
@@ -69,7 +83,7 @@ private:
         int boned, boneCount, firstWeight, shapeCount, vertexCount;
     };
     struct LookLocations {
-        int color, cutoff, lit, shadows, distanceField;
+        int color, cutoff, lit, shadows, distanceField, mask, nearFade;
     };
     /// Ties a posed `program`'s pose block to binding 0 and its shapes' sampler to unit 3; its pose uniforms.
     static PoseLocations PoseLocationsOf(GlProgram& program);
@@ -88,8 +102,10 @@ private:
     /// The copies' placements of an instanced draw, bound as per-copy attributes of the bound mesh;
     /// the caller turns the attributes off after the draw.
     void UploadInstances(const std::vector<Matrix4>& instances, const DrawItem& item);
-    void DrawInterface(const RenderFrame& frame);
-    void DrawBillboards(const RenderFrame& frame);
+    /// The interface and the particles; with `mask`, as cover (value 0) where their alpha is at least
+    /// one half.
+    void DrawInterface(const RenderFrame& frame, bool mask = false);
+    void DrawBillboards(const RenderFrame& frame, bool mask = false);
     /// Binds where the scene is drawn: a framebuffer of its own (made or resized for the frame) when
     /// it is multisampled or scaled, else the current target.
     void BindSceneTarget(int width, int height);
@@ -142,6 +158,13 @@ private:
     int _sceneWidth = 0;
     int _sceneHeight = 0;
     float _sceneScale = 1.0f;
+    /// The view measurement's target (single-sampled, the frame's size) and the pass read back.
+    unsigned _maskFramebuffer = 0;
+    unsigned _maskColor = 0;
+    unsigned _maskDepth = 0;
+    int _maskWidth = 0;
+    int _maskHeight = 0;
+    std::vector<std::uint8_t> _maskPixels;
     unsigned _repeat = 0;
     unsigned _clamp = 0;
     int _width = 0;

@@ -118,6 +118,8 @@ uniform int u_fogMode;
 uniform vec3 u_fogColor;
 uniform vec3 u_fogParams;
 uniform vec3 u_cameraPosition;
+uniform vec3 u_mask; // a view measurement's pass: the value written, the least alpha that covers, on
+uniform vec2 u_nearFade; // see-through within x of the camera, solid beyond y (y 0: no fade)
 out vec4 fragColor;
 
 float Lit(vec3 n) {
@@ -147,6 +149,21 @@ void main() {
         base = u_color * texture(u_baseMap, v_uv);
     }
     if (base.a < u_cutoff) discard;
+    if (u_nearFade.y > 0.0) {
+        // Near the camera the surface thins out in a 4x4 ordered dither: it stays opaque (no sorting,
+        // no extra draw) and what lies behind shows through its gaps.
+        float keep = clamp((distance(v_world, u_cameraPosition) - u_nearFade.x) / max(u_nearFade.y - u_nearFade.x, 1e-4),
+                           0.0, 1.0);
+        const float bayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+        ivec2 cell = ivec2(gl_FragCoord.xy) % 4;
+        if (keep < (bayer[cell.y * 4 + cell.x] + 0.5) / 16.0) discard;
+    }
+    if (u_mask.z > 0.5) {
+        // A view measurement: the draw's subject as its value wherever it covers what lies behind.
+        if (base.a < u_mask.y) discard;
+        fragColor = vec4(u_mask.x, 0.0, 0.0, 1.0);
+        return;
+    }
     vec3 rgb = base.rgb;
     if (u_lit == 1) {
         vec3 n = normalize(v_normal);
@@ -259,6 +276,7 @@ uniform float u_outlineWidth;  // screen pixels
 uniform vec4 u_underlayColor;
 uniform vec2 u_underlayOffset; // screen pixels, y up
 uniform float u_underlaySoftness;
+uniform vec3 u_mask;
 out vec4 fragColor;
 
 // Signed distance in pixels from the glyph's edge, positive inside.
@@ -288,6 +306,12 @@ void main() {
         float a = ink.a + under * (1.0 - ink.a);
         vec3 rgb = a > 0.0 ? (ink.rgb * ink.a + u_underlayColor.rgb * under * (1.0 - ink.a)) / a : ink.rgb;
         c = vec4(rgb, a);
+    }
+    if (u_mask.z > 0.5) {
+        // A view measurement: the draw's subject as its value wherever it covers what lies behind.
+        if (c.a < u_mask.y) discard;
+        fragColor = vec4(u_mask.x, 0.0, 0.0, 1.0);
+        return;
     }
     fragColor = vec4(c.rgb * c.a, c.a); // premultiplied
 }
@@ -319,12 +343,19 @@ in vec4 v_color;
 in vec2 v_corner;
 uniform int u_dot;
 uniform sampler2D u_image;
+uniform vec3 u_mask;
 out vec4 fragColor;
 void main() {
     vec4 c = v_color;
     if (u_dot == 1) c.a *= smoothstep(1.0, 0.55, length(v_corner));
     else c *= texture(u_image, v_uv);
     if (c.a <= 0.002) discard;
+    if (u_mask.z > 0.5) {
+        // A view measurement: the draw's subject as its value wherever it covers what lies behind.
+        if (c.a < u_mask.y) discard;
+        fragColor = vec4(u_mask.x, 0.0, 0.0, 1.0);
+        return;
+    }
     fragColor = c;
 }
 )";

@@ -4,6 +4,7 @@
 
 #include "engine/core/Image.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/ViewMeasure.h"
 
 namespace engine {
 
@@ -14,6 +15,12 @@ public:
     virtual void Submit(const RenderFrame& frame) = 0;
     /// The last frame drawn as a picture (rows from the top), or nullptr when it draws no pixels.
     virtual std::shared_ptr<Image> ReadPixels() { return nullptr; }
+    /// Measures how much of each subject of `frame` (drawn last) shows; false when it draws no pixels.
+    virtual bool MeasureViews(const RenderFrame& frame, ViewMeasure& out) {
+        (void)frame;
+        (void)out;
+        return false;
+    }
 };
 
 } // namespace engine

@@ -34,6 +34,10 @@ struct DrawItem {
     std::uint32_t firstInstance = 0;
     /// A deformed skinned mesh: its pose in RenderFrame::poses, posed as it is drawn; -1: drawn as it is.
     std::int32_t pose = -1;
+    /// Which measured subject this draw shows (0: none), for a view measurement.
+    std::uint8_t viewMask = 0;
+    /// See-through within x world units of the camera, solid beyond y (y 0: no fade): Renderer::fadeNearCamera.
+    Vector2 nearFade{0.0f};
 };
 
 /// Skin matrices (bones and the renderer's own placement) a pose may have: the GL backend binds a pose

@@ -11,6 +11,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/MeshHolder.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -30,7 +31,7 @@ constexpr float kShadowCasterReach = 80.0f;
 /// shadow-map texels so shadows do not shimmer as the camera moves.
 Matrix4 ShadowVolume(const Camera& camera, Vector3 lightDirection, float distance) {
     float nearD = camera.nearClipPlane, farD = std::min(camera.farClipPlane, distance);
-    float t = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    float t = std::tan(glm::radians(camera.DrawnFieldOfView()) * 0.5f);
     Matrix4 toWorld = glm::inverse(camera.WorldToCameraMatrix());
     Vector3 corners[8];
     int k = 0;
@@ -69,7 +70,20 @@ void SortStably(std::vector<Item>& items, std::vector<Item>& scratch,
     for (const auto& k : keys) scratch.push_back(items[k.second]);
     items.swap(scratch);
 }
+/// The subject `t` belongs to: 1 + the index of the first root it lies at or under; 0 for none.
+std::uint8_t SubjectOf(const Transform& t, const std::array<Weak<GameObject>, kViewSubjects>& roots) {
+    for (const Transform* at = &t; at; at = at->Parent())
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            if (roots[i].Get() == &at->gameObject()) return static_cast<std::uint8_t>(i + 1);
+    return 0;
+}
 } // namespace
+
+void RenderModule::SetViewSubject(int index, GameObject* root) {
+    _viewSubjects.at(static_cast<std::size_t>(index)) = root;
+    _measuring = false;
+    for (const auto& s : _viewSubjects) _measuring = _measuring || s.Get() != nullptr;
+}
 
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend)
     : _backend(backend ? std::move(backend) : std::make_unique<NullRenderer>()) {}
@@ -143,8 +157,10 @@ const RenderFrame& RenderModule::Prepare() {
             continue;
         }
         auto* renderer = static_cast<Renderer*>(g.component);
+        renderer->viewMask = _measuring ? SubjectOf(renderer->transform(), _viewSubjects) : 0;
         Bounds bounds = renderer->GetBounds();
-        bool visible = ViewVolume::TestPlanesAABB(planes, bounds);
+        // A measured subject is drawn off the screen too, so that its share on the screen can be told.
+        bool visible = renderer->viewMask != 0 || ViewVolume::TestPlanesAABB(planes, bounds);
         bool casts = _frame.shadows && renderer->ShadowCasting() && ViewVolume::TestPlanesAABB(lightPlanes, bounds);
         if (!visible && !casts) {
             ++_culled;

@@ -5,6 +5,7 @@
 // instanced draws and hands the frame to its backend. It also keeps the render settings (fog, sky,
 // ambient light). The core's MeshHolders are drawn too, and the interface's canvases over
 // everything. Pausing stops drawing, not the game.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/Weak.h"
 #include "engine/render/DrawBatcher.h"
 #include "engine/render/MeshHolderRenderers.h"
 #include "engine/render/RenderBackend.h"
@@ -21,6 +23,7 @@
 namespace engine {
 
 class Component;
+class GameObject;
 
 class RenderModule : public EngineModule {
 public:
@@ -47,6 +50,11 @@ public:
     /// Renderers skipped by culling in the last frame.
     int LastCulled() const { return _culled; }
 
+    /// The subjects a view measurement counts: every renderer on or under `root` draws as subject
+    /// `index` + 1 (see ViewMeasure); nullptr clears it. Found afresh each frame, so pieces that join
+    /// or leave the subject count from the frame they do.
+    void SetViewSubject(int index, GameObject* root);
+
     /// Fog, sky, ambient light and shadow distance (RenderSettings reads and writes these).
     RenderSettingsState settings;
 
@@ -62,6 +70,8 @@ private:
     DrawBatcher _batcher;
     MeshHolderRenderers _holders;
     std::string _interfaceError; // logged once
+    std::array<Weak<GameObject>, kViewSubjects> _viewSubjects{};
+    bool _measuring = false;
 };
 
 } // namespace engine

@@ -60,6 +60,8 @@ void Renderer::AddPosedDraws(RenderFrame& frame, const Mesh& mesh, const Matrix4
         const Material& material = MaterialFor(i);
         DrawItem item{&mesh, static_cast<int>(i), model, &material, _receiveShadows, depth};
         item.pose = pose;
+        item.viewMask = viewMask;
+        item.nearFade = fadeNearCamera;
         // A fully transparent material shows nothing: it costs no draw (it may still cast a shadow).
         if (visible && material.GetColor().a > 0.0f)
             (material.IsTransparent() ? frame.transparent : frame.opaque).push_back(item);

@@ -37,6 +37,15 @@ public:
     bool ReceiveShadows() const { return _receiveShadows; }
     void SetReceiveShadows(bool on) { _receiveShadows = on; }
 
+    /// The measured subject this renderer belongs to (0: none), set each frame by the render module
+    /// from its view subjects: a view measurement counts each subject's pixels, and a subject's
+    /// renderers are never culled.
+    std::uint8_t viewMask = 0;
+    /// Thins out near the camera, so that what passes close to it does not fill the screen: fully
+    /// see-through within x world units, solid beyond y (y 0: never). An ordered dither of the
+    /// opaque surface, so it costs no sorting and no draw.
+    Vector2 fadeNearCamera{0.0f};
+
     /// The axis-aligned box around what it draws, in world space.
     virtual Bounds GetBounds() const = 0;
     /// Adds its draws (mesh, matrix, material per sub-mesh) to the frame; called once per frame when seen.

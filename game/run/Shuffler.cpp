@@ -209,7 +209,12 @@ Tween Shuffler::SlowDownTween(bool status, engine::Transform* camTo, float delay
 void Shuffler::PrepareToInject() {
     if (mutantStatus != MutantStatus::Injecting)
         _beforeGateStatus = mutantStatus == MutantStatus::InAir ? _toStatus : mutantStatus;
-    SlowDownTween(true, GetClosestThrowingBed()->myTarget, 0.0f);
+    // The camera moves in on the thrower the mutant rests on or flies to, where the part changes;
+    // the one nearest to it in the air is mostly the one it has just left.
+    Bed* focus = _beforeGateStatus == MutantStatus::LeftThrower    ? leftBed
+                 : _beforeGateStatus == MutantStatus::RightThrower ? rightBed
+                                                                   : GetClosestThrowingBed();
+    SlowDownTween(true, focus->myTarget, 0.0f);
     SetMutantStatus(MutantStatus::Injecting);
 }
 

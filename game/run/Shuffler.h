@@ -55,7 +55,7 @@ public:
     engine::Ease slowDownTweenEase = engine::Ease::OutQuad;
     /// Seconds of those speed changes.
     float slowDownDuration = 0.1f;
-    /// Camera offset from the closest thrower's target while a gate injects.
+    /// Camera offset, while a gate injects, from the target of the thrower the mutant rests on or flies to.
     engine::Vector3 offsetFromTarget{0.0f, 2.0f, -2.0f};
     /// Seconds before the camera goes back after an injection.
     float waitBeforeCamReturn = 1.0f;

@@ -1,14 +1,16 @@
 // The chimera command: frame K of level N written offscreen as a PNG that shows the sky above and the
 // road below, the label of a looked-at level, the end panels, its help, what it says with no
-// display; bad arguments are refused, and a crash fails the test.
+// display, its view report; bad arguments are refused, and a crash fails the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,7 +145,7 @@ TEST(ChimeraCommand, HelpListsEveryOption) {
     Outcome help = RunChimera("--help");
     EXPECT_EQ(help.code, 0);
     for (const char* option : {"--level N", "--offscreen", "--frames K", "--seconds S", "--screenshot FILE",
-                               "--size WxH", "--end success|fail", "--debug-keys", "--help"})
+                               "--size WxH", "--end success|fail", "--debug-keys", "--view-report FILE", "--help"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option << " in\n" << help.out;
     // A wrong argument is named, with the same list.
     Outcome wrong = RunChimera("--bogus");
@@ -158,6 +160,45 @@ TEST(ChimeraCommand, WithoutADisplayItSaysWhatItDid) {
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("no window could open, so level 1 ran 5 frame(s)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("nothing was shown"), std::string::npos) << run.out;
+}
+
+TEST(ChimeraCommand, AViewReportWritesALineAFrameAndIsRefusedBeforeTheRunWhereItCannotBe) {
+    auto file = testing_support::Temp("view-report.txt");
+    Outcome run = RunChimera("--offscreen --level 1 --frames 30 --size 90x160 --view-report \"" + file.string() + "\"");
+    ASSERT_EQ(run.signal, 0) << run.out;
+    if (run.out.find("no frame can be drawn here") != std::string::npos) GTEST_SKIP() << "no offscreen rendering here";
+    ASSERT_EQ(run.code, 0) << run.out;
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::filesystem::remove(file);
+    ASSERT_EQ(lines.size(), 30u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        std::istringstream fields(lines[i]);
+        std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+        ASSERT_EQ(f.size(), 18u);
+        EXPECT_EQ(f[0], std::to_string(i + 1));
+        EXPECT_EQ(f[1], "0.000");
+        EXPECT_EQ(f[2], "Menu");
+        EXPECT_EQ(f[4], "mutant");
+        EXPECT_EQ(f[11], "enemy");
+    }
+    // The mutant on its thrower, in full view under the menu once it has faded in.
+    std::istringstream last(lines.back());
+    std::vector<std::string> f{std::istream_iterator<std::string>(last), {}};
+    EXPECT_GT(std::stof(f[5]), 0.7f) << lines.back();
+    EXPECT_EQ(f[6], "1.000") << lines.back();
+
+    Outcome unwritable = RunChimera("--offscreen --view-report /no/such/dir/view.txt");
+    EXPECT_EQ(unwritable.code, 2);
+    EXPECT_NE(unwritable.out.find("/no/such/dir/view.txt: cannot be written (No such file or directory)"),
+              std::string::npos)
+        << unwritable.out;
+    Outcome gallery = RunChimera("--offscreen --gallery --view-report \"" + file.string() + "\"");
+    EXPECT_EQ(gallery.code, 2);
+    EXPECT_NE(gallery.out.find("--view-report measures a level attempt, and the gallery plays none"), std::string::npos)
+        << gallery.out;
 }
 
 TEST(ChimeraCommand, RefusesBadArguments) {

@@ -2,6 +2,8 @@
 // casters, the transparent pass, material instances, skinned poses and baking.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/MeshHolder.h"
@@ -51,6 +53,33 @@ TEST_F(RenderModuleTest, CullsWhatLiesOutsideTheViewVolume) {
     auto planes = camera->ViewVolumePlanes();
     EXPECT_GT(planes[4].GetDistanceToPoint({0, 0, 0}), 0.0f);
     EXPECT_LT(planes[4].GetDistanceToPoint({0, 0, -10.5f}), 0.0f);
+}
+
+TEST_F(RenderModuleTest, ACameraKeepingItsWidthWidensOnlyOnANarrowerPicture) {
+    Camera* camera = nullptr;
+    LoadScene([&] { camera = MakeCamera(); });
+    camera->fieldOfView = 60.0f;
+    camera->keepWidthBelowAspect = 9.0f / 16.0f;
+    const float halfWidth = std::tan(glm::radians(30.0f)) * 9.0f / 16.0f; // at 9:16
+    struct Case {
+        int width, height;
+        float vertical;
+    } cases[] = {
+        {450, 800, 60.0f},                                                         // the shape it keeps
+        {360, 800, glm::degrees(2.0f * std::atan(halfWidth / (360.0f / 800.0f)))}, // 9:20, taller
+        {600, 800, 60.0f},                                                         // 3:4 sees more at the sides
+        {800, 450, 60.0f},                                                         // landscape
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Screen::SetSize(c.width, c.height);
+        EXPECT_NEAR(camera->DrawnFieldOfView(), c.vertical, 1e-3f);
+        const float drawnHalfWidth = std::tan(glm::radians(camera->DrawnFieldOfView() * 0.5f)) * camera->Aspect();
+        EXPECT_GE(drawnHalfWidth, halfWidth - 1e-5f) << "the width of view never narrows";
+    }
+    camera->keepWidthBelowAspect = 0.0f;
+    Screen::SetSize(360, 800);
+    EXPECT_EQ(camera->DrawnFieldOfView(), 60.0f);
 }
 
 TEST_F(RenderModuleTest, ARendererWithShadowCastingOffCastsNone) {

@@ -9,6 +9,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/path/PathFollower.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "game/flow/GameManager.h"
 #include "game/mutant/Mutant.h"
 #include "game/run/Bed.h"
@@ -136,6 +137,10 @@ TEST_F(ShufflerTest, AnInjectionMetInFlightLandsInjectingAndRestoresTheThrowerFl
     TapNow();
     ASSERT_TRUE(StepUntil([&] { return TimeOf("throw Left") >= 0; }));
     Run().PrepareToInject();
+    // The camera moves in on the thrower flown to, where the part changes, not the one just left.
+    Step(static_cast<int>(Run().cameraMoveDuration * 60.0f) + 2);
+    const Vector3 goal = Run().rightBed->myTarget->LocalPosition() + Run().offsetFromTarget;
+    EXPECT_LT(glm::distance(Camera::Main()->transform().LocalPosition(), goal), 0.05f);
     ASSERT_TRUE(StepUntil([&] { return TimeOf("land Right") >= 0; }));
     EXPECT_EQ(Run().mutantStatus, Status::Injecting);
     // A second gate while the first still injects keeps what the first remembered.
