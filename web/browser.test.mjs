@@ -248,8 +248,9 @@ test("a phone plays an attempt to its end, and the progress survives a reload", 
   assert.ok(await page.locator("#loading").isHidden(), "the loading panel is still up over the game");
   await assertDrawn(page, "on the menu");
 
-  // PLAY sits low in the middle, at thumb height.
-  await tap(page, 0.5, 0.8);
+  // PLAY stands in the middle over the open road, above the mutant on its thrower: on a 9:19.5
+  // phone from 0.59 to 0.67 of the height.
+  await tap(page, 0.5, 0.62);
   await until(page, "play after tapping PLAY", () => Module._chimera_status() === 1);
   for (let i = 0; i < 5; ++i) {
     await tap(page, 0.3 + 0.1 * i, 0.6);
@@ -314,7 +315,7 @@ test("storage that is denied or full plays on with the progress in memory, and s
     if (how === "full") {
       // Full storage still reads; the first write, at the end of an attempt, is refused.
       await menu(page);
-      await tap(page, 0.5, 0.8);
+      await tap(page, 0.5, 0.62);
       await until(page, "play after tapping PLAY", () => Module._chimera_status() === 1);
       await page.evaluate(() => Module._chimera_end_attempt(1));
       await until(page, "the success screen", () => Module._chimera_status() === 3);
@@ -474,7 +475,8 @@ test("a desktop browser's mouse presses PLAY", async () => {
   await menu(page);
   const box = await page.locator("#canvas").boundingBox();
   assert.ok(Math.abs(box.width - 720 * 9 / 16) < 1, `a portrait column on a wide screen: ${JSON.stringify(box)}`);
-  await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.8);
+  // In a 9:16 column PLAY's middle is at 0.59 of the height.
+  await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.6);
   await until(page, "play after clicking PLAY", () => Module._chimera_status() === 1);
   assert.deepEqual(problems, []);
   await context.close();
