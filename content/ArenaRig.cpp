@@ -27,13 +27,17 @@ Transform* Need(Transform* arena, const char* name) {
 VirtualCamera* ArenaRig::Build(Transform* arena, Transform* mainCamera, Transform* follow) {
     Transform* place = Need(arena, "Punch Camera");
     Vector3 hips = Need(arena, "Enemy Point")->Position() + Vector3(0.0f, kHipsHeight, 0.0f);
+    // Beside the enemy, on the side the cubes show their labels to, and a little behind it: both
+    // fighters for the blow, and the road of cubes ahead.
+    place->SetPosition(hips + Vector3(-3.0f, 0.7f, -0.4f));
     // The place looks at the enemy's hips, and the first framing is the place itself: the main
     // camera flies to the place, and the rig takes over from there without a jump.
     Vector3 before = place->Position() - hips;
     place->SetRotation(LookRotation(-before));
-    // Then back and up, looking a little ahead of the enemy as it flies off along the road.
-    Vector3 after = Vector3(before.x * 1.3f, before.y + 2.0f, before.z * 1.6f - 1.0f);
-    Vector3 afterAim = Vector3(0.0f, 0.0f, 2.5f) - after;
+    // Then back, up and to the side, looking a little ahead of the enemy as it flies off along the
+    // road: the cubes' side labels read, and the one it lands on shows below it.
+    Vector3 after(-3.4f, 2.2f, -2.6f);
+    Vector3 afterAim = Vector3(0.0f, 0.0f, 1.0f) - after;
     GameObject& rig = place->gameObject();
 
     auto* camera = rig.AddComponent<VirtualCamera>();

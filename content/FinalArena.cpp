@@ -99,10 +99,11 @@ Arena BuildFinalArena(Transform* mainCamera, Transform* fightPos, const Screens&
         }
     if (!enemyHips) throw DataError(enemy->Name(), "FinalMutantFollower.enemyMutantHips", "the enemy has no ragdoll");
 
-    // Above and behind the player's place, looking down the ring towards the enemy and the cubes.
+    // To the side of the ring and a little behind the player, looking across at the two fighters:
+    // neither hides the other, and each stands a third of the screen tall.
     fightPos->SetParent(arena, false);
-    fightPos->SetLocalPosition({0.0f, 3.4f, -kLength * 0.5f - 3.2f});
-    fightPos->LookAt(arena->TransformPoint({0.0f, 0.6f, kLength * 0.25f}));
+    fightPos->SetLocalPosition({2.3f, 1.8f, -2.0f});
+    fightPos->LookAt(arena->TransformPoint({0.0f, 0.9f, 0.2f}));
 
     GameObject* follower = GameObject::Create("Enemy Hips Follower", arena);
     auto* hipsFollower = follower->AddComponent<FinalMutantFollower>();

@@ -10,6 +10,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/WorldText.h"
+#include "game/run/Syringe.h"
 
 namespace content {
 
@@ -124,8 +125,10 @@ void PropLooks::HealPickup(Transform* root) {
 }
 
 void PropLooks::FadeNearCamera(Transform* root) {
-    // Gone within a stride of the camera, whole at the mutant's distance on its bed and beyond.
-    for (Renderer* r : root->gameObject().GetComponentsInChildren<Renderer>(true)) r->fadeNearCamera = {2.2f, 3.4f};
+    // Gone within a stride of the camera, whole at the mutant's distance on its bed and beyond. The
+    // syringes stay: they are the injection the player watches.
+    for (Renderer* r : root->gameObject().GetComponentsInChildren<Renderer>(true))
+        if (!r->GetComponentInParent<Syringe>(true)) r->fadeNearCamera = {2.4f, 3.6f};
 }
 
 Transform* PropLooks::Thrower(Transform* root) {
@@ -175,6 +178,14 @@ ObjectTemplate PropLooks::MultiplierCubeTemplate() {
         label->SetFontSize(5.5f);
         label->SetColor(Color(1.0f));
         label->SetText("x1");
+        // And on the side the camera films the launch from: the enemy at rest on the top hides none of it.
+        GameObject* side = GameObject::Create("Side Text", &cube->transform());
+        side->transform().SetLocalPosition({-0.51f, 0.5f, 0.0f});
+        side->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        auto* sideLabel = side->AddComponent<WorldText>();
+        sideLabel->SetFontSize(5.5f);
+        sideLabel->SetColor(Color(1.0f));
+        sideLabel->SetText("x1");
         cube->AddComponent<BoxCollider>(Vector3(1.0f), Vector3(0.0f, 0.5f, 0.0f));
         return cube;
     });

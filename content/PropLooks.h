@@ -21,8 +21,8 @@ public:
     static void Blades(engine::Transform* oneSided, engine::Transform* twoSided);
     /// The heal pickup's cross with its trigger.
     static void HealPickup(engine::Transform* root);
-    /// Every renderer at or under `root` thins out as it comes near the camera: a gate, an obstacle or
-    /// a pickup passing the camera never fills the screen in front of the mutant.
+    /// Every renderer at or under `root` but a syringe's thins out as it comes near the camera or in
+    /// front of the mutant: a gate, an obstacle or a pickup never covers the mutant.
     static void FadeNearCamera(engine::Transform* root);
     /// A thrower ("Models/Bed"): the visible bed ("Bed", with the blend shapes "Down", "Bend Left" and
     /// "Bend Right" and the landing node "Target"), the undrawn collider mesh ("Bed Collider", the same

@@ -3,10 +3,12 @@
 #include "content/EffectLooks.h"
 #include "content/MutantTemplates.h"
 #include "content/PropLooks.h"
+#include "content/Ragdoll.h"
 #include "engine/core/Core.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/path/Path.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/flow/GameplayConstants.h"
 #include "game/mutant/Mutant.h"
@@ -56,10 +58,15 @@ Rig BuildRig(Transform* camera, BezierPath* path) {
     GameObject* mutant = Instantiate(MutantTemplate(), &rig->transform());
     mutant->transform().SetLocalPosition(left->myTarget->LocalPosition());
 
-    // High behind the beds: both lanes, the mutant's whole arc and the gates ahead in one picture.
+    // High behind the beds, looking down on them: both lanes with a sprawled body's arms over either
+    // edge, the mutant's whole arc, and the road ahead up to the next gates.
     camera->SetParent(&rig->transform(), false);
-    camera->SetLocalPosition({0.0f, 3.0f, -3.2f});
-    camera->LookAt({0.0f, 0.4f, 4.8f});
+    camera->SetLocalPosition({0.0f, 4.0f, -3.6f});
+    camera->LookAt(rig->transform().TransformPoint({0.0f, 0.2f, 3.6f}));
+
+    // Whatever fades near the camera fades in front of the mutant too, so that it stays in sight.
+    if (RenderModule* render = RenderModule::Current())
+        render->SetSightFocus(&mutant->transform().FindDeep(Ragdoll::BoneNames[0])->gameObject(), 1.2f);
 
     GameObject* smoke = Instantiate(EffectLooks::Template("LandingSmokeVFX"), &rig->transform());
     auto* smokeVFX = smoke->GetComponent<ParticleSystem>();
@@ -77,9 +84,9 @@ Rig BuildRig(Transform* camera, BezierPath* path) {
     shuffler->smokeVFX = smokeVFX;
     shuffler->slowDownToPercent = 0.4f;
     shuffler->waitBeforeCamReturn = 0.6f;
-    // In on the thrower, low and behind, at the pitch the camera keeps: the whole body on its bed fills
-    // a quarter of the screen's height as the part changes.
-    shuffler->offsetFromTarget = {0.0f, 1.4f, -2.6f};
+    // In on the thrower from above and behind, at the pitch the camera keeps: the body on its bed, arms
+    // and all, in the middle of the screen as the part changes.
+    shuffler->offsetFromTarget = {0.0f, 2.0f, -2.4f};
     return {shuffler, mutant->GetComponent<Mutant>()};
 }
 

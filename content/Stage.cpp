@@ -30,7 +30,7 @@ Transform* Stage::Build() {
     camera->transform().SetPosition({0.0f, 2.8f, -2.4f});
     camera->transform().LookAt({0.0f, 0.2f, 6.0f});
     auto* cam = camera->AddComponent<Camera>();
-    cam->fieldOfView = 60.0f;
+    cam->fieldOfView = 64.0f;
     // Both throwers fit a 9:16 phone's width, and so they fit a taller one's.
     cam->keepWidthBelowAspect = 9.0f / 16.0f;
     cam->nearClipPlane = 0.1f;

@@ -223,6 +223,7 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
         glUniform3f(p["u_mask"], 0.0f, 0.0f, mask ? 1.0f : 0.0f);
         glUniformMatrix4fv(p["u_lightViewProjection"], 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
         glUniform3fv(p["u_cameraPosition"], 1, glm::value_ptr(frame.cameraPosition));
+        glUniform4fv(p["u_sightFocus"], 1, glm::value_ptr(frame.sightFocus));
         glUniform3fv(p["u_ambient"], 1, glm::value_ptr(Vector3(frame.ambient)));
         glUniform3fv(p["u_lightDirection"], 1, glm::value_ptr(frame.lightDirection));
         Vector3 light = frame.hasLight ? Vector3(frame.lightColor) * frame.lightIntensity : Vector3(0.0f);

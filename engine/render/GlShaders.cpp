@@ -120,6 +120,7 @@ uniform vec3 u_fogParams;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_mask; // a view measurement's pass: the value written, the least alpha that covers, on
 uniform vec2 u_nearFade; // see-through within x of the camera, solid beyond y (y 0: no fade)
+uniform vec4 u_sightFocus; // a point kept in sight and its radius (w 0: none)
 out vec4 fragColor;
 
 float Lit(vec3 n) {
@@ -154,6 +155,18 @@ void main() {
         // no extra draw) and what lies behind shows through its gaps.
         float keep = clamp((distance(v_world, u_cameraPosition) - u_nearFade.x) / max(u_nearFade.y - u_nearFade.x, 1e-4),
                            0.0, 1.0);
+        if (u_sightFocus.w > 0.0) {
+            // Nearer than the point kept in sight and within the cone from the camera to its radius.
+            vec3 toFocus = u_sightFocus.xyz - u_cameraPosition;
+            float focusDistance = max(length(toFocus), 1e-3);
+            vec3 ray = toFocus / focusDistance;
+            vec3 rel = v_world - u_cameraPosition;
+            float along = dot(rel, ray);
+            if (along > 0.0 && along < focusDistance) {
+                float angle = length(rel - ray * along) / along, cone = u_sightFocus.w / focusDistance;
+                keep = min(keep, smoothstep(cone * 0.75, cone * 1.25, angle));
+            }
+        }
         const float bayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
         ivec2 cell = ivec2(gl_FragCoord.xy) % 4;
         if (keep < (bayer[cell.y * 4 + cell.x] + 0.5) / 16.0) discard;

@@ -69,6 +69,9 @@ struct RenderFrame {
     Matrix4 view{1.0f};
     Matrix4 projection{1.0f};
     Vector3 cameraPosition{0.0f};
+    /// A point kept in sight (xyz) and its radius (w; 0: none): what fades near the camera also fades
+    /// where it lies in front of this point and within its radius of the line of sight to it.
+    Vector4 sightFocus{0.0f};
     /// Drawn behind everything when there is no sky.
     Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     const Material* sky = nullptr;
@@ -110,6 +113,7 @@ struct RenderFrame {
         skinMatrices.clear();
         shapeWeights.clear();
         sky = nullptr;
+        sightFocus = Vector4(0.0f);
         hasLight = false;
         shadows = false;
     }

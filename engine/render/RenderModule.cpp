@@ -85,6 +85,11 @@ void RenderModule::SetViewSubject(int index, GameObject* root) {
     for (const auto& s : _viewSubjects) _measuring = _measuring || s.Get() != nullptr;
 }
 
+void RenderModule::SetSightFocus(GameObject* focus, float radius) {
+    _sightFocus = focus;
+    _sightRadius = radius;
+}
+
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend)
     : _backend(backend ? std::move(backend) : std::make_unique<NullRenderer>()) {}
 
@@ -120,6 +125,7 @@ const RenderFrame& RenderModule::Prepare() {
     _frame.view = camera->WorldToCameraMatrix();
     _frame.projection = camera->ProjectionMatrix();
     _frame.cameraPosition = camera->transform().Position();
+    if (GameObject* focus = _sightFocus.Get()) _frame.sightFocus = Vector4(focus->transform().Position(), _sightRadius);
     if (ParticlesModule* particles = engine.GetModule<ParticlesModule>()) {
         particles->CollectBillboards(_frame.billboards);
         const Vector3 eye = _frame.cameraPosition;

@@ -54,6 +54,10 @@ public:
     /// `index` + 1 (see ViewMeasure); nullptr clears it. Found afresh each frame, so pieces that join
     /// or leave the subject count from the frame they do.
     void SetViewSubject(int index, GameObject* root);
+    /// Keeps `focus` in sight: every renderer that fades near the camera (Renderer::fadeNearCamera)
+    /// fades too where it stands in front of `focus` within `radius` world units of the line of sight
+    /// to it. nullptr: nothing kept in sight.
+    void SetSightFocus(GameObject* focus, float radius);
 
     /// Fog, sky, ambient light and shadow distance (RenderSettings reads and writes these).
     RenderSettingsState settings;
@@ -72,6 +76,8 @@ private:
     std::string _interfaceError; // logged once
     std::array<Weak<GameObject>, kViewSubjects> _viewSubjects{};
     bool _measuring = false;
+    Weak<GameObject> _sightFocus;
+    float _sightRadius = 0.0f;
 };
 
 } // namespace engine

@@ -42,8 +42,8 @@ public:
     /// renderers are never culled.
     std::uint8_t viewMask = 0;
     /// Thins out near the camera, so that what passes close to it does not fill the screen: fully
-    /// see-through within x world units, solid beyond y (y 0: never). An ordered dither of the
-    /// opaque surface, so it costs no sorting and no draw.
+    /// see-through within x world units, solid beyond y (y 0: never); and in front of the render
+    /// module's sight focus. An ordered dither of the opaque surface: no sorting, no extra draw.
     Vector2 fadeNearCamera{0.0f};
 
     /// The axis-aligned box around what it draws, in world space.

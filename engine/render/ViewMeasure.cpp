@@ -27,13 +27,13 @@ MaskTally TallyMask(const std::vector<std::uint8_t>& rgba, int width, int height
     return t;
 }
 
-SubjectView SubjectViewOf(const MaskTally& inFrame, const MaskTally& alone, long widePixels, long wideInside,
-                          int width, int height) {
+SubjectView SubjectViewOf(const MaskTally& inFrame, const MaskTally& alone, long widePixels, long wideInside, int width,
+                          int height) {
     SubjectView v;
     v.present = widePixels > 0 || alone.pixels > 0;
     if (!v.present) return v;
-    v.onScreen = widePixels > 0 ? std::min(1.0f, static_cast<float>(wideInside) / static_cast<float>(widePixels))
-                                : 1.0f;
+    v.onScreen =
+        widePixels > 0 ? std::min(1.0f, static_cast<float>(wideInside) / static_cast<float>(widePixels)) : 1.0f;
     if (alone.pixels > 0) {
         v.visible = std::min(1.0f, static_cast<float>(inFrame.pixels) / static_cast<float>(alone.pixels));
         const float w = static_cast<float>(width), h = static_cast<float>(height);

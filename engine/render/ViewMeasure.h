@@ -40,7 +40,7 @@ MaskTally TallyMask(const std::vector<std::uint8_t>& rgba, int width, int height
 
 /// One subject's view from its three tallies: in the whole frame, alone, and alone through the wide
 /// view (`wideInside` its pixels within the wide picture's middle third).
-SubjectView SubjectViewOf(const MaskTally& inFrame, const MaskTally& alone, long widePixels, long wideInside,
-                          int width, int height);
+SubjectView SubjectViewOf(const MaskTally& inFrame, const MaskTally& alone, long widePixels, long wideInside, int width,
+                          int height);
 
 } // namespace engine

@@ -99,12 +99,13 @@ void Final::LayOutCubes() {
     for (int i = 0; i < howManyMultiplier; ++i) {
         GameObject* cube = Instantiate(finalCubePf, &transform());
         cube->transform().SetLocalPosition(at);
-        if (WorldText* text = cube->GetComponentInChildren<WorldText>()) {
+        for (WorldText* text : cube->GetComponentsInChildren<WorldText>()) {
             // Its size must not follow the cube's scale.
             Transform& node = text->transform();
+            Transform* holder = node.Parent();
             node.SetParent(&transform(), true);
             node.SetLocalScale(Vector3(1.0f));
-            node.SetParent(&cube->transform(), true);
+            node.SetParent(holder, true);
             text->SetText(CubeLabel(i + 1));
         }
         if (Renderer* look = CubeLook(*cube))
