@@ -3,6 +3,7 @@
 // the options (kUsage below).
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@
 #include "content/Gallery.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimModule.h"
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/WavCapture.h"
 #include "engine/camera/CameraRigModule.h"
 #include "engine/core/Core.h"
 #include "engine/core/DataError.h"
@@ -22,12 +26,14 @@
 #include "engine/core/Resources.h"
 #include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/AudioDevice.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/GameInfo.h"
 #include "game/publisher/Publisher.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/utils/FileUtils.h"
 #include "game/ui/DebugEndKeys.h"
@@ -55,6 +61,9 @@ const char* const kUsage =
     "  --record FILE       write the taps of the attempt played (game seconds since PLAY, one a line), to be\n"
     "                      replayed by chimera-sim play --taps FILE; in a window the frames are exact 1/60 s steps\n"
     "  --trace FILE        write the game's events and the taps of --taps, as chimera-sim play --trace does\n"
+    "  --audio-out FILE    write the attempt's sound as a WAV (48 kHz, 16-bit, stereo) from the moment PLAY is\n"
+    "                      pressed (the trace's time 0) to the last frame, instead of playing it; in exact frames\n"
+    "                      (--offscreen, --taps) the same attempt gives the same bytes\n"
     "  --seed S            the random seed the game plays with (1 by default, as chimera-sim's), for a replay to use\n"
     "  --gallery           show every model on a labelled grid instead of a level (with --screenshot: a review sheet)\n"
     "  --help              this text\n";
@@ -76,9 +85,10 @@ struct Arguments {
     bool debugKeys = false;
     bool help = false;
     bool gallery = false;
-    std::string record; // "": no recording
-    std::string taps;   // "": no scripted taps
-    std::string trace;  // "": no trace
+    std::string record;   // "": no recording
+    std::string taps;     // "": no scripted taps
+    std::string trace;    // "": no trace
+    std::string audioOut; // "": the sound goes to the device, if any
     // The seed chimera-sim plays with too, so that a default run replays in the other.
     std::uint32_t seed = 1;
 };
@@ -105,6 +115,7 @@ bool Parse(int argc, char** argv, Arguments& a) {
             else if (arg == "--record" && hasValue) a.record = OptionParser::Path(arg, argv[++i]);
             else if (arg == "--taps" && hasValue) a.taps = OptionParser::Path(arg, argv[++i]);
             else if (arg == "--trace" && hasValue) a.trace = OptionParser::Path(arg, argv[++i]);
+            else if (arg == "--audio-out" && hasValue) a.audioOut = OptionParser::Path(arg, argv[++i]);
             else if (arg == "--seed" && hasValue) a.seed = OptionParser::Seed(arg, argv[++i]);
             else if (arg == "--end" && hasValue) {
                 a.end = argv[++i];
@@ -173,6 +184,7 @@ int main(int argc, char** argv) {
     // Physics before the rig, so that the rig's physics-step work sees the bodies already moved.
     engine::PhysicsModule::Of(engine);
     engine.AddModule<engine::CameraRigModule>();
+    engine::AudioModule& audio = engine.AddModule<engine::AudioModule>();
     if (args.level > 0) {
         engine::Store::SetInt("next_levelSc", args.level);
         engine::Store::SetInt("next_level", args.level); // the label shows the level looked at
@@ -209,6 +221,22 @@ int main(int argc, char** argv) {
 
     engine.screenWidth = args.width;
     engine.screenHeight = args.height;
+    // The sound: written to a file, played on the window's device, or (offscreen, headless) none.
+    std::unique_ptr<engine::AudioDevice> audioDevice;
+    engine::WavCapture capture;
+    const std::filesystem::path resources = engine::DefaultResourcesRoot();
+    if (!args.audioOut.empty()) {
+        // Loaded before the first frame, so that every run of the attempt mixes the same sounds.
+        audio.Load(resources, GameSound::Names(), GameSound::Songs(), engine::AudioModule::LoadMode::Now);
+        audio.SetListening(true);
+    } else if (platform->Name() == "desktop") {
+        std::string audioNote;
+        audioDevice = engine::OpenAudioDevice(audio, audioNote);
+        if (audioDevice)
+            audio.Load(resources, GameSound::Names(), GameSound::Songs(), engine::AudioModule::LoadMode::Thread);
+        else std::fprintf(stderr, "chimera: %s\n", audioNote.c_str());
+    }
+    bool capturing = false;
     std::ofstream traceFile;
     // Uninstalled before the file closes, however main ends.
     struct TraceScope {
@@ -258,6 +286,11 @@ int main(int argc, char** argv) {
         if (script.menuFrames)
             UIManager::ReplayPlayPress(engine.input, static_cast<long>(engine.time.frameCount), *script.menuFrames);
         engine::Frame::Run(engine, dt);
+        if (!args.audioOut.empty()) {
+            // From the frame PLAY was pressed in, whose sounds start at the file's first sample.
+            capturing = capturing || GameTrace::Started();
+            capture.Pull(audio.GetMixer(), dt, capturing);
+        }
         recorder.AfterFrame(engine.input.pressed);
         // As chimera-sim play presses it, so that the attempt is the one it replays.
         if (!args.taps.empty() && !playPressed && !script.menuFrames && UIManager::MenuShows()) {
@@ -284,6 +317,16 @@ int main(int argc, char** argv) {
                 engine::SceneManager::ActiveSceneName().c_str(), frames, platform->Name().c_str(), engine.screenWidth,
                 engine.screenHeight, args.seed, firstFrameMs);
     if (!recorder.Write()) return 1;
+    if (!args.audioOut.empty()) {
+        if (!capture.Write(args.audioOut)) {
+            std::fprintf(stderr, "chimera: %s: cannot be written\n", args.audioOut.c_str());
+            return 1;
+        }
+        std::printf("chimera: wrote %.3f s of sound to %s\n",
+                    static_cast<double>(capture.Samples().size()) /
+                        (engine::audio::channels * engine::audio::sampleRate),
+                    args.audioOut.c_str());
+    }
     if (!saved) {
         std::fprintf(stderr, "chimera: could not write the screenshot %s\n", args.screenshot.c_str());
         return 1;

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioModule.h"
 
+#include <cstdio>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -41,6 +43,9 @@ void AudioModule::Load(std::filesystem::path root, std::vector<std::string> soun
 void AudioModule::Adopt(SoundBank bank) {
     _bank = std::move(bank);
     for (const std::string& problem : _bank->problems) Log::Write(problem);
+    char line[96];
+    std::snprintf(line, sizeof line, "audio: the sounds and songs took %.0f ms to synthesize", _bank->milliseconds);
+    Log::Write(line);
     StartMusic();
 }
 

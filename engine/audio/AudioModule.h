@@ -32,9 +32,9 @@ struct SoundOptions {
 class AudioModule : public EngineModule {
 public:
     enum class LoadMode {
-        Now,            // before Load returns: a capture's every run the same
+        Now,             // before Load returns: a capture's every run the same
         AfterFirstFrame, // on the game's thread, once the first frame is out (the browser)
-        Thread,         // on a worker thread from the start (the desktop)
+        Thread,          // on a worker thread from the start (the desktop)
     };
 
     explicit AudioModule(int voiceLimit = 16) : _mixer(voiceLimit) {}

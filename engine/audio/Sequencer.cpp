@@ -37,7 +37,8 @@ SoundBuffer Sequencer::Render(const Song& song, const std::map<std::string, Soun
         }
     }
     // What rings past the end sounds at the start of the next time round.
-    for (std::size_t i = loopFrames; i < buffer.samples.size(); ++i) buffer.samples[i % loopFrames] += buffer.samples[i];
+    for (std::size_t i = loopFrames; i < buffer.samples.size(); ++i)
+        buffer.samples[i % loopFrames] += buffer.samples[i];
     buffer.samples.resize(loopFrames);
     return buffer;
 }

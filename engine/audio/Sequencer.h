@@ -1,7 +1,7 @@
 #pragma once
 // The pattern sequencer: plays a song's notes on its instruments (sound tables at the note's pitch,
-// held for the note's length unless the table has no sustain) into one buffer that loops without a gap: the tails that ring past the
-// end are folded onto the start, where the loop brings them.
+// held for the note's length unless the table has no sustain) into one buffer that loops without a gap: the tails that
+// ring past the end are folded onto the start, where the loop brings them.
 #include <map>
 #include <string>
 

@@ -54,8 +54,7 @@ SoundBank SoundBank::Load(const std::filesystem::path& root, const std::vector<s
             bank.problems.push_back(std::string(e.what()) + " (the song \"" + name + "\" plays as silence)");
         }
     }
-    bank.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    bank.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return bank;
 }
 

@@ -28,9 +28,7 @@ float Blep(float phase, float step) {
 }
 
 // A one-pole filter's coefficient for a cutoff in Hz.
-float Coefficient(float cutoff) {
-    return 1.0f - std::exp(-kTwoPi * cutoff / static_cast<float>(audio::sampleRate));
-}
+float Coefficient(float cutoff) { return 1.0f - std::exp(-kTwoPi * cutoff / static_cast<float>(audio::sampleRate)); }
 
 } // namespace
 
@@ -73,7 +71,9 @@ void Synthesizer::RenderInto(const SoundTable& s, float gain, std::vector<float>
         float v = 0.0f;
         switch (s.waveform) {
         case Waveform::Square: {
-            v = (phase < s.duty ? 1.0f : -1.0f) + Blep(phase, step) - Blep(std::fmod(phase + 1.0f - s.duty, 1.0f), step);
+            // Less its mean (2 duty - 1): an uneven duty's constant part would only eat the mix's headroom.
+            v = (phase < s.duty ? 2.0f - 2.0f * s.duty : -2.0f * s.duty) + Blep(phase, step) -
+                Blep(std::fmod(phase + 1.0f - s.duty, 1.0f), step);
             break;
         }
         case Waveform::Saw:

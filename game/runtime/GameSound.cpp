@@ -17,11 +17,10 @@ struct Cue {
 };
 
 constexpr Cue kCues[] = {
-    {"toss", 2, false},   {"land", 1, false},      {"inject", 3, false},  {"transform", 3, false},
-    {"refuse", 3, false}, {"syringe", 1, false},   {"cut", 4, true},      {"heal", 3, false},
-    {"pickup", 2, false}, {"swing", 0, false},     {"arena", 3, true},    {"fight", 5, true},
-    {"hit", 2, false},       {"hurt", 3, false}, {"windup", 4, false}, {"blow", 5, true},
-    {"launch", 4, false}, {"cube", 4, false},      {"success", 5, true},  {"fail", 5, true},
+    {"toss", 2, false},    {"land", 1, false},   {"inject", 3, false}, {"transform", 3, false}, {"refuse", 3, false},
+    {"syringe", 1, false}, {"cut", 4, true},     {"heal", 3, false},   {"pickup", 2, false},    {"swing", 0, false},
+    {"arena", 3, true},    {"fight", 5, true},   {"hit", 2, false},    {"hurt", 3, false},      {"windup", 4, false},
+    {"blow", 5, true},     {"launch", 4, false}, {"cube", 4, false},   {"success", 5, true},    {"fail", 5, true},
     {"button", 1, false},
 };
 

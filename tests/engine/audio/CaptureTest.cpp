@@ -37,7 +37,7 @@ TEST(WavCaptureTest, WritesTheKeptFramesAsA48kHzStereoWav) {
     std::uint32_t rate = 0;
     std::memcpy(&rate, bytes.data() + 24, 4);
     EXPECT_EQ(rate, 48000u);
-    EXPECT_EQ(bytes[22], 2); // channels
+    EXPECT_EQ(bytes[22], 2);  // channels
     EXPECT_EQ(bytes[34], 16); // bits
     EXPECT_EQ(bytes.substr(36, 4), "data");
     std::filesystem::remove(file);

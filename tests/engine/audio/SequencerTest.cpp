@@ -94,8 +94,9 @@ TEST(SoundBankTest, MissingAndRefusedTablesAreSilenceWithOneLineEach) {
     write("Audio/Instruments/lead.json", R"({"waveform": "square"})");
     write("Audio/Songs/tune.json",
           R"({"steps": 2, "patterns": {"a": [{"instrument": "lead", "notes": "C4 E4"}]}, "order": ["a"]})");
-    write("Audio/Songs/odd.json",
-          R"({"steps": 1, "patterns": {"a": [{"instrument": "lead", "notes": "C4"}, {"instrument": "kazoo", "notes": "C4"}]}, "order": ["a"]})");
+    write(
+        "Audio/Songs/odd.json",
+        R"({"steps": 1, "patterns": {"a": [{"instrument": "lead", "notes": "C4"}, {"instrument": "kazoo", "notes": "C4"}]}, "order": ["a"]})");
     const SoundBank bank = SoundBank::Load(root, {"good", "bad", "gone"}, {"tune", "odd"});
     EXPECT_NE(bank.Sound("good"), nullptr);
     EXPECT_NE(bank.Song("tune"), nullptr);
@@ -103,7 +104,8 @@ TEST(SoundBankTest, MissingAndRefusedTablesAreSilenceWithOneLineEach) {
     EXPECT_EQ(bank.Sound("gone"), nullptr);
     EXPECT_EQ(bank.Song("odd"), nullptr);
     ASSERT_EQ(bank.problems.size(), 3u);
-    EXPECT_NE(bank.problems[0].find("bad.json: waveform: unknown value \"organ\""), std::string::npos) << bank.problems[0];
+    EXPECT_NE(bank.problems[0].find("bad.json: waveform: unknown value \"organ\""), std::string::npos)
+        << bank.problems[0];
     EXPECT_NE(bank.problems[1].find("gone.json: is missing"), std::string::npos) << bank.problems[1];
     EXPECT_NE(bank.problems[2].find("odd.json: patterns.a[1].instrument: names an unknown instrument \"kazoo\""),
               std::string::npos)
