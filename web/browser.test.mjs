@@ -467,6 +467,39 @@ test("a hidden page runs no frames", async () => {
   await context.close();
 });
 
+test("the game is heard from the first tap through an AudioWorklet at 48 kHz, and falls quiet while hidden", async () => {
+  const { context, page, problems } = await phone();
+  await page.goto(address + "?nosw");
+  await menu(page);
+  const audio = () => page.evaluate(() => ({
+    output: Module.chimeraAudio?.output, state: Module.chimeraAudio?.context.state,
+    rate: Module.chimeraAudio?.context.sampleRate, frames: Module._chimera_audio_frames(),
+    latency: (Module.chimeraAudio?.context.baseLatency || 0) + (Module.chimeraAudio?.context.outputLatency || 0),
+  }));
+  // The tap on PLAY is the gesture that lets sound start.
+  await tap(page, 0.5, 0.8);
+  await until(page, "the sound to run", () =>
+    Module.chimeraAudio?.context.state === "running" && Module._chimera_audio_frames() >= 48000 * 0.25);
+  const playing = await audio();
+  assert.equal(playing.output, "AudioWorklet");
+  assert.equal(playing.rate, 48000);
+  console.log(`web: audio through ${playing.output} at ${playing.rate} Hz, the context's own latency ` +
+              `${(1000 * playing.latency).toFixed(1)} ms, plus the worklet's 4 blocks of 512 frames (42.7 ms) queued ahead`);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  await until(page, "the sound to stop while hidden", () => Module.chimeraAudio.context.state === "suspended");
+  await setHidden(false);
+  const back = (await audio()).frames;
+  await until(page, "the sound back on show", (f) => Module.chimeraAudio.context.state === "running" &&
+    Module._chimera_audio_frames() > f + 4800, back);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test("a desktop browser's mouse presses PLAY", async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const { page, problems } = watch(context, await context.newPage());
