@@ -47,13 +47,20 @@ std::vector<std::string> SoundsOf(const Line& l) {
         std::vector<std::string> sounds;
     };
     static const std::vector<Rule> rules = {
-        {"throw", "", {"toss"}},         {"land", "", {"land"}},
-        {"gate", "", {"inject"}},        {"transform", "", {"transform"}},
-        {"cut", "", {"cut"}},            {"heal", "", {"heal"}},
-        {"pickup", "", {"pickup"}},      {"arena", "", {"arena"}},
-        {"damage", "enemy", {"hit"}},    {"damage", "player", {"hurt"}},
-        {"launch", "", {"blow", "launch"}}, {"rest", "", {"cube"}},
-        {"status", "Play", {"button"}},  {"status", "Success", {"success"}},
+        {"throw", "", {"toss"}},
+        {"land", "", {"land"}},
+        {"gate", "", {"inject"}},
+        {"transform", "", {"transform"}},
+        {"cut", "", {"cut"}},
+        {"heal", "", {"heal"}},
+        {"pickup", "", {"pickup"}},
+        {"arena", "", {"arena"}},
+        {"damage", "enemy", {"hit"}},
+        {"damage", "player", {"hurt"}},
+        {"launch", "", {"blow", "launch"}},
+        {"rest", "", {"cube"}},
+        {"status", "Play", {"button"}},
+        {"status", "Success", {"success"}},
         {"status", "Fail", {"fail"}},
     };
     for (const Rule& r : rules)
@@ -74,8 +81,7 @@ void ExpectSoundsOnTheirEvents(const std::string& trace) {
         if (l.event != "sound") continue;
         if (l.details == "syringe" || l.details == "swing" || l.details == "fight" || l.details == "windup")
             ++unmarked[l.details];
-        else
-            heard.emplace(l.time, l.details);
+        else heard.emplace(l.time, l.details);
     }
     EXPECT_EQ(heard, expected) << trace;
     // A gate's syringes strike once for each injection; the fight's call and the wind-up come once.
@@ -96,9 +102,13 @@ TEST(SoundPlayTest, EverySoundStartsInTheFrameOfItsEvent) {
         std::vector<const char*> mustHear;
     };
     const std::vector<Case> cases = {
-        {"cut and healed", "--level 2 --seed 7 --max-seconds 10", "0.54\n1.07\n2.42\n4.3\n5.9\n7.52\n",
+        {"cut and healed",
+         "--level 2 --seed 7 --max-seconds 10",
+         "0.54\n1.07\n2.42\n4.3\n5.9\n7.52\n",
          {"cut", "heal", "pickup"}},
-        {"refused and won", "--level 1", "0.33\n3.3\n7.15\n",
+        {"refused and won",
+         "--level 1",
+         "0.33\n3.3\n7.15\n",
          {"refuse", "arena", "hit", "hurt", "blow", "cube", "success", "swing"}},
         {"lost", "--level 1 --policy none", "", {"fail"}},
     };
@@ -110,8 +120,8 @@ TEST(SoundPlayTest, EverySoundStartsInTheFrameOfItsEvent) {
             std::ofstream(taps) << c.taps;
             args += " --taps " + taps.string();
         }
-        const auto run = testing_support::RunCommand(std::string(CHIMERA_SIM) + " play " + args + " --trace " +
-                                                     trace.string());
+        const auto run =
+            testing_support::RunCommand(std::string(CHIMERA_SIM) + " play " + args + " --trace " + trace.string());
         ASSERT_EQ(run.code, 0) << run.out;
         const std::string text = Read(trace);
         ExpectSoundsOnTheirEvents(text);
@@ -125,8 +135,9 @@ TEST(SoundPlayTest, EverySoundStartsInTheFrameOfItsEvent) {
 TEST(SoundPlayTest, AnAttemptsWavIsTheSameBytesOnEveryRunFromPlayToTheEnd) {
     const fs::path taps = Temp("taps.txt"), a = Temp("a.wav"), b = Temp("b.wav");
     std::ofstream(taps) << "menu-frames 40\n0.54\n1.07\n2.42\n";
-    const std::string command = std::string(CHIMERA_EXECUTABLE) + " --offscreen --level 2 --seed 7 --frames 160 --taps " +
-                                taps.string() + " --audio-out ";
+    const std::string command = std::string(CHIMERA_EXECUTABLE) +
+                                " --offscreen --level 2 --seed 7 --frames 160 --taps " + taps.string() +
+                                " --audio-out ";
     const auto first = testing_support::RunCommand(command + a.string(), testing_support::ErrorStream::Captured);
     const auto second = testing_support::RunCommand(command + b.string(), testing_support::ErrorStream::Captured);
     ASSERT_EQ(first.code, 0) << first.err;

@@ -78,7 +78,8 @@ engine::Image Draw(const std::vector<float>& samples, int columns, const std::ve
             double peak = 0.0;
             for (int b = b0; b < b1 && b < kWindow / 2; ++b) peak = std::max(peak, std::abs(frame[b]));
             // A full-scale sine through the Hann window peaks at a quarter of the window.
-            Heat(20.0 * std::log10(peak / (kWindow / 4.0) + 1e-9), &rgba[(static_cast<std::size_t>(r) * columns + c) * 4]);
+            Heat(20.0 * std::log10(peak / (kWindow / 4.0) + 1e-9),
+                 &rgba[(static_cast<std::size_t>(r) * columns + c) * 4]);
         }
     }
     const double seconds = static_cast<double>(samples.size()) / engine::audio::sampleRate;
@@ -158,7 +159,8 @@ int main(int argc, char** argv) {
     auto draw = [&](const std::string& name, const engine::SoundBuffer* b, int perSecond) {
         if (!b) return;
         const double seconds = static_cast<double>(b->samples.size()) / engine::audio::sampleRate;
-        ok = Draw(b->samples, std::max(60, static_cast<int>(seconds * perSecond)), {}).SavePng(out / (name + ".png")) && ok;
+        ok = Draw(b->samples, std::max(60, static_cast<int>(seconds * perSecond)), {}).SavePng(out / (name + ".png")) &&
+             ok;
     };
     for (const std::string& name : sounds) draw(name, bank.Sound(name), 400);
     for (const std::string& name : songs) draw(name, bank.Song(name), 60);
