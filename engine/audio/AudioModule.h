@@ -56,9 +56,11 @@ public:
     /// The song that plays looped from now (from its start when it changes); "" for none.
     void PlayMusic(std::string_view song);
     void SetBusOn(Bus bus, bool on);
+    bool BusOn(Bus bus) const { return _busOn[static_cast<int>(bus)]; }
     /// Where vibrations go (the browser's Vibration API); none: nothing vibrates.
     void SetVibrator(std::function<void(int milliseconds)> vibrator) { _vibrator = std::move(vibrator); }
     void SetVibrationOn(bool on) { _vibrationOn = on; }
+    bool VibrationOn() const { return _vibrationOn; }
     /// A pulse of `milliseconds`, where the platform can and the player lets it.
     void Vibrate(int milliseconds);
 
