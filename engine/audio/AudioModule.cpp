@@ -24,18 +24,17 @@ AudioModule::~AudioModule() {
 
 void AudioModule::Load(std::filesystem::path root, std::vector<std::string> sounds, std::vector<std::string> songs,
                        LoadMode mode) {
-    auto load = [root = std::move(root), sounds = std::move(sounds), songs = std::move(songs)] {
-        return SoundBank::Load(root, sounds, songs);
-    };
     switch (mode) {
     case LoadMode::Now:
-        Adopt(load());
+        Adopt(SoundBank::Load(root, sounds, songs));
         break;
     case LoadMode::AfterFirstFrame:
-        _loadLater = std::move(load);
+        _loadingHere.emplace(std::move(root), std::move(sounds), std::move(songs));
         break;
     case LoadMode::Thread:
-        _loading = std::async(std::launch::async, std::move(load));
+        _loading =
+            std::async(std::launch::async, [root = std::move(root), sounds = std::move(sounds),
+                                            songs = std::move(songs)] { return SoundBank::Load(root, sounds, songs); });
         break;
     }
 }
@@ -55,11 +54,11 @@ void AudioModule::Advance(float, float) {
 }
 
 void AudioModule::Render() {
-    if (_loadLater && ++_framesRendered > 1) {
-        auto load = std::move(_loadLater);
-        _loadLater = nullptr;
-        Adopt(load());
-    }
+    if (!_loadingHere || ++_framesRendered < 2) return;
+    if (_loadingHere->LoadNext()) return;
+    SoundBank bank = std::move(*_loadingHere);
+    _loadingHere.reset();
+    Adopt(std::move(bank));
 }
 
 void AudioModule::Play(std::string_view name, const SoundOptions& o) {

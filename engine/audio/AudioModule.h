@@ -33,7 +33,7 @@ class AudioModule : public EngineModule {
 public:
     enum class LoadMode {
         Now,             // before Load returns: a capture's every run the same
-        AfterFirstFrame, // on the game's thread, once the first frame is out (the browser)
+        AfterFirstFrame, // on the game's thread, one sound or song a frame once the first frame is out (the browser)
         Thread,          // on a worker thread from the start (the desktop)
     };
 
@@ -74,7 +74,8 @@ private:
     Mixer _mixer;
     std::optional<SoundBank> _bank;
     std::future<SoundBank> _loading;
-    std::function<SoundBank()> _loadLater;
+    // Loading over frames, one sound or song a frame.
+    std::optional<SoundBank> _loadingHere;
     int _framesRendered = 0;
     bool _listening = false;
     std::string _song;

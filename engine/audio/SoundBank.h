@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/SoundBuffer.h"
+#include "engine/audio/SoundTable.h"
 
 namespace engine {
 
@@ -19,6 +20,11 @@ public:
     /// main thread: it reads only the files and logs nothing (see problems).
     static SoundBank Load(const std::filesystem::path& root, const std::vector<std::string>& sounds,
                           const std::vector<std::string>& songs);
+    /// A bank to load one sound or song at a time (LoadNext), so that the work can be spread over frames.
+    SoundBank(std::filesystem::path root, std::vector<std::string> sounds, std::vector<std::string> songs);
+    /// Reads and synthesizes the next sound or song; false once every one is loaded.
+    bool LoadNext();
+    bool Complete() const;
 
     /// The sound's samples; nullptr for a name it does not hold.
     const SoundBuffer* Sound(std::string_view name) const;
@@ -26,10 +32,17 @@ public:
 
     /// One line for each table left out, naming the file and the field.
     std::vector<std::string> problems;
-    /// Wall milliseconds the reading and synthesis took.
+    /// Wall milliseconds the reading and synthesis took, added up.
     double milliseconds = 0.0;
 
 private:
+    void LoadSound(const std::string& name);
+    void LoadSong(const std::string& name);
+
+    std::filesystem::path _audio;
+    std::vector<std::string> _soundNames, _songNames;
+    std::size_t _next = 0;
+    std::map<std::string, SoundTable, std::less<>> _instruments;
     std::map<std::string, SoundBuffer, std::less<>> _sounds;
     std::map<std::string, SoundBuffer, std::less<>> _songs;
 };

@@ -65,9 +65,18 @@ void Synthesizer::RenderInto(const SoundTable& s, float gain, std::vector<float>
     const float highA = s.highPass > 0.0f ? Coefficient(s.highPass) : 0.0f;
     float phase = 0.0f, low = 0.0f, highBase = 0.0f, noise = 0.0f;
     std::uint32_t seed = 0x9e3779b9u;
+    // The pitch moves slowly next to the wave: worked out every kControlFrames samples and eased
+    // linearly between, it costs a fraction of doing it at every sample.
+    constexpr std::size_t kControlFrames = 16;
+    float stepFrom = PitchAt(s, 0.0f) / audio::sampleRate, stepTo = stepFrom;
     for (std::size_t i = 0; i < frames; ++i) {
         const float t = static_cast<float>(i) / audio::sampleRate;
-        const float step = PitchAt(s, t) / audio::sampleRate;
+        if (i % kControlFrames == 0) {
+            stepFrom = stepTo;
+            stepTo = PitchAt(s, static_cast<float>(i + kControlFrames) / audio::sampleRate) / audio::sampleRate;
+        }
+        const float k = static_cast<float>(i % kControlFrames) / kControlFrames;
+        const float step = stepFrom + (stepTo - stepFrom) * k;
         float v = 0.0f;
         switch (s.waveform) {
         case Waveform::Square: {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/AudioModule.h"
@@ -79,6 +81,36 @@ TEST(AudioModuleTest, WithoutAnOutputNothingIsQueuedAndAListenerGetsWhatWasAsked
     module.GetMixer().Render(out.data(), 512);
     module.GetMixer().Render(out.data(), 512);
     for (float s : out) ASSERT_EQ(s, 0.0f); // the sound bus is off, past its 20 ms ramp
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(AudioModuleTest, TheBankLoadsAfterTheFirstFrameOneSoundAFrameOrOnAWorkerThread) {
+    const std::vector<std::string> sounds = {"toss", "land", "cut"};
+    AudioModule later;
+    later.Load(CHIMERA_ASSETS_DIR "/Resources", sounds, {"Menu"}, AudioModule::LoadMode::AfterFirstFrame);
+    later.Render(); // the first frame goes out untouched
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_EQ(later.Bank(), nullptr) << "frame " << frame;
+        later.Render();
+    }
+    ASSERT_NE(later.Bank(), nullptr);
+    EXPECT_NE(later.Bank()->Song("Menu"), nullptr);
+    EXPECT_TRUE(later.Bank()->problems.empty());
+
+    AudioModule worker;
+    worker.Load(CHIMERA_ASSETS_DIR "/Resources", sounds, {"Menu"}, AudioModule::LoadMode::Thread);
+    for (int i = 0; i < 2000 && !worker.Bank(); ++i) {
+        worker.Advance(0.0f, 0.0f);
+        if (!worker.Bank()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(worker.Bank(), nullptr);
+    // The same tables make the same samples on any thread.
+    EXPECT_EQ(worker.Bank()->Sound("cut")->samples, later.Bank()->Sound("cut")->samples);
 }
 
 } // namespace
