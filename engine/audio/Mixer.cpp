@@ -104,10 +104,13 @@ float Mixer::Limit(float x) {
     return std::copysign(std::min(bent, 0.99997f), x);
 }
 
-void Mixer::MixVoice(Voice& v, float* out, int frames, float gain0, float gainStep) {
+void Mixer::MixVoice(Voice& v, int frames, float gain0, float gainStep) {
+    float* left = _left.data();
+    float* right = _right.data();
     const bool plain = v.step == 1.0 && v.fadeStep == 0.0f && v.position == std::floor(v.position);
     if (plain) {
-        // The common case, unpitched and not fading: whole samples, no interpolation.
+        // The common case, unpitched and not fading: whole samples, no interpolation, in runs up to
+        // the buffer's end that the compiler turns into vector code.
         auto index = static_cast<std::size_t>(v.position);
         int i = 0;
         while (i < frames) {
@@ -119,15 +122,21 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float gain0, float gainSt
                 index = v.loopStart;
             }
             const int run = static_cast<int>(std::min<std::size_t>(frames - i, v.length - index));
-            const float* src = v.samples + index;
-            float* dst = out + 2 * i;
-            const float left = v.left, right = v.right;
-            float g = gain0 + gainStep * static_cast<float>(i);
-            for (int k = 0; k < run; ++k) {
-                const float s = src[k] * g;
-                dst[2 * k] += s * left;
-                dst[2 * k + 1] += s * right;
-                g += gainStep;
+            const float* __restrict src = v.samples + index;
+            float* __restrict l0 = left + i;
+            float* __restrict r0 = right + i;
+            if (gainStep == 0.0f) {
+                const float l = v.left * gain0, r = v.right * gain0;
+                for (int k = 0; k < run; ++k) {
+                    l0[k] += src[k] * l;
+                    r0[k] += src[k] * r;
+                }
+            } else {
+                for (int k = 0; k < run; ++k) {
+                    const float s = src[k] * (gain0 + gainStep * static_cast<float>(i + k));
+                    left[i + k] += s * v.left;
+                    right[i + k] += s * v.right;
+                }
             }
             i += run;
             index += static_cast<std::size_t>(run);
@@ -151,8 +160,8 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float gain0, float gainSt
         const float a = v.samples[index];
         const float b = index + 1 < v.length ? v.samples[index + 1] : (v.loop ? v.samples[v.loopStart] : 0.0f);
         const float s = (a + (b - a) * frac) * (gain0 + gainStep * static_cast<float>(i)) * v.fade;
-        out[2 * i] += s * v.left;
-        out[2 * i + 1] += s * v.right;
+        left[i] += s * v.left;
+        right[i] += s * v.right;
         pos += v.step;
         if (v.fadeStep > 0.0f && (v.fade -= v.fadeStep) <= 0.0f) {
             v.active = false;
@@ -165,8 +174,17 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float gain0, float gainSt
 void Mixer::Render(float* out, int frames) {
     Command c;
     while (_commands.Pop(c)) Apply(c);
-    std::fill(out, out + 2 * frames, 0.0f);
-    if (frames <= 0) return;
+    // In blocks of the accumulators' length, each with its own ducking and bus ramps.
+    for (int done = 0; done < frames;) {
+        const int n = std::min(frames - done, kBlockFrames);
+        RenderBlock(out + 2 * done, n);
+        done += n;
+    }
+}
+
+void Mixer::RenderBlock(float* out, int frames) {
+    std::fill(_left.begin(), _left.begin() + frames, 0.0f);
+    std::fill(_right.begin(), _right.begin() + frames, 0.0f);
 
     bool ducking = false;
     for (const Voice& v : _voices) ducking = ducking || (v.active && v.ducks && v.fadeStep == 0.0f);
@@ -193,9 +211,17 @@ void Mixer::Render(float* out, int frames) {
         Voice& v = _voices[i];
         if (!v.active) continue;
         const int b = static_cast<int>(v.bus);
-        MixVoice(v, out, frames, gain0[b], gainStep[b]);
+        MixVoice(v, frames, gain0[b], gainStep[b]);
     }
-    for (int i = 0; i < 2 * frames; ++i) out[i] = Limit(out[i]);
+    // Interleaved for the device; the limiter's curve only where some sample passes its knee.
+    int over = 0;
+    for (int i = 0; i < frames; ++i) {
+        out[2 * i] = _left[i];
+        out[2 * i + 1] = _right[i];
+    }
+    for (int i = 0; i < 2 * frames; ++i) over += std::fabs(out[i]) > limiterKnee;
+    if (over > 0)
+        for (int i = 0; i < 2 * frames; ++i) out[i] = Limit(out[i]);
 }
 
 int Mixer::ActiveVoices() const {

@@ -93,7 +93,8 @@ private:
 
     void Apply(const Command& command);
     void Start(const SoundPlay& play);
-    void MixVoice(Voice& voice, float* out, int frames, float gain0, float gainStep);
+    void RenderBlock(float* out, int frames);
+    void MixVoice(Voice& voice, int frames, float gain0, float gainStep);
 
     CommandQueue<Command, 256> _commands;
     std::array<Voice, maxVoices> _voices{};
@@ -101,6 +102,10 @@ private:
     float _busGain[2] = {1.0f, 1.0f};
     float _busNow[2] = {1.0f, 1.0f};
     float _duckNow = 1.0f;
+    // The block's left and right sums, apart, so that adding a voice is plain vector work.
+    static constexpr int kBlockFrames = 512;
+    std::array<float, kBlockFrames> _left{};
+    std::array<float, kBlockFrames> _right{};
 };
 
 } // namespace engine
