@@ -66,7 +66,8 @@ BENCHMARK(BM_CopySixteenVoices);
 
 void BM_SynthesizeEverySoundAndSong(benchmark::State& state) {
     for (auto _ : state) {
-        engine::SoundBank bank = engine::SoundBank::Load(CHIMERA_BENCH_RESOURCES, GameSound::Names(), GameSound::Songs());
+        engine::SoundBank bank =
+            engine::SoundBank::Load(CHIMERA_BENCH_RESOURCES, GameSound::Names(), GameSound::Songs());
         benchmark::DoNotOptimize(bank.Sound("toss"));
     }
 }

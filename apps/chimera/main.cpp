@@ -236,7 +236,14 @@ int main(int argc, char** argv) {
             audio.Load(resources, GameSound::Names(), GameSound::Songs(), engine::AudioModule::LoadMode::Thread);
         else std::fprintf(stderr, "chimera: %s\n", audioNote.c_str());
     }
+    // After each frame its sound, kept from the frame PLAY was pressed in (the trace's time 0), so
+    // that a sound of the trace's time T starts at the file's second T.
     bool capturing = false;
+    auto mixFrame = [&](float seconds) {
+        if (args.audioOut.empty()) return;
+        capturing = capturing || GameTrace::Started();
+        capture.Pull(audio.GetMixer(), seconds, capturing);
+    };
     std::ofstream traceFile;
     // Uninstalled before the file closes, however main ends.
     struct TraceScope {
@@ -286,16 +293,15 @@ int main(int argc, char** argv) {
         if (script.menuFrames)
             UIManager::ReplayPlayPress(engine.input, static_cast<long>(engine.time.frameCount), *script.menuFrames);
         engine::Frame::Run(engine, dt);
-        if (!args.audioOut.empty()) {
-            // From the frame PLAY was pressed in, whose sounds start at the file's first sample.
-            capturing = capturing || GameTrace::Started();
-            capture.Pull(audio.GetMixer(), dt, capturing);
-        }
+        mixFrame(dt);
         recorder.AfterFrame(engine.input.pressed);
         // As chimera-sim play presses it, so that the attempt is the one it replays.
         if (!args.taps.empty() && !playPressed && !script.menuFrames && UIManager::MenuShows()) {
             UIManager::Instance->StartGameButton();
             playPressed = true;
+            // Pressed between frames: the moment of the press (the trace's time 0) has a frame's sound
+            // of its own, before the next frame's.
+            mixFrame(dt);
         }
         if (!args.end.empty() && engine.time.frameCount == kEndAtFrame) {
             if (UIManager* ui = UIManager::Instance.Get()) ui->StartGameButton();

@@ -3,6 +3,10 @@
 // on every run, from PLAY to the last frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -152,6 +156,61 @@ TEST(SoundPlayTest, AnAttemptsWavIsTheSameBytesOnEveryRunFromPlayToTheEnd) {
     for (std::size_t i = 44; i < 44 + 400 * 4 && !sounding; ++i) sounding = wav[i] != 0;
     EXPECT_TRUE(sounding);
     for (const fs::path& f : {taps, a, b}) fs::remove(f);
+}
+
+// The 16-bit samples of a WAV written by chimera --audio-out, left and right interleaved.
+std::vector<std::int16_t> SamplesOf(const std::string& wav) {
+    std::vector<std::int16_t> samples((wav.size() - 44) / 2);
+    std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
+    return samples;
+}
+
+TEST(SoundPlayTest, TheWavOfAnAttemptHasEachSoundAtItsEvent) {
+    // The player's own store (this test's data folder): level 2, the music off, so that the effects
+    // stand alone between silences.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    fs::create_directories(fs::path(data) / "chimera");
+    std::ofstream(fs::path(data) / "chimera" / "store.json")
+        << R"({"next_level": 2, "next_levelSc": 2, "music_on": 0})";
+    const fs::path taps = Temp("taps.txt"), wav = Temp("a.wav"), trace = Temp("a.trace");
+    std::ofstream(taps) << "0.54\n1.07\n2.42\n4.3\n5.9\n7.52\n";
+    const auto run =
+        testing_support::RunCommand(std::string(CHIMERA_EXECUTABLE) + " --offscreen --seed 7 --frames 640 --taps " +
+                                        taps.string() + " --audio-out " + wav.string() + " --trace " + trace.string(),
+                                    testing_support::ErrorStream::Captured);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::int16_t> samples = SamplesOf(Read(wav));
+    // The frame of each sound line (a trace time T is frame 60 T after PLAY's, 800 samples a frame).
+    std::map<long, std::string> started;
+    for (const Line& l : Lines(Read(trace)))
+        if (l.event == "sound") started.emplace(std::lround(std::stod(l.time) * 60.0), l.details);
+    ASSERT_GT(started.size(), 10u);
+    // Each sound sets in within the first millisecond of its frame (what rings before it aside),
+    // and whatever sets in after 10 ms of silence is one of them.
+    auto sounding = [&](long frame) {
+        for (std::size_t i = frame * 1600; i < std::min(samples.size(), std::size_t(frame * 1600 + 96)); ++i)
+            if (samples[i] != 0) return true;
+        return false;
+    };
+    for (const auto& [frame, name] : started) EXPECT_TRUE(sounding(frame)) << name << " in frame " << frame;
+    std::size_t silent = 0;
+    int onsets = 0;
+    for (std::size_t i = 0; i < samples.size(); i += 2) {
+        if (samples[i] == 0 && samples[i + 1] == 0) {
+            ++silent;
+            continue;
+        }
+        if (silent >= 480) {
+            ++onsets;
+            const long frame = static_cast<long>(i / 1600);
+            EXPECT_TRUE(started.contains(frame) && i - frame * 1600 < 96)
+                << "sound from nothing at " << static_cast<double>(i) / 96000.0 << " s, frame " << frame;
+        }
+        silent = 0;
+    }
+    EXPECT_GT(onsets, 5);
+    for (const fs::path& f : {taps, wav, trace}) fs::remove(f);
 }
 
 } // namespace
