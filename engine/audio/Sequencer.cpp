@@ -32,7 +32,7 @@ SoundBuffer Sequencer::Render(const Song& song, const std::map<std::string, Soun
                     t.hold = std::max(0.0f, static_cast<float>(note.length) * song.StepSeconds() - t.attack - t.decay);
                 const auto at = static_cast<std::size_t>(
                     std::llround(stepFrames * static_cast<double>(n * song.steps + note.step)));
-                Synthesizer::RenderInto(t, track.gain, buffer.samples, at);
+                Synthesizer::RenderInto(t, track.gain, buffer.samples, at, Song::maxNoteSeconds);
             }
         }
     }

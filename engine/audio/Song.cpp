@@ -69,11 +69,23 @@ void Read(const DataReader& r, Song& song) {
     }
     song.order = r.GetList<std::string>("order", 256);
     if (song.order.empty()) r.Fail("order", "names no pattern");
+    std::size_t notes = 0;
     for (std::size_t i = 0; i < song.order.size(); ++i) {
-        bool known = false;
-        for (const SongPattern& p : song.patterns) known = known || p.name == song.order[i];
-        if (!known) r.Fail("order[" + std::to_string(i) + "]", "names no pattern: \"" + song.order[i] + "\"");
+        const SongPattern* pattern = nullptr;
+        for (const SongPattern& p : song.patterns)
+            if (p.name == song.order[i]) pattern = &p;
+        if (!pattern) r.Fail("order[" + std::to_string(i) + "]", "names no pattern: \"" + song.order[i] + "\"");
+        static const nlohmann::json checked; // read above
+        for (const SongTrack& track : pattern->tracks)
+            notes += ReadNotes(track.notes, song.steps, DataReader(checked, r.File())).size();
     }
+    const float loop = song.StepSeconds() * static_cast<float>(song.steps) * static_cast<float>(song.order.size());
+    if (loop > Song::maxLoopSeconds)
+        r.Fail("order", "makes a loop of " + std::to_string(static_cast<int>(loop)) + " s, longer than " +
+                            std::to_string(static_cast<int>(Song::maxLoopSeconds)) + " s");
+    if (notes > static_cast<std::size_t>(Song::maxNotes))
+        r.Fail("order",
+               "plays " + std::to_string(notes) + " notes a loop, more than " + std::to_string(Song::maxNotes));
 }
 
 } // namespace engine

@@ -24,6 +24,12 @@ struct SongPattern {
 };
 
 struct Song {
+    /// The longest loop in seconds and the most notes it plays: a song is synthesized whole at start.
+    static constexpr float maxLoopSeconds = 60.0f;
+    static constexpr int maxNotes = 1024;
+    /// The longest a note rings, seconds; past it the note is cut.
+    static constexpr float maxNoteSeconds = 2.0f;
+
     /// Beats a minute, 30 to 300, and steps a beat, 1 to 8.
     float tempo = 120.0f;
     int stepsPerBeat = 4;

@@ -58,8 +58,9 @@ SoundBuffer Synthesizer::Render(const SoundTable& table) {
     return buffer;
 }
 
-void Synthesizer::RenderInto(const SoundTable& s, float gain, std::vector<float>& out, std::size_t at) {
-    const auto frames = static_cast<std::size_t>(std::ceil(s.Duration() * audio::sampleRate));
+void Synthesizer::RenderInto(const SoundTable& s, float gain, std::vector<float>& out, std::size_t at,
+                             float maxSeconds) {
+    const auto frames = static_cast<std::size_t>(std::ceil(std::min(s.Duration(), maxSeconds) * audio::sampleRate));
     if (out.size() < at + frames) out.resize(at + frames, 0.0f);
     const float lowA = s.lowPass > 0.0f ? Coefficient(s.lowPass) : 1.0f;
     const float highA = s.highPass > 0.0f ? Coefficient(s.highPass) : 0.0f;

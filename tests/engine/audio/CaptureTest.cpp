@@ -115,3 +115,22 @@ TEST(AudioModuleTest, TheBankLoadsAfterTheFirstFrameOneSoundAFrameOrOnAWorkerThr
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(AudioModuleTest, VibrationsGoToThePlatformsVibratorWhileThePlayerLetsThem) {
+    AudioModule audio;
+    audio.Vibrate(40); // no vibrator (the desktop): nothing, and nothing fails
+    std::vector<int> pulses;
+    audio.SetVibrator([&](int ms) { pulses.push_back(ms); });
+    audio.Vibrate(40);
+    audio.SetVibrationOn(false);
+    audio.Vibrate(80);
+    audio.SetVibrationOn(true);
+    audio.Vibrate(30);
+    EXPECT_EQ(pulses, (std::vector<int>{40, 30}));
+}
+
+} // namespace
+} // namespace engine

@@ -47,6 +47,8 @@ TEST(SequencerTest, ABadSongIsRefusedWithTheField) {
              Case{R"({"steps": 1, "patterns": {"a": [{"instrument": "x", "notes": "C4"}]}, "order": ["b"]})",
                   "order[0]"},
              Case{R"({"tempo": 1000, "patterns": {}, "order": ["a"]})", "tempo"},
+             // 30 beats a minute, a step a beat, 256 steps: over eight minutes a loop.
+             Case{R"({"tempo": 30, "stepsPerBeat": 1, "steps": 256, "patterns": {"a": []}, "order": ["a"]})", "order"},
              Case{R"({"steps": 1, "patterns": {"a": [{"instrument": 3, "notes": "C4"}]}, "order": ["a"]})",
                   "patterns.a[0].instrument"},
          }) {
@@ -57,6 +59,21 @@ TEST(SequencerTest, ABadSongIsRefusedWithTheField) {
         } catch (const DataError& e) {
             EXPECT_EQ(e.field, c.field);
         }
+    }
+}
+
+TEST(SequencerTest, ASongOfMoreNotesThanItsBoundIsRefused) {
+    // 16 tracks of 4 notes, 17 times over: 1088 notes a loop of 17 seconds.
+    nlohmann::json song = {
+        {"steps", 4}, {"patterns", {{"a", nlohmann::json::array()}}}, {"order", nlohmann::json::array()}};
+    for (int i = 0; i < 16; ++i) song["patterns"]["a"].push_back({{"instrument", "x"}, {"notes", "C4 D4 E4 F4"}});
+    for (int i = 0; i < 17; ++i) song["order"].push_back("a");
+    try {
+        DataReader(song, "Songs/s.json").As<Song>();
+        ADD_FAILURE() << "accepted";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.field, "order");
+        EXPECT_EQ(e.problem, "plays 1088 notes a loop, more than 1024");
     }
 }
 
