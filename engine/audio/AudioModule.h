@@ -52,19 +52,25 @@ public:
     /// The mixer, for the output that renders it.
     Mixer& GetMixer() { return _mixer; }
 
+    /// Starts the bank's sound `name` on the sound bus; nothing while no output listens, before the
+    /// bank is loaded, or for a name it does not hold (its problem line was logged at load).
     void Play(std::string_view name, const SoundOptions& options = {});
     /// The song that plays looped from now (from its start when it changes); "" for none.
     void PlayMusic(std::string_view song);
+    /// A bus on (its full gain) or off (silent), reached in 20 ms; kept for an output that starts later.
     void SetBusOn(Bus bus, bool on);
     bool BusOn(Bus bus) const { return _busOn[static_cast<int>(bus)]; }
     /// Where vibrations go (the browser's Vibration API); none: nothing vibrates.
     void SetVibrator(std::function<void(int milliseconds)> vibrator) { _vibrator = std::move(vibrator); }
+    /// Whether the player lets the game vibrate (on by default).
     void SetVibrationOn(bool on) { _vibrationOn = on; }
     bool VibrationOn() const { return _vibrationOn; }
     /// A pulse of `milliseconds`, where the platform can and the player lets it.
     void Vibrate(int milliseconds);
 
+    /// Takes in the bank once the worker has made it.
     void Advance(float deltaTime, float unscaledDeltaTime) override;
+    /// Loads over frames, after the first (LoadMode::AfterFirstFrame).
     void Render() override;
 
 private:
@@ -87,6 +93,7 @@ private:
 /// The current engine's audio, for game code; every call does nothing where the engine has none.
 class Audio {
 public:
+    /// AudioModule::Play, PlayMusic, SetBusOn, SetVibrationOn and Vibrate of the current engine's module.
     static void Play(std::string_view name, const SoundOptions& options = {});
     static void PlayMusic(std::string_view song);
     static void SetBusOn(Bus bus, bool on);

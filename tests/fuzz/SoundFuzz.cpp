@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char kLead[] = R"({"waveform": "square", "release": 0.1})";
-    static const auto lead = fuzzing::FuzzScratch::Write("Audio/Instruments/lead.json",
-                                                         reinterpret_cast<const std::uint8_t*>(kLead), std::strlen(kLead));
+    static const auto lead = fuzzing::FuzzScratch::Write(
+        "Audio/Instruments/lead.json", reinterpret_cast<const std::uint8_t*>(kLead), std::strlen(kLead));
     (void)lead;
     // The same bytes as a sound's table and as a song, each read where the game reads it.
     fuzzing::FuzzScratch::Write("Audio/Sounds/x.json", data, size);
