@@ -14,6 +14,7 @@
 #include "game/ui/HidesAtHandOver.h"
 #include "game/ui/HidesOnShow.h"
 #include "game/ui/RunDisplay.h"
+#include "game/ui/SoundSettings.h"
 #include "game/ui/UIManager.h"
 
 using namespace engine;
@@ -154,6 +155,46 @@ UIText* EndCard(Transform* panel, const std::string& title, const std::string& s
     return Label("Sub", &card->transform(), subtitle, 68.0f, {0.5f, 0.5f}, {0, -110});
 }
 
+// The menu's settings: a small button at the top right that opens a panel of three toggles (sound,
+// music, vibration) and DONE over a dimmed menu that takes every tap while it is up.
+void SettingsOf(Transform* menu) {
+    auto* settings = menu->gameObject().AddComponent<SoundSettings>();
+    Weak<SoundSettings> weak(settings);
+    UINode* open = Node("SettingsButton", menu, {1.0f, 1.0f}, {300, 120}, {-190, -110});
+    auto* openImage = open->gameObject().AddComponent<UIImage>();
+    openImage->color = Color(kInk.r, kInk.g, kInk.b, 0.6f);
+    openImage->cornerRadius = 60.0f;
+    Label("Text", &open->transform(), "SOUND", 54.0f, {0.5f, 0.5f}, {0, 2})->material.outlineWidth = 0.0f;
+    open->gameObject().AddComponent<UIButton>()->AddListener([weak] {
+        if (SoundSettings* s = weak.Get()) s->Open();
+    });
+
+    GameObject* panel = Panel("SettingsPanel", menu);
+    Stretch("Dim", &panel->transform())->gameObject().AddComponent<UIImage>()->color =
+        Color(kInk.r, kInk.g, kInk.b, 0.7f);
+    UINode* card = Node("Card", &panel->transform(), {0.5f, 0.5f}, {820, 1180}, {0, 60});
+    auto* cardImage = card->gameObject().AddComponent<UIImage>();
+    cardImage->color = kNext;
+    cardImage->cornerRadius = 60.0f;
+    cardImage->raycastTarget = false;
+    Label("Title", &card->transform(), "SETTINGS", 100.0f, {0.5f, 1.0f}, {0, -110});
+    for (std::size_t i = 0; i < SoundSettings::all.size(); ++i) {
+        const SoundSettings::Setting setting = SoundSettings::all[i];
+        UIButton* toggle = Button("Toggle", &card->transform(), "", kInk, {0, 800.0f - 210.0f * static_cast<float>(i)});
+        toggle->GetComponent<UINode>()->sizeDelta = {680, 170};
+        toggle->AddListener([weak, setting] {
+            if (SoundSettings* s = weak.Get()) s->Toggle(setting);
+        });
+        UIText* caption = toggle->gameObject().GetComponentInChildren<UIText>();
+        caption->fontSize = 70.0f;
+        settings->captions[i] = caption;
+    }
+    Button("DoneButton", &card->transform(), "DONE", kGo, {0, 150})->AddListener([weak] {
+        if (SoundSettings* s = weak.Get()) s->Close();
+    });
+    settings->panel = panel;
+}
+
 ParticleSystem* Confetti(Transform* parent) {
     GameObject* go = GameObject::Create("Confetti", parent);
     go->transform().SetLocalPosition({0.0f, -0.6f, 3.0f});
@@ -245,6 +286,8 @@ Screens BuildScreens(Transform* confettiParent) {
         if (UIManager* m = manager.Get()) m->StartGameButton();
     });
     Label("Hint", &menu->transform(), "tap to toss your mutant", 56.0f, {0.5f, 0.0f}, {0, 630});
+    // After PLAY, which stays the menu's first button.
+    SettingsOf(&menu->transform());
 
     // Play: out of the way of the road.
     GameObject* game = Panel("GamePanel", root);

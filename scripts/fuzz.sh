@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
 skip=" ${FUZZ_SKIP:-} "
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(level_info game_info store sprite_sheet png gltf road)
+[ ${#targets[@]} -gt 0 ] || targets=(level_info game_info store sprite_sheet png gltf road sound)
 
 bash scripts/deps.sh fuzz
 # The PNG decoder compiled in from Debian's source package (deps.sh fuzz adds the deb-src entry), as
@@ -41,11 +41,12 @@ seeds_of() {
     level_info | road) echo "$shipped/Levels/"*.json ;;
     sprite_sheet) echo "$shipped/GateSprites/"*.sprites.json ;;
     png) echo "$shipped/GateSprites/"*.png ;;
+    sound) echo "$shipped/Audio/Sounds/"*.json "$shipped/Audio/Songs/"*.json ;;
   esac
 }
 dict_of() {
   case "$1" in
-    level_info | game_info | store | sprite_sheet | road) echo tests/fuzz/json.dict ;;
+    level_info | game_info | store | sprite_sheet | road | sound) echo tests/fuzz/json.dict ;;
     png) echo tests/fuzz/png.dict ;;
     gltf) echo tests/fuzz/gltf.dict ;;
   esac

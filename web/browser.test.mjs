@@ -180,6 +180,11 @@ async function tap(page, fx, fy) {
   await page.touchscreen.tap(box.x + box.width * fx, box.y + box.height * fy);
 }
 
+// PLAY stands on the open road between the first gate and the beds, its centre 780 of the
+// interface's 1920 reference points up from the bottom: on the 390x844 phone, scaled by the
+// geometric mean of the width's and the height's ratios to 1080x1920, at 0.63 of the height.
+const tapPlay = (page) => tap(page, 0.5, 1 - (780 * Math.sqrt((390 / 1080) * (844 / 1920))) / 844);
+
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
 // The bytes a first visit receives over the wire, by file (the responses' transfer sizes).
@@ -248,9 +253,7 @@ test("a phone plays an attempt to its end, and the progress survives a reload", 
   assert.ok(await page.locator("#loading").isHidden(), "the loading panel is still up over the game");
   await assertDrawn(page, "on the menu");
 
-  // PLAY stands in the middle over the open road, above the mutant on its thrower: on a 9:19.5
-  // phone from 0.59 to 0.67 of the height.
-  await tap(page, 0.5, 0.62);
+  await tapPlay(page);
   await until(page, "play after tapping PLAY", () => Module._chimera_status() === 1);
   for (let i = 0; i < 5; ++i) {
     await tap(page, 0.3 + 0.1 * i, 0.6);
@@ -315,7 +318,7 @@ test("storage that is denied or full plays on with the progress in memory, and s
     if (how === "full") {
       // Full storage still reads; the first write, at the end of an attempt, is refused.
       await menu(page);
-      await tap(page, 0.5, 0.62);
+      await tapPlay(page);
       await until(page, "play after tapping PLAY", () => Module._chimera_status() === 1);
       await page.evaluate(() => Module._chimera_end_attempt(1));
       await until(page, "the success screen", () => Module._chimera_status() === 3);
@@ -468,6 +471,40 @@ test("a hidden page runs no frames", async () => {
   await context.close();
 });
 
+test("the game is heard from the first tap through an AudioWorklet at 48 kHz, and falls quiet while hidden", async () => {
+  const { context, page, problems } = await phone();
+  await page.goto(address + "?nosw");
+  await menu(page);
+  const audio = () => page.evaluate(() => ({
+    output: Module.chimeraAudio?.output, state: Module.chimeraAudio?.context.state,
+    rate: Module.chimeraAudio?.context.sampleRate, frames: Module._chimera_audio_frames(),
+    latency: (Module.chimeraAudio?.context.baseLatency || 0) + (Module.chimeraAudio?.context.outputLatency || 0),
+  }));
+  // The tap on PLAY is the gesture that lets sound start.
+  await tapPlay(page);
+  await until(page, "play after tapping PLAY", () => Module._chimera_status() === 1);
+  await until(page, "the sound to run", () =>
+    Module.chimeraAudio?.context.state === "running" && Module._chimera_audio_frames() >= 48000 * 0.25);
+  const playing = await audio();
+  assert.equal(playing.output, "AudioWorklet");
+  assert.equal(playing.rate, 48000);
+  console.log(`web: audio through ${playing.output} at ${playing.rate} Hz, the context's own latency ` +
+              `${(1000 * playing.latency).toFixed(1)} ms, plus the worklet's 4 blocks of 512 frames (42.7 ms) queued ahead`);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  await until(page, "the sound to stop while hidden", () => Module.chimeraAudio.context.state === "suspended");
+  await setHidden(false);
+  const back = (await audio()).frames;
+  await until(page, "the sound back on show", (f) => Module.chimeraAudio.context.state === "running" &&
+    Module._chimera_audio_frames() > f + 4800, back);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test("a desktop browser's mouse presses PLAY", async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const { page, problems } = watch(context, await context.newPage());
@@ -475,8 +512,8 @@ test("a desktop browser's mouse presses PLAY", async () => {
   await menu(page);
   const box = await page.locator("#canvas").boundingBox();
   assert.ok(Math.abs(box.width - 720 * 9 / 16) < 1, `a portrait column on a wide screen: ${JSON.stringify(box)}`);
-  // In a 9:16 column PLAY's middle is at 0.59 of the height.
-  await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.6);
+  // The column is 9:16, as the interface's reference: PLAY's centre 780 of its 1920 points up.
+  await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * (1 - 780 / 1920));
   await until(page, "play after clicking PLAY", () => Module._chimera_status() === 1);
   assert.deepEqual(problems, []);
   await context.close();

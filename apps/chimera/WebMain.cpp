@@ -28,12 +28,14 @@
 #include "apps/common/TapsFile.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/camera/CameraRigModule.h"
 #include "engine/core/Core.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Frame.h"
 #include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/AudioDevice.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WebPlatform.h"
 #include "engine/platform/WebStoreBackend.h"
@@ -42,6 +44,7 @@
 #include "game/flow/GameManager.h"
 #include "game/publisher/AnalyticsClient.h"
 #include "game/publisher/Publisher.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/GameTrace.h"
 #include "game/ui/DebugEndKeys.h"
 #include "game/ui/UIManager.h"
@@ -69,6 +72,7 @@ struct Bench {
 struct WebApp {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::AudioDevice> audio;
     engine::WebPlatform* web = nullptr;
     std::unique_ptr<Bench> bench;
     long frames = 0;
@@ -192,6 +196,7 @@ int main(int argc, char** argv) {
     // Physics before the rig, so that the rig's physics-step work sees the bodies already moved.
     engine::PhysicsModule::Of(engine);
     engine.AddModule<engine::CameraRigModule>();
+    engine::AudioModule& audio = engine.AddModule<engine::AudioModule>();
     if (bench) {
         engine::Store::SetInt("next_levelSc", kBenchLevel);
         engine::Store::SetInt("next_level", kBenchLevel);
@@ -209,6 +214,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_app.web = dynamic_cast<engine::WebPlatform*>(g_app.platform.get());
+    // The bench times the game alone; a player hears it, once the sounds are made after the first frame.
+    if (!bench) {
+        g_app.audio = engine::OpenAudioDevice(audio, note);
+        if (g_app.audio)
+            audio.Load(engine.resourcesRoot, GameSound::Names(), GameSound::Songs(),
+                       engine::AudioModule::LoadMode::AfterFirstFrame);
+        else std::fprintf(stderr, "chimera: %s\n", note.c_str());
+    }
     engine.LoadSceneNow(0);
     g_app.platform->Run(engine, [](float dt) {
         if (g_app.frameDelayMs > 0.0)

@@ -3,6 +3,7 @@
 // the options (kUsage below).
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@
 #include "content/Gallery.h"
 #include "content/GameScene.h"
 #include "engine/anim/AnimModule.h"
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/WavCapture.h"
 #include "engine/camera/CameraRigModule.h"
 #include "engine/core/Core.h"
 #include "engine/core/DataError.h"
@@ -23,12 +27,14 @@
 #include "engine/core/Resources.h"
 #include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/AudioDevice.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/GameInfo.h"
 #include "game/publisher/Publisher.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/utils/FileUtils.h"
 #include "game/ui/DebugEndKeys.h"
@@ -63,6 +69,9 @@ const char* const kUsage =
     "on-screen\n"
     "                      the share of its pixels inside the screen, the box its extent in 0..1 of the screen (y\n"
     "                      down); - for a fighter not in the scene\n"
+    "  --audio-out FILE    write the attempt's sound as a WAV (48 kHz, 16-bit, stereo) from the moment PLAY is\n"
+    "                      pressed (the trace's time 0) to the last frame, instead of playing it; in exact frames\n"
+    "                      (--offscreen, --taps) the same attempt gives the same bytes\n"
     "  --seed S            the random seed the game plays with (1 by default, as chimera-sim's), for a replay to use\n"
     "  --gallery           show every model on a labelled grid instead of a level (with --screenshot: a review sheet)\n"
     "  --help              this text\n";
@@ -88,6 +97,7 @@ struct Arguments {
     std::string taps;       // "": no scripted taps
     std::string trace;      // "": no trace
     std::string viewReport; // "": none
+    std::string audioOut;   // "": the sound goes to the device, if any
     // The seed chimera-sim plays with too, so that a default run replays in the other.
     std::uint32_t seed = 1;
 };
@@ -115,6 +125,7 @@ bool Parse(int argc, char** argv, Arguments& a) {
             else if (arg == "--taps" && hasValue) a.taps = OptionParser::Path(arg, argv[++i]);
             else if (arg == "--trace" && hasValue) a.trace = OptionParser::Path(arg, argv[++i]);
             else if (arg == "--view-report" && hasValue) a.viewReport = OptionParser::Path(arg, argv[++i]);
+            else if (arg == "--audio-out" && hasValue) a.audioOut = OptionParser::Path(arg, argv[++i]);
             else if (arg == "--seed" && hasValue) a.seed = OptionParser::Seed(arg, argv[++i]);
             else if (arg == "--end" && hasValue) {
                 a.end = argv[++i];
@@ -195,6 +206,7 @@ int main(int argc, char** argv) {
     // Physics before the rig, so that the rig's physics-step work sees the bodies already moved.
     engine::PhysicsModule::Of(engine);
     engine.AddModule<engine::CameraRigModule>();
+    engine::AudioModule& audio = engine.AddModule<engine::AudioModule>();
     if (args.level > 0) {
         engine::Store::SetInt("next_levelSc", args.level);
         engine::Store::SetInt("next_level", args.level); // the label shows the level looked at
@@ -235,6 +247,29 @@ int main(int argc, char** argv) {
 
     engine.screenWidth = args.width;
     engine.screenHeight = args.height;
+    // The sound: written to a file, played on the window's device, or (offscreen, headless) none.
+    std::unique_ptr<engine::AudioDevice> audioDevice;
+    engine::WavCapture capture;
+    const std::filesystem::path resources = engine::DefaultResourcesRoot();
+    if (!args.audioOut.empty()) {
+        // Loaded before the first frame, so that every run of the attempt mixes the same sounds.
+        audio.Load(resources, GameSound::Names(), GameSound::Songs(), engine::AudioModule::LoadMode::Now);
+        audio.SetListening(true);
+    } else if (platform->Name() == "desktop") {
+        std::string audioNote;
+        audioDevice = engine::OpenAudioDevice(audio, audioNote);
+        if (audioDevice)
+            audio.Load(resources, GameSound::Names(), GameSound::Songs(), engine::AudioModule::LoadMode::Thread);
+        else std::fprintf(stderr, "chimera: %s\n", audioNote.c_str());
+    }
+    // After each frame its sound, kept from the frame PLAY was pressed in (the trace's time 0), so
+    // that a sound of the trace's time T starts at the file's second T.
+    bool capturing = false;
+    auto mixFrame = [&](float seconds) {
+        if (args.audioOut.empty()) return;
+        capturing = capturing || GameTrace::Started();
+        capture.Pull(audio.GetMixer(), seconds, capturing);
+    };
     std::ofstream traceFile;
     // Uninstalled before the file closes, however main ends.
     struct TraceScope {
@@ -286,11 +321,15 @@ int main(int argc, char** argv) {
         if (viewReport.IsOpen()) viewReport.NameSubjects(*render);
         engine::Frame::Run(engine, dt);
         viewReport.WriteFrame(static_cast<long>(engine.time.frameCount), *render);
+        mixFrame(dt);
         recorder.AfterFrame(engine.input.pressed);
         // As chimera-sim play presses it, so that the attempt is the one it replays.
         if (!args.taps.empty() && !playPressed && !script.menuFrames && UIManager::MenuShows()) {
             UIManager::Instance->StartGameButton();
             playPressed = true;
+            // Pressed between frames: the moment of the press (the trace's time 0) has a frame's sound
+            // of its own, before the next frame's.
+            mixFrame(dt);
         }
         if (!args.end.empty() && engine.time.frameCount == kEndAtFrame) {
             if (UIManager* ui = UIManager::Instance.Get()) ui->StartGameButton();
@@ -312,6 +351,16 @@ int main(int argc, char** argv) {
                 engine::SceneManager::ActiveSceneName().c_str(), frames, platform->Name().c_str(), engine.screenWidth,
                 engine.screenHeight, args.seed, firstFrameMs);
     if (!recorder.Write()) return 1;
+    if (!args.audioOut.empty()) {
+        if (!capture.Write(args.audioOut)) {
+            std::fprintf(stderr, "chimera: %s: cannot be written\n", args.audioOut.c_str());
+            return 1;
+        }
+        std::printf("chimera: wrote %.3f s of sound to %s\n",
+                    static_cast<double>(capture.Samples().size()) /
+                        (engine::audio::channels * engine::audio::sampleRate),
+                    args.audioOut.c_str());
+    }
     if (!saved) {
         std::fprintf(stderr, "chimera: could not write the screenshot %s\n", args.screenshot.c_str());
         return 1;

@@ -1,6 +1,7 @@
 #include "game/final/Final.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -26,6 +27,7 @@
 #include "game/flow/LevelBest.h"
 #include "game/mutant/Mutant.h"
 #include "game/run/Shuffler.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/extensions/QuaternionExtensions.h"
 #include "game/runtime/utils/FileUtils.h"
@@ -119,6 +121,7 @@ void Final::TriggerFight() {
     Shuffler* run = Shuffler::Instance.Get();
     Mutant* player = run ? run->PlayerMutant() : nullptr;
     GameTrace::Write("arena");
+    GameSound::Play("arena");
     if (!player || !player->CanFight()) {
         GameTrace::Write("fail-reason", "parts");
         UIManager::ShowFailReason("every part was cut");
@@ -133,6 +136,8 @@ void Final::TriggerFight() {
 
 void Final::Arrived() {
     UIManager::OpenClose(kFightScreen, true, false);
+    GameSound::Play("fight");
+    GameSound::Music("Fight");
     Weak<Final> self(this);
     RequestTextManager::CreateText("FIGHT!", Color(1, 0, 0, 1), 0.5f, 1.5f, 150.0f, 0.0f, true, true)
         .OnComplete([self] {
@@ -182,6 +187,9 @@ void Final::Update() {
         _successCalled = true;
         const std::string cube = CubeUnder(_enemyMutant->Hips()->Position());
         GameTrace::Write("rest", cube);
+        // The higher the cube, the higher its tone: a semitone a multiplier.
+        GameSound::Play("cube", std::exp2(static_cast<float>(MultiplierOf(cube)) / 12.0f));
+        GameSound::Vibrate(landingVibrationMs);
         Rested(cube);
         GameManager::Success(0.0f);
     }
@@ -261,5 +269,8 @@ void Final::FinalHit() {
     const float power = Lerp(basePunchPowerRange.x, basePunchPowerRange.y, t);
     for (RigidBody* body : _enemyMutant->RagdollRigidBodies()) body->SetVelocity({0.0f, forceY * power, power});
     GameTrace::Write("launch");
+    GameSound::Play("blow");
+    GameSound::Play("launch");
+    GameSound::Vibrate(punchVibrationMs);
     _finalPunched = true;
 }

@@ -38,6 +38,9 @@ public:
     engine::Transform* cylinder = nullptr;
     /// Seconds between the end of the punch camera's move and the finishing move.
     float delayBeforeUppercut = 0.0f;
+    /// The pulses of the finishing blow and of the enemy coming to rest on a cube, milliseconds.
+    int punchVibrationMs = 80;
+    int landingVibrationMs = 50;
     engine::ParticleSystem* finalPunchVFX = nullptr;
     /// The enemy counts as at rest below this speed, world units per second.
     float lowerThanMagnitudeToSuccess = 0.1f;

@@ -20,6 +20,7 @@
 #include "game/mutant/EnemyMutant.h"
 #include "game/mutant/Mutant.h"
 #include "game/mutant/MutantCutHelper.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/extensions/ListExtensions.h"
 #include "game/runtime/utils/ParticleUtilities.h"
@@ -150,6 +151,8 @@ void MutantFightHelper::Damage(float amount) {
     _health -= amount;
     GameTrace::Write("damage", std::string(_isEnemyMutant ? "enemy " : "player ") + Amount(amount) + " " +
                                    Amount(std::max(_health, 0.0f)));
+    GameSound::Play(_isEnemyMutant ? "hit" : "hurt");
+    if (!_isEnemyMutant) GameSound::Vibrate(hitTakenVibrationMs);
     if (healthBar) healthBar->Damaged(_health / 100.0f);
     if (!_isEnemyMutant) {
         if (Camera* camera = Camera::Main()) Tweens::ShakePosition(camera->transform(), 0.05f, 0.02f, 100, 90.0f, true);
@@ -178,6 +181,7 @@ void MutantFightHelper::FinalHit() {
     const std::string picked = ListExtensions::GetRandomElementOrDefault(playableAnimNames);
     // With no attack left there is no clip to land the blow: the uppercut always has one.
     const bool uppercut = picked.empty() || picked.find("Arms") != std::string::npos;
+    GameSound::Play("windup");
     if (Animator* animator = _mutant->BodyAnimator())
         animator->CrossFade(uppercut ? "Uppercut" : picked, crossFadeDuration, 0);
     _canFinalPunch = true;

@@ -41,6 +41,8 @@ public:
     engine::Color hitNumberColor{1.0f, 1.0f, 1.0f, 1.0f};
     float hitNumberRise = 0.6f;
     float hitNumberSeconds = 0.7f;
+    /// The pulse of a hit the player's fighter takes, milliseconds.
+    int hitTakenVibrationMs = 30;
 
     MutantFightHelper();
 

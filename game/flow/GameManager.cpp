@@ -16,6 +16,7 @@
 #include "game/levels/GameInfo.h"
 #include "game/levels/LevelCheck.h"
 #include "game/publisher/Publisher.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/utils/FileUtils.h"
 
@@ -81,6 +82,19 @@ void GameManager::Awake() {
 void GameManager::SetStatus(GameStatus status) {
     gameStatus = status;
     GameTrace::Write("status", engine::EnumName(status));
+    switch (status) {
+    case GameStatus::Menu:
+        GameSound::Music("Menu");
+        break;
+    case GameStatus::Play:
+        GameSound::Music(GameSound::SongOf(currentLevelInfo.skyboxMat));
+        break;
+    case GameStatus::Success:
+    case GameStatus::Fail:
+        GameSound::Music("");
+        GameSound::Play(status == GameStatus::Success ? "success" : "fail");
+        break;
+    }
 }
 
 void GameManager::Start() {

@@ -6,6 +6,7 @@
 #include "game/mutant/Mutant.h"
 #include "game/mutant/MutantCutHelper.h"
 #include "game/run/Shuffler.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/PoolerHandler.h"
 #include "game/runtime/utils/ParticleUtilities.h"
@@ -27,6 +28,7 @@ void HealPickup::OnTriggerEnter(engine::Collider& other) {
     if (!helper->Heal()) return;
     gameObject().SetActive(false);
     GameTrace::Write("pickup");
+    GameSound::Play("pickup");
     VornTemplate::Utils::ParticleUtilities::PlayParticle(pickedUpVFXPoolerName, transform(), std::nullopt,
                                                          engine::Vector3(pickedUpVFXPlayScaleMultiplier), false,
                                                          "HealPickup.pickedUpVFXPoolerName");

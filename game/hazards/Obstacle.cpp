@@ -7,8 +7,11 @@
 #include "game/hazards/CollisionSender.h"
 #include "game/mutant/BoneRigidInfo.h"
 #include "game/mutant/EnemyMutant.h"
+#include "game/mutant/Mutant.h"
 #include "game/mutant/MutantCutHelper.h"
+#include "game/run/Shuffler.h"
 #include "game/runtime/CollisionMsgReceiver.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/utils/ParticleUtilities.h"
 
@@ -40,6 +43,19 @@ void Obstacle::Awake() {
                             "CollisionSender)");
 }
 
+void Obstacle::Update() {
+    if (_passedBy) return;
+    Shuffler* run = Shuffler::Instance.Get();
+    Mutant* player = run ? run->PlayerMutant() : nullptr;
+    if (!player) return;
+    // Along the ground only: a pendulum's pivot hangs high above the body it swings at.
+    engine::Vector3 apart = player->CenterOfMass() - transform().Position();
+    apart.y = 0.0f;
+    if (glm::length(apart) > passByDistance) return;
+    _passedBy = true;
+    GameSound::Play("swing");
+}
+
 void Obstacle::OnTriggerEnter(engine::Collider& other) {
     Mutant* mutant = other.gameObject().GetComponentInParent<Mutant>();
     if (!mutant || _collided || dynamic_cast<EnemyMutant*>(mutant)) return;
@@ -64,6 +80,8 @@ void Obstacle::CutPlayer(engine::Collider& other, Mutant& mutant) {
                                     std::string(engine::EnumName(piece.partDirection)) + " " +
                                     std::string(engine::EnumName(kind)));
     }
+    GameSound::Play("cut");
+    GameSound::Vibrate(cutVibrationMs);
     engine::ParticleSystem& effect = VornTemplate::Utils::ParticleUtilities::PlayParticle(
         cutVFXPoolerName, hitObject.transform(), std::nullopt, engine::Vector3(cutVFXScaleMultiplier), false,
         "Obstacle.cutVFXPoolerName");

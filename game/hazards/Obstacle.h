@@ -31,6 +31,13 @@ public:
     /// The contact rule: a collider of a mutant that is not the enemy, while not yet collided.
     void OnTriggerEnter(engine::Collider& other) override;
 
+    /// How near (metres, along the ground) the player's mutant passes for the obstacle's whoosh.
+    float passByDistance = 2.5f;
+    /// The pulse of a cut, milliseconds.
+    int cutVibrationMs = 40;
+
+    /// The whoosh, once, as the player's mutant comes within passByDistance.
+    void Update() override;
     /// Set once this obstacle has cut a part through the contact rule.
     bool Collided() const { return _collided; }
 
@@ -40,4 +47,5 @@ protected:
     void CutPlayer(engine::Collider& other, Mutant& mutant);
 
     bool _collided = false;
+    bool _passedBy = false;
 };

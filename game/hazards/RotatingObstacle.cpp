@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 
 void RotatingObstacle::Update() {
+    Obstacle::Update();
     engine::Transform& t = transform();
     t.SetLocalRotation(t.LocalRotation() * engine::EulerToQuaternion(rotateAxis * engine::Time::DeltaTime()));
 }

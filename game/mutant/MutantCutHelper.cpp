@@ -18,6 +18,7 @@
 #include "game/mutant/DetailedPartInfo.h"
 #include "game/mutant/Mutant.h"
 #include "game/mutant/MutantAnimal.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/extensions/ColorExtensions.h"
 #include "game/runtime/extensions/TweenExtensions.h"
@@ -141,6 +142,7 @@ bool MutantCutHelper::Heal() {
     _lastChanged = bone;
     GameTrace::Write("heal", std::string(engine::EnumName(bone->part)) + " " +
                                  std::string(engine::EnumName(bone->partDirection)));
+    GameSound::Play("heal");
     DoImage(true);
     return true;
 }

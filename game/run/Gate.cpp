@@ -14,6 +14,7 @@
 #include "game/mutant/Mutant.h"
 #include "game/run/Shuffler.h"
 #include "game/run/Syringe.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/extensions/ColorExtensions.h"
 #include "game/runtime/extensions/TweenExtensions.h"
@@ -121,11 +122,13 @@ void Gate::CollidedWithPlayer(bool second) {
     const InjectionOption option = GetInjectedOption(second);
     if (!mutant->CanInject(option)) {
         GameTrace::Write("gate", OptionName(option) + " refused");
+        GameSound::Play("refuse");
         engine::Tweens::ShakePosition(Root(), alreadyInjectedShakeDuration, engine::Vector3(alreadyInjectedShakeStr),
                                       alreadyInjectedShakeVibrato, 90.0f, /*fadeOut=*/true);
         return;
     }
     GameTrace::Write("gate", OptionName(option) + " injected");
+    GameSound::Play("inject");
     shuffler->PrepareToInject();
     engine::Weak<Gate> self(this);
     InjectSyringes(GetSyringes(second), [self, second] {
@@ -137,10 +140,12 @@ void Gate::CollidedWithPlayer(bool second) {
         std::optional<MutantAnimals> before = Shown(body, option.part());
         body.ChangePart(option, /*evolve=*/true);
         std::optional<MutantAnimals> after = Shown(body, option.part());
-        if (before && after && *before != *after)
+        if (before && after && *before != *after) {
             GameTrace::Write("transform", std::string(engine::EnumName(option.part())) + " " +
                                               std::string(engine::EnumName(*before)) + " " +
                                               std::string(engine::EnumName(*after)));
+            GameSound::Play("transform");
+        }
     });
     if (engine::SpriteRenderer* picture = GetGateSprite(second)) {
         engine::Weak<engine::SpriteRenderer> weak(picture);

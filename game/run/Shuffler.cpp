@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/mutant/Mutant.h"
 #include "game/run/Bed.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/LerpManager.h"
 #include "game/runtime/extensions/TweenExtensions.h"
@@ -126,6 +127,7 @@ void Shuffler::Shuffle() {
 void Shuffler::ThrowMoment(MutantStatus from, Vector3 target) {
     if (!shuffleEase) throw engine::DataError(gameObject().Name(), "Shuffler.shuffleEase", "is not set");
     GameTrace::Write("throw", SideOf(from));
+    GameSound::Play("toss");
     engine::RigidBody* hips = _mutant->Hips();
     hips->SetKinematic(true);
     engine::Transform& node = _mutant->transform();
@@ -169,6 +171,7 @@ void Shuffler::Landing(MutantStatus from) {
     const MutantStatus landed =
         from == MutantStatus::RightThrower ? MutantStatus::LeftThrower : MutantStatus::RightThrower;
     GameTrace::Write("land", SideOf(landed));
+    GameSound::Play("land");
     if (mutantStatus != MutantStatus::Injecting) SetMutantStatus(landed);
     _mutant->Hips()->SetKinematic(false);
     _mutant->KillVelocity();

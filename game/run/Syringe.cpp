@@ -7,6 +7,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/run/Shuffler.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/extensions/RendererExtensions.h"
 #include "game/runtime/extensions/TweenExtensions.h"
 
@@ -49,7 +50,9 @@ Sequence Syringe::Inject(bool shufflerContinue, std::function<void()> injectStar
     engine::Weak<Syringe> self(this);
     TweenExtensions::CallbackAtTime(
         move, whenToPlaySplashVFX,
-        [self] {
+        [self, shufflerContinue] {
+            // The gate's syringes strike together: one sound for them all, with the last.
+            if (shufflerContinue) GameSound::Play("syringe");
             if (Syringe* s = self.Get()) s->PlaySplash();
         },
         /*includeLoops=*/true, /*ignoreTimeScale=*/false);

@@ -48,6 +48,8 @@ void GameTrace::MarkStart() {
 
 void GameTrace::ClearStart() { started = false; }
 
+bool GameTrace::Started() { return started; }
+
 double GameTrace::Now() {
     if (!started || !engine::Engine::HasCurrent()) return 0.0;
     return std::max(0.0, engine::Engine::Current().time.time - startedAt);

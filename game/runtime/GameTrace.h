@@ -27,6 +27,8 @@ public:
     static void MarkStart();
     /// Play has not started (a new scene load): times read 0 until MarkStart.
     static void ClearStart();
+    /// Whether play has started since the last ClearStart.
+    static bool Started();
     /// Game seconds since MarkStart, 0 before it.
     static double Now();
     /// Seconds with 3 decimals ("12.345"), as every time of the trace and the taps files is written.

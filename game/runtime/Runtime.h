@@ -3,6 +3,7 @@
 //
 // What the game runs on:
 //   GameTrace               the trace of events a player notices (chimera-sim's black box)
+//   GameSound               the sound cues of those events, the music and the vibrations
 //   EaseSelection           an ease by name or by curve, as the scene sets it
 //   LerpManager             frame waits and timed lerps owned by a scene object
 //   Pooler, PoolerHandler,  the effect pools and their registry by name
@@ -21,6 +22,7 @@
 // It does not know the run, the mutant, the flow or the screens: nothing here includes gameplay.
 #include "game/runtime/CollisionMsgReceiver.h"
 #include "game/runtime/EaseSelection.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/GameTrace.h"
 #include "game/runtime/LerpManager.h"
 #include "game/runtime/Poolable.h"

@@ -13,6 +13,7 @@
 #include "engine/ui/UINode.h"
 #include "engine/ui/UIText.h"
 #include "game/flow/GameManager.h"
+#include "game/runtime/GameSound.h"
 #include "game/runtime/extensions/TweenExtensions.h"
 
 using namespace engine;
@@ -69,12 +70,19 @@ void UIManager::ReplayPlayPress(engine::InputState& input, long framesRun, long 
 
 void UIManager::StartGameButton() {
     Manager().StartGame();
+    GameSound::Play("button");
     ShowPanel(gamePanel);
 }
 
-void UIManager::RestartLevelButton() { Manager().RestartLevel(); }
+void UIManager::RestartLevelButton() {
+    GameSound::Play("button");
+    Manager().RestartLevel();
+}
 
-void UIManager::NextLevelButton() { Manager().NextLevel(); }
+void UIManager::NextLevelButton() {
+    GameSound::Play("button");
+    Manager().NextLevel();
+}
 
 void UIManager::Success() {
     if (ParticleSystem* c = confetti.Get()) c->Play();

@@ -144,8 +144,9 @@ TEST(ChimeraCommand, EndingAnAttemptShowsItsPanel) {
 TEST(ChimeraCommand, HelpListsEveryOption) {
     Outcome help = RunChimera("--help");
     EXPECT_EQ(help.code, 0);
-    for (const char* option : {"--level N", "--offscreen", "--frames K", "--seconds S", "--screenshot FILE",
-                               "--size WxH", "--end success|fail", "--debug-keys", "--view-report FILE", "--help"})
+    for (const char* option :
+         {"--level N", "--offscreen", "--frames K", "--seconds S", "--screenshot FILE", "--size WxH",
+          "--end success|fail", "--debug-keys", "--audio-out FILE", "--view-report FILE", "--help"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option << " in\n" << help.out;
     // A wrong argument is named, with the same list.
     Outcome wrong = RunChimera("--bogus");

@@ -47,6 +47,7 @@ TEST(CommandLine, BadValuesAreRefusedBeforeAnythingStarts) {
         {App::Chimera, "--size 100000x800",
          "--size takes a size WxH in pixels, each side from 16 to 4096, not \"100000x800\""},
         {App::Chimera, "--screenshot ''", "--screenshot takes a file's path, not \"\""},
+        {App::Chimera, "--audio-out ''", "--audio-out takes a file's path, not \"\""},
         {App::Chimera, "--end maybe", "--end takes success or fail, not \"maybe\""},
         {App::Sim, "--level 1 --max-seconds nan",
          "--max-seconds takes game seconds above 0 (at most 86400), not \"nan\""},

@@ -26,7 +26,7 @@ struct Layer {
 // Bottom to top.
 const std::vector<Layer> kLayers = {
     {{"engine/core"}},
-    {{"engine/tween", "engine/path", "engine/physics", "engine/ui", "engine/particles"}},
+    {{"engine/tween", "engine/path", "engine/physics", "engine/ui", "engine/particles", "engine/audio"}},
     {{"engine/render"}},
     {{"engine/anim", "engine/blend", "engine/camera"}},
     {{"engine/platform"}},

@@ -390,9 +390,11 @@ TEST_F(CutAndHealTest, TheTraceNamesEachCutAndHeal) {
     obstacle->OnTriggerEnter(ColliderOf(kRightArm));
     ASSERT_TRUE(helper->Heal());
     GameTrace::Uninstall();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].substr(lines[0].find(' ') + 1), "cut Arms Right Flail");
-    EXPECT_EQ(lines[1].substr(lines[1].find(' ') + 1), "heal Arms Right");
+    EXPECT_EQ(lines[1].substr(lines[1].find(' ') + 1), "sound cut");
+    EXPECT_EQ(lines[2].substr(lines[2].find(' ') + 1), "heal Arms Right");
+    EXPECT_EQ(lines[3].substr(lines[3].find(' ') + 1), "sound heal");
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST_F(GateTest, ARefusedGateShakesInPlaceStaysOpaqueAndNeverReactsAgain) {
     const Vector3 start = root.Position();
     const float alpha = gate.GetGateSprite()->GetColor().a;
     gate.CollidedWithPlayer();
-    EXPECT_EQ(Events(), std::vector<std::string>{"gate Arms:Human refused"});
+    EXPECT_EQ(Events(), (std::vector<std::string>{"gate Arms:Human refused", "sound refuse"}));
     EXPECT_EQ(Run().mutantStatus, Status::LeftThrower);
     Step(2);
     EXPECT_NE(root.Position(), start) << "it shakes";
@@ -105,7 +105,7 @@ TEST_F(GateTest, ARefusedGateShakesInPlaceStaysOpaqueAndNeverReactsAgain) {
     Step(30);
     EXPECT_FLOAT_EQ(gate.GetGateSprite()->GetColor().a, alpha);
     gate.CollidedWithPlayer();
-    EXPECT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events().size(), 2u);
 }
 
 TEST_F(GateTest, AnInjectedGateFadesAfterItsLastSyringe) {
