@@ -1,5 +1,7 @@
 #include "content/Rig.h"
 
+#include <algorithm>
+
 #include "content/EffectLooks.h"
 #include "content/MutantTemplates.h"
 #include "content/PropLooks.h"
@@ -72,6 +74,8 @@ Rig BuildRig(Transform* camera, BezierPath* path) {
     auto* smokeVFX = smoke->GetComponent<ParticleSystem>();
     // Played again at every landing, so it must stay on when a puff is over.
     smokeVFX->stopAction = ParticleStopAction::None;
+    // A see-through puff: the landing shows, and so does the mutant in it as its part changes.
+    smokeVFX->startColor.a = std::min(smokeVFX->startColor.a, 0.45f);
 
     auto* shuffler = rig->AddComponent<Shuffler>();
     shuffler->mutantStartStatus = Shuffler::MutantStatus::LeftThrower;

@@ -68,6 +68,10 @@ void GateCaptionImageTest::ExpectLetters(WorldText* caption) {
         if (go.GetComponent<Canvas>()) screens.push_back(&go);
     });
     for (GameObject* screen : screens) screen->SetActive(false);
+    // Read from a stride away, nearer than the game's camera ever comes, where the gate would fade.
+    engine->scene->ForEachActive([](GameObject& go) {
+        for (Renderer* r : go.GetComponents<Renderer>()) r->fadeNearCamera = Vector2(0.0f);
+    });
     Camera* camera = Camera::Main();
     ASSERT_NE(camera, nullptr);
     Transform& at = caption->transform();

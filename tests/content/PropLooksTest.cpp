@@ -130,7 +130,8 @@ TEST_F(PropLooksTest, TheArenaStretchesItsStageAndPlacesItsEntryAcrossTheNearEdg
     EXPECT_FLOAT_EQ(arena->FindDeep("Entry Trigger")->LocalPosition().z, -4.4f);
     for (const char* place : {"Standing Point", "Enemy Point", "Punch Camera"})
         EXPECT_NE(arena->FindDeep(place), nullptr) << place;
-    EXPECT_EQ(cube->GetComponentsInChildren<WorldText>().size(), 1u);
+    // The label on the top and on the side the launch is filmed from.
+    EXPECT_EQ(cube->GetComponentsInChildren<WorldText>().size(), 2u);
 }
 
 TEST_F(PropLooksTest, EachBackdropKindHasItsModelAndNoneHasNone) {
