@@ -171,12 +171,12 @@ TEST(ShippedModelsTest, SkinWeightsSumToOneOverAtMostFourBonesAsStored) {
     EXPECT_EQ(skinned, 1 + 5 * 9) << "the torso and every piece mesh (two for every piece but the head)";
 }
 
-// The human's skinned meshes: the torso and its own pieces, as they stand together.
-std::vector<const engine::Mesh*> HumanMeshes(const Model& model) {
+// An animal's skinned meshes: the torso and the animal's pieces, as they stand together.
+std::vector<const engine::Mesh*> AnimalMeshes(const Model& model, const std::string& animal) {
     std::vector<const engine::Mesh*> out = {MeshOf(model, "Torso")->mesh.get()};
     for (const std::string& piece : kPieces)
         for (const std::string& part : {std::string(), std::string(" Up"), std::string(" Down")})
-            if (const Model::MeshEntry* m = MeshOf(model, "Human " + piece + part)) out.push_back(m->mesh.get());
+            if (const Model::MeshEntry* m = MeshOf(model, animal + " " + piece + part)) out.push_back(m->mesh.get());
     return out;
 }
 
@@ -196,7 +196,7 @@ TEST(ShippedModelsTest, EveryJointOfTheHumanBendsAcrossItsTwoBones) {
             if (skin.joints[j] == node) return static_cast<int>(j);
         return -1;
     };
-    std::vector<const engine::Mesh*> meshes = HumanMeshes(*model);
+    std::vector<const engine::Mesh*> meshes = AnimalMeshes(*model, "Human");
     for (const std::string& bone : kBones) {
         int node = model->FindNode(bone);
         int parentNode = model->nodes[static_cast<std::size_t>(node)].parent;
@@ -212,26 +212,33 @@ TEST(ShippedModelsTest, EveryJointOfTheHumanBendsAcrossItsTwoBones) {
     }
 }
 
-TEST(ShippedModelsTest, TheHumansVerticesThatMeetMoveAsOneSoNoJointCracks) {
+TEST(ShippedModelsTest, VerticesThatMeetMoveAsOneSoNoJointCracks) {
     auto model = Model::LoadFile(kModels / "Mutant.glb");
-    // Every vertex of the human, by bind position: where two meet, they must follow the same bones
-    // by the same weights, or a pose pulls them apart.
-    std::map<std::array<float, 3>, std::map<int, float>> at;
-    int met = 0, apart = 0;
-    for (const engine::Mesh* mesh : HumanMeshes(*model))
-        for (int v = 0; v < mesh->VertexCount(); ++v) {
-            Vector3 p = mesh->Vertices()[static_cast<std::size_t>(v)];
-            const engine::BoneWeight& bw = mesh->BoneWeights()[static_cast<std::size_t>(v)];
-            std::map<int, float> influences;
-            for (std::size_t k = 0; k < 4; ++k)
-                if (bw.weight[k] > 0.0f) influences[bw.boneIndex[k]] += bw.weight[k];
-            auto [it, fresh] = at.emplace(std::array<float, 3>{p.x, p.y, p.z}, influences);
-            if (fresh) continue;
-            ++met;
-            if (it->second != influences) ++apart;
-        }
-    EXPECT_GT(met, 0);
-    EXPECT_EQ(apart, 0) << "of " << met << " vertices meeting another";
+    for (const std::string& animal : kAnimals) {
+        SCOPED_TRACE(animal);
+        // Every vertex of the animal, by bind position: where two of one limb meet, they must follow
+        // the same bones by the same weights, or a pose pulls them apart. (Two limbs may touch, as
+        // the rhino's feet do, following bones of their own.)
+        std::map<std::array<float, 3>, std::map<int, float>> at;
+        int met = 0, apart = 0;
+        for (const engine::Mesh* mesh : AnimalMeshes(*model, animal))
+            for (int v = 0; v < mesh->VertexCount(); ++v) {
+                Vector3 p = mesh->Vertices()[static_cast<std::size_t>(v)];
+                const engine::BoneWeight& bw = mesh->BoneWeights()[static_cast<std::size_t>(v)];
+                std::map<int, float> influences;
+                for (std::size_t k = 0; k < 4; ++k)
+                    if (bw.weight[k] > 0.0f) influences[bw.boneIndex[k]] += bw.weight[k];
+                auto [it, fresh] = at.emplace(std::array<float, 3>{p.x, p.y, p.z}, influences);
+                if (fresh) continue;
+                bool oneLimb = false;
+                for (const auto& [bone, weight] : influences) oneLimb |= it->second.count(bone) > 0;
+                if (!oneLimb) continue;
+                ++met;
+                if (it->second != influences) ++apart;
+            }
+        EXPECT_GT(met, 0);
+        EXPECT_EQ(apart, 0) << "of " << met << " vertices meeting another";
+    }
 }
 
 TEST(ShippedModelsTest, AStumpMovesOnlyItsOwnPieceAndStaysAtTheJoint) {

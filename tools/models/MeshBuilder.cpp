@@ -97,11 +97,20 @@ void MeshBuilder::Ball(Vector3 centre, Vector3 radii, int segments, int rings) {
         }
 }
 
-void MeshBuilder::FitInto(Vector3 lo, Vector3 hi) {
-    if (_mesh.positions.empty()) return;
-    Vector3 from = _mesh.positions.front(), to = from;
-    for (Vector3 p : _mesh.positions) from = glm::min(from, p), to = glm::max(to, p);
-    for (Vector3& p : _mesh.positions) p = Snap(lo + (p - from) * (hi - lo) / glm::max(to - from, Vector3(1e-6f)));
+std::pair<Vector3, Vector3> MeshBuilder::BoxOf(std::size_t first) const {
+    if (first >= _mesh.positions.size()) return {Vector3(0.0f), Vector3(0.0f)};
+    Vector3 lo = _mesh.positions[first], hi = lo;
+    for (std::size_t i = first; i < _mesh.positions.size(); ++i)
+        lo = glm::min(lo, _mesh.positions[i]), hi = glm::max(hi, _mesh.positions[i]);
+    return {lo, hi};
+}
+
+void MeshBuilder::FitInto(Vector3 lo, Vector3 hi, std::size_t first) {
+    auto [from, to] = BoxOf(first);
+    for (std::size_t i = first; i < _mesh.positions.size(); ++i) {
+        Vector3& p = _mesh.positions[i];
+        p = Snap(lo + (p - from) * (hi - lo) / glm::max(to - from, Vector3(1e-6f)));
+    }
 }
 
 void MeshBuilder::AddTarget(const std::string& name, const std::function<Vector3(Vector3)>& to) {

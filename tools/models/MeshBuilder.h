@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -59,8 +60,11 @@ public:
     /// A four-sided face facing away from `inside`.
     void Quad(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d, engine::Vector3 inside);
 
-    /// Stretches the vertices so far along each axis so that their box is exactly `lo` to `hi`.
-    void FitInto(engine::Vector3 lo, engine::Vector3 hi);
+    /// The box of the vertices from index `first` on, as {lowest, highest}.
+    std::pair<engine::Vector3, engine::Vector3> BoxOf(std::size_t first = 0) const;
+    /// Stretches the vertices from index `first` on along each axis so that their box is exactly
+    /// `lo` to `hi`.
+    void FitInto(engine::Vector3 lo, engine::Vector3 hi, std::size_t first = 0);
     /// Adds a blend shape: every vertex moved to `to(position)` at weight 100.
     void AddTarget(const std::string& name, const std::function<engine::Vector3(engine::Vector3)>& to);
     /// The vertices so far (for shapes that depend on them).

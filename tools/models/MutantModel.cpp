@@ -184,17 +184,26 @@ struct Piece {
 
 constexpr float kArmStub = 0.06f, kLegStub = 0.05f;
 
-// The boxes of the eagle's left wing and of the shark's head, in 1/4096 units, kept from the first
-// models: a cut piece's collider and the point it flies from come from its mesh's box, so the remade
-// looks are fitted into the same boxes and a cut plays as it was tuned.
+// The boxes of the eagle's left wing parts and of the shark's head, in 1/4096 units, kept from the
+// first models: a cut piece's collider and the point it flies from come from its mesh's box, so the
+// remade looks fill the same boxes and a cut plays as it was tuned.
 struct Box4096 {
     Vector3 lo, hi;
-    Vector3 Lo(float s) const { return s > 0 ? lo / 4096.0f : Vector3(-hi.x, lo.y, lo.z) / 4096.0f; }
-    Vector3 Hi(float s) const { return s > 0 ? hi / 4096.0f : Vector3(-lo.x, hi.y, hi.z) / 4096.0f; }
 };
 constexpr Box4096 kEagleWingUp{{696, 2499, -184}, {1546, 3273, 184}};
 constexpr Box4096 kEagleWingDown{{1516, 2007, -164}, {3309, 3255, 164}};
 constexpr Box4096 kSharkHead{{-537, 3359, -614}, {537, 4792, 778}};
+
+// Stretches a wing's feathers (the vertices from `first` on) out to the kept box's far end along the
+// arm and its lowest point; the arm itself, which sets the box's other sides, stays as built, so the
+// wing's parts still meet at the elbow.
+void StretchToReach(MeshBuilder& b, std::size_t first, float s, const Box4096& reach) {
+    auto [lo, hi] = b.BoxOf(first);
+    if (s > 0) hi.x = reach.hi.x / 4096.0f;
+    else lo.x = -reach.hi.x / 4096.0f;
+    lo.y = reach.lo.y / 4096.0f;
+    b.FitInto(lo, hi, first);
+}
 
 void HumanHead(MeshBuilder& b) {
     b.SetBone(Head);
@@ -382,6 +391,7 @@ void Arm(Animal animal, float s, Piece& p) {
         // pointed blade so the wing's edge reads as feathers in any pose.
         u.SetPaint(Paint::EagleBrown);
         u.Prism(S, E, 0.045f, 0.04f, 6);
+        const std::size_t upFeathers = u.Data().positions.size();
         for (int i = 0; i < 4; ++i) {
             Vector3 root = S + out * (0.04f + 0.05f * static_cast<float>(i));
             Feather(u, root, root + Vector3(0.03f * s, -0.12f - 0.01f * static_cast<float>(i), -0.01f), 0.065f,
@@ -389,8 +399,9 @@ void Arm(Animal animal, float s, Piece& p) {
         }
         d.SetPaint(Paint::EagleBrown);
         d.Prism(E, W, 0.04f, 0.034f, 6);
+        const std::size_t downFeathers = d.Data().positions.size();
         for (int i = 0; i < 4; ++i) {
-            Vector3 root = E + out * (0.025f + 0.05f * static_cast<float>(i));
+            Vector3 root = E + out * (0.04f + 0.045f * static_cast<float>(i));
             float len = 0.2f + 0.02f * static_cast<float>(i);
             Feather(d, root + Vector3(0, 0, -0.012f), root + Vector3(0.05f * s, -len, -0.02f), 0.07f, Paint::EagleDark);
             Feather(d, root + Vector3(0, 0, 0.004f), root + Vector3(0.02f * s, -0.1f, 0.004f), 0.06f,
@@ -404,9 +415,9 @@ void Arm(Animal animal, float s, Piece& p) {
             Feather(d, W + out * 0.01f, tip, 0.065f, i % 2 ? Paint::EagleBrown : Paint::EagleDark);
         }
         d.SetPaint(Paint::EagleBrown);
-        d.Ball(W + out * 0.02f, {0.045f, 0.04f, 0.035f}, 6, 4);
-        u.FitInto(kEagleWingUp.Lo(s), kEagleWingUp.Hi(s));
-        d.FitInto(kEagleWingDown.Lo(s), kEagleWingDown.Hi(s));
+        d.Ball(W + out * 0.02f, {0.04f, 0.032f, 0.03f}, 6, 4);
+        StretchToReach(u, upFeathers, s, kEagleWingUp);
+        StretchToReach(d, downFeathers, s, kEagleWingDown);
         break;
     }
     case Animal::Shark:
