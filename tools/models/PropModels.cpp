@@ -170,8 +170,10 @@ void WriteGates(const std::filesystem::path& dir) {
 }
 
 // --- The syringe, along +z to its needle: the serum a mesh of its own, whose material takes the
-// gate's colour, inside a clear barrel; the plunger, the rings, the finger flange, the hub and the
-// needle in steel and glass. "Key 1" empties the serum towards the needle and pushes the plunger in.
+// gate's colour, held by clear glass rings; the plunger, the finger flange, the hub and the needle
+// in steel. The body keeps the palette's material, so every syringe's body shares one draw and
+// those of one serum share another. "Key 1" empties the serum towards the needle and pushes the
+// plunger in.
 void WriteSyringe(const std::filesystem::path& dir) {
     PropFile f;
     constexpr float back = -0.2f, front = 0.2f;
@@ -198,13 +200,8 @@ void WriteSyringe(const std::filesystem::path& dir) {
     serum.Prism({0, 0, back + 0.01f}, {0, 0, front - 0.01f}, 0.056f, 0.056f, 10);
     serum.AddTarget("Key 1",
                     [&](Vector3 p) { return Vector3(p.x, p.y, front - 0.01f - (front - 0.01f - p.z) * 0.04f); });
-    MeshBuilder barrel("Syringe Barrel");
-    barrel.SetPaint(Paint::White);
-    barrel.Prism({0, 0, back}, {0, 0, front}, 0.063f, 0.063f, 10);
     f.Add("Syringe Body", root, body);
     f.Add("Syringe Serum", root, serum, Vector3(0.0f), f.glb.AddMaterial("Serum", Color(1.0f), f.glb.PaletteTexture()));
-    f.Add("Syringe Barrel", root, barrel, Vector3(0.0f),
-          f.glb.AddMaterial("Glass", Color(0.85f, 0.95f, 1.0f, 0.28f), f.glb.PaletteTexture()));
     f.glb.Save(dir / "Syringe.glb");
 }
 
