@@ -86,13 +86,17 @@ static_assert(std::size(kShowings) == EffectLooks::Names.size(), "one showing fo
 TEST_F(EffectImageTest, EveryEffectStandsOutAtPhoneSizeOverTheSkyAndTheRoad) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "chimera-effects";
     std::filesystem::create_directories(dir);
-    const std::pair<const char*, Color> grounds[] = {{"sky", Color(0.62f, 0.8f, 0.96f, 1.0f)},
-                                                     {"road", Color(0.42f, 0.43f, 0.47f, 1.0f)}};
+    struct Ground {
+        const char* name;
+        Color color;
+    };
+    const Ground grounds[] = {{"sky", Color(0.62f, 0.8f, 0.96f, 1.0f)}, {"road", Color(0.42f, 0.43f, 0.47f, 1.0f)}};
     for (const Showing& s : kShowings)
-        for (const auto& [groundName, ground] : grounds) {
-            SCOPED_TRACE(std::string(s.name) + " over the " + groundName);
+        for (const Ground& g : grounds) {
+            const Color ground = g.color;
+            SCOPED_TRACE(std::string(s.name) + " over the " + g.name);
             GameObject* effect = nullptr;
-            LoadScene([&, ground = ground, s = s] {
+            LoadScene([&] {
                 GameObject* camera = GameObject::Create("Main Camera");
                 auto* cam = camera->AddComponent<Camera>();
                 cam->fieldOfView = 60.0f;
@@ -114,7 +118,7 @@ TEST_F(EffectImageTest, EveryEffectStandsOutAtPhoneSizeOverTheSkyAndTheRoad) {
                 fullest = std::make_shared<Image>(picture);
             });
             ASSERT_TRUE(fullest) << "nothing shows";
-            fullest->SavePng(dir / (std::string(s.name) + "-" + groundName + ".png"));
+            fullest->SavePng(dir / (std::string(s.name) + "-" + g.name + ".png"));
             EXPECT_GE(most, s.floor) << "pixels at the fullest bloom";
         }
 }
