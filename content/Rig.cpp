@@ -54,7 +54,10 @@ Rig BuildRig(Transform* camera, BezierPath* path) {
     Bed* right = Thrower(&rig->transform(), "Right Thrower", GameplayConstants::pathXOffset, 1);
 
     GameObject* mutant = Instantiate(MutantTemplate(), &rig->transform());
-    mutant->transform().SetLocalPosition(left->myTarget->LocalPosition());
+    // Lying on its back along the bed, head towards the road ahead and its middle on the landing
+    // point: every toss turns it back to this, so it lands face-up within the bed.
+    mutant->transform().SetLocalEulerAngles({-90.0f, 180.0f, 0.0f});
+    mutant->transform().SetLocalPosition(left->myTarget->LocalPosition() + mutant->transform().Up() * -0.5f);
 
     // High behind the beds: both lanes, the mutant's whole arc and the gates ahead in one picture.
     camera->SetParent(&rig->transform(), false);
