@@ -50,7 +50,7 @@ const Recipe kRecipes[] = {
     {"LandingSmokeVFX",
      [](GameObject* go) {
          // Dust pushed out low and sideways by a landing.
-         auto* p = Burst(go, "Smoke", 10, {0.45f, 0.7f}, {0.6f, 1.4f}, {0.18f, 0.3f});
+         auto* p = Burst(go, "Smoke", 14, {0.5f, 0.8f}, {0.6f, 1.4f}, {0.2f, 0.34f});
          p->shape = EmitterShape::Cone;
          p->shapeAngle = 80.0f;
          p->shapeRadius = 0.2f;
@@ -60,67 +60,73 @@ const Recipe kRecipes[] = {
      }},
     {"SplashVFX",
      [](GameObject* go) {
-         // Serum drops spraying from the needle, falling; the syringe's colour tints them.
-         auto* p = Burst(go, "Drop", 14, {0.35f, 0.6f}, {1.2f, 2.2f}, {0.05f, 0.09f});
-         p->shapeAngle = 35.0f;
-         p->shapeRadius = 0.03f;
+         // Serum drops spraying from the needle, falling; the syringe's colour tints them. Big and
+         // many enough to read on a phone from the road's camera.
+         auto* p = Burst(go, "Drop", 32, {0.45f, 0.75f}, {1.4f, 2.8f}, {0.13f, 0.21f});
+         p->shapeAngle = 40.0f;
+         p->shapeRadius = 0.05f;
          p->gravityModifier = 0.6f;
-         p->endSizeMultiplier = 0.6f;
+         p->endSizeMultiplier = 0.7f;
      }},
     {"CutVFX",
      [](GameObject* go) {
-         // A spray of red and hazard-yellow sparks where a blade bites.
-         auto* p = Burst(go, "Spark", 18, {0.25f, 0.45f}, {2.0f, 3.5f}, {0.08f, 0.16f});
+         // A spray of red and hazard-yellow sparks where a blade bites, from a white-hot flash.
+         auto* p = Burst(go, "Spark", 30, {0.3f, 0.55f}, {2.0f, 3.8f}, {0.13f, 0.24f});
          p->shape = EmitterShape::Sphere;
          p->shapeRadius = 0.05f;
          p->drag = 2.0f;
          p->gravityModifier = 0.3f;
          p->startColorPalette = {Color(1.0f, 0.25f, 0.2f, 1.0f), Color(1.0f, 0.85f, 0.2f, 1.0f), Color(1.0f)};
-         p->endSizeMultiplier = 0.4f;
+         p->endSizeMultiplier = 0.5f;
+         GameObject* flash = GameObject::Create("Flash", &go->transform());
+         auto* f = Burst(flash, "Spark", 1, {0.18f}, {0.0f}, {0.55f});
+         f->shape = EmitterShape::Point;
+         f->startColor = Color(1.0f, 0.45f, 0.3f, 1.0f);
+         f->endSizeMultiplier = 1.5f;
      }},
     {"HealVFX",
      [](GameObject* go) {
          // Green pluses rising gently from the healed piece.
-         auto* p = Burst(go, "Plus", 9, {0.6f, 0.9f}, {0.5f, 0.9f}, {0.09f, 0.14f});
+         auto* p = Burst(go, "Plus", 16, {0.7f, 1.1f}, {0.7f, 1.3f}, {0.17f, 0.27f});
          p->startRotation = MinMaxValue(0.0f);
          p->shape = EmitterShape::Cone;
-         p->shapeAngle = 20.0f;
-         p->shapeRadius = 0.15f;
-         p->gravityModifier = -0.1f;
+         p->shapeAngle = 30.0f;
+         p->shapeRadius = 0.4f;
+         p->gravityModifier = -0.15f;
          p->startColorPalette = {Color(0.25f, 0.9f, 0.45f, 1.0f), Color(0.65f, 1.0f, 0.75f, 1.0f)};
      }},
     {"PickupVFX",
      [](GameObject* go) {
          // A ring popping outward with a few sparkles, where a pickup was touched.
-         auto* p = Burst(go, "Ring", 1, {0.35f}, {0.0f}, {0.3f});
+         auto* p = Burst(go, "Ring", 1, {0.45f}, {0.0f}, {0.45f});
          p->shape = EmitterShape::Point;
-         p->startColor = Color(0.55f, 1.0f, 0.65f, 1.0f);
-         p->endSizeMultiplier = 3.0f;
+         p->startColor = Color(0.3f, 0.95f, 0.45f, 1.0f);
+         p->endSizeMultiplier = 3.2f;
          GameObject* sparkles = GameObject::Create("Sparkles", &go->transform());
-         auto* s = Burst(sparkles, "Spark", 10, {0.3f, 0.5f}, {1.0f, 1.8f}, {0.06f, 0.1f});
+         auto* s = Burst(sparkles, "Spark", 18, {0.35f, 0.6f}, {1.2f, 2.2f}, {0.1f, 0.17f});
          s->shape = EmitterShape::Sphere;
          s->shapeRadius = 0.1f;
          s->drag = 2.5f;
-         s->startColor = Color(1.0f, 1.0f, 0.8f, 1.0f);
+         s->startColor = Color(1.0f, 0.92f, 0.35f, 1.0f);
      }},
     {"HitVFX",
      [](GameObject* go) {
          // A white-yellow flash and a few sparks at a blow.
-         auto* p = Burst(go, "Spark", 1, {0.15f}, {0.0f}, {0.35f});
+         auto* p = Burst(go, "Spark", 1, {0.2f}, {0.0f}, {0.9f});
          p->shape = EmitterShape::Point;
-         p->startColor = Color(1.0f, 0.97f, 0.75f, 1.0f);
+         p->startColor = Color(1.0f, 0.85f, 0.3f, 1.0f);
          p->endSizeMultiplier = 1.6f;
          GameObject* sparks = GameObject::Create("Sparks", &go->transform());
-         auto* s = Burst(sparks, "Spark", 8, {0.2f, 0.35f}, {1.5f, 2.5f}, {0.05f, 0.09f});
+         auto* s = Burst(sparks, "Spark", 18, {0.25f, 0.45f}, {2.0f, 3.5f}, {0.16f, 0.26f});
          s->shape = EmitterShape::Sphere;
          s->shapeRadius = 0.05f;
          s->drag = 3.0f;
-         s->startColor = Color(1.0f, 0.8f, 0.25f, 1.0f);
+         s->startColor = Color(1.0f, 0.45f, 0.1f, 1.0f);
      }},
     {"FinalPunchVFX",
      [](GameObject* go) {
          // The finishing blow: a big burst of stars in the palette's brightest colours and a ring.
-         auto* p = Burst(go, "Star", 26, {0.5f, 0.9f}, {2.5f, 4.5f}, {0.12f, 0.22f});
+         auto* p = Burst(go, "Star", 40, {0.6f, 1.0f}, {2.5f, 4.5f}, {0.18f, 0.32f});
          p->shape = EmitterShape::Sphere;
          p->shapeRadius = 0.1f;
          p->drag = 2.5f;
@@ -128,20 +134,20 @@ const Recipe kRecipes[] = {
          p->startColorPalette = {Color(1.0f, 0.82f, 0.1f, 1.0f), Color(1.0f, 0.37f, 0.66f, 1.0f),
                                  Color(0.23f, 0.44f, 0.85f, 1.0f), Color(1.0f)};
          GameObject* ring = GameObject::Create("Ring", &go->transform());
-         auto* r = Burst(ring, "Ring", 1, {0.3f}, {0.0f}, {0.5f});
+         auto* r = Burst(ring, "Ring", 1, {0.4f}, {0.0f}, {0.8f});
          r->shape = EmitterShape::Point;
          r->endSizeMultiplier = 4.0f;
      }},
     {"StunnedVFX",
      [](GameObject* go) {
          // Yellow stars circling over a stunned head, for as long as it plays.
-         auto* p = Burst(go, "Star", 0, {1.0f}, {0.25f}, {0.07f, 0.1f});
+         auto* p = Burst(go, "Star", 0, {1.0f}, {0.25f}, {0.22f, 0.3f});
          p->looping = true;
          p->duration = 1.0f;
          p->bursts.clear();
-         p->rateOverTime = 6.0f;
+         p->rateOverTime = 12.0f;
          p->shape = EmitterShape::Sphere;
-         p->shapeRadius = 0.12f;
+         p->shapeRadius = 0.25f;
          p->simulationSpace = SimulationSpace::Local;
          p->endAlphaMultiplier = 0.2f;
          p->startColor = Color(1.0f, 0.86f, 0.2f, 1.0f);

@@ -220,10 +220,10 @@ void Gallery::Build() {
                 parts[p]->SetLocalPosition({static_cast<float>(static_cast<int>(p) % across) * 0.45f,
                                             static_cast<float>(static_cast<int>(p) / across) * 0.45f, 0.0f});
         }
-        // The syringe as a gate shows it: tinted with its serum's colour.
+        // The syringe as a gate shows it: its serum tinted with the animal's colour.
         if (file.stem() == "Syringe")
-            for (Renderer* r : object->GetComponentsInChildren<Renderer>())
-                r->GetMaterial().SetColor(Color(0.55f, 0.85f, 1.0f, 1.0f));
+            if (Transform* serum = object->transform().FindDeep("Syringe Serum"))
+                serum->gameObject().GetComponent<Renderer>()->GetMaterial().SetColor(Color(0.25f, 0.6f, 1.0f, 1.0f));
         exhibits.push_back({file.stem().string(), object});
     }
 

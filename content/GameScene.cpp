@@ -68,11 +68,10 @@ Syringe* MakeSyringe(Transform* post) {
     pivot->transform().SetLocalPosition(model->LocalPosition());
     pivot->transform().SetLocalRotation(model->LocalRotation() * needleDown);
     model->SetParent(&pivot->transform(), true);
-    auto* body = model->FindDeep("Syringe Body")->gameObject().GetComponent<SkinnedMeshRenderer>();
     auto* syringe = pivot->AddComponent<Syringe>();
-    // The serum and the plunger are one mesh: "Key 1" empties the one and pushes the other.
-    syringe->liqMesh = body;
-    syringe->injectorMesh = body;
+    // "Key 1" empties the serum and pushes the body's plunger in.
+    syringe->liqMesh = model->FindDeep("Syringe Serum")->gameObject().GetComponent<SkinnedMeshRenderer>();
+    syringe->injectorMesh = model->FindDeep("Syringe Body")->gameObject().GetComponent<SkinnedMeshRenderer>();
     syringe->liqMatIndex = 0;
     syringe->injectDuration = 0.8f;
     syringe->injectForwardMove = 0.14f;

@@ -51,8 +51,8 @@ void Syringes(Transform* gate, const std::string& suffix, const std::string& mod
     for (const char* side : {"Left", "Right"}) {
         Transform* at = Need(gate, std::string("Syringes ") + side + suffix, model, user);
         GameObject* syringe = Place("Models/Syringe", at);
-        NeedShapes(Need(&syringe->transform(), "Syringe Body", "Models/Syringe", user), {"Key 1"}, "Models/Syringe",
-                   user);
+        for (const char* mesh : {"Syringe Body", "Syringe Serum"})
+            NeedShapes(Need(&syringe->transform(), mesh, "Models/Syringe", user), {"Key 1"}, "Models/Syringe", user);
         syringe->transform().SetLocalEulerAngles({-15.0f, side[0] == 'L' ? 90.0f : -90.0f, 0.0f});
     }
 }

@@ -91,7 +91,11 @@ void RenderModule::SetSightFocus(GameObject* focus, float radius) {
 }
 
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend)
-    : _backend(backend ? std::move(backend) : std::make_unique<NullRenderer>()) {}
+    : _backend(backend ? std::move(backend) : std::make_unique<NullRenderer>()) {
+    // Room for the busiest frame's draws (a level keeps within 150), so that a steady frame never
+    // grows the lists when a pose splits copies that shared a draw.
+    for (auto* list : {&_frame.opaque, &_frame.transparent, &_frame.shadowCasters}) list->reserve(256);
+}
 
 RenderModule::~RenderModule() = default;
 

@@ -12,6 +12,7 @@
 #include "engine/tween/TweenModule.h"
 #include "game/flow/GameManager.h"
 #include "game/publisher/Publisher.h"
+#include "game/run/Syringe.h"
 #include "tests/support/GameFixture.h"
 
 using namespace engine;
@@ -45,6 +46,24 @@ TEST_F(GameSceneLookTest, CameraBehindTheStartLooksDownTheFoggedRoad) {
     ASSERT_NE(RenderSettings::Skybox(), nullptr);
     EXPECT_EQ(RenderSettings::Skybox()->Name(), level.skyboxMat);
     EXPECT_TRUE(Frame().sky != nullptr && Frame().fog.enabled);
+}
+
+TEST_F(GameSceneLookTest, AGatesSerumTakesItsColourAndTheSyringeStaysClear) {
+    Play(1);
+    std::vector<Syringe*> syringes;
+    engine->scene->ForEachActive([&](GameObject& go) {
+        if (auto* s = go.GetComponent<Syringe>()) syringes.push_back(s);
+    });
+    ASSERT_FALSE(syringes.empty());
+    for (Syringe* syringe : syringes) {
+        ASSERT_TRUE(syringe->liqMesh && syringe->injectorMesh);
+        EXPECT_EQ(syringe->liqMesh->gameObject().Name(), "Syringe Serum");
+        EXPECT_EQ(syringe->injectorMesh->gameObject().Name(), "Syringe Body");
+        const Color body = syringe->injectorMesh->GetMaterial().GetColor();
+        syringe->ChangeLiqColor(Color(1.0f, 0.2f, 0.1f, 1.0f));
+        EXPECT_EQ(syringe->liqMesh->GetMaterial().GetColor(), Color(1.0f, 0.2f, 0.1f, 1.0f));
+        EXPECT_EQ(syringe->injectorMesh->GetMaterial().GetColor(), body) << "the body and its rings keep their own";
+    }
 }
 
 TEST_F(GameSceneLookTest, EveryPlacedObjectAndTheRoadAreDrawn) {

@@ -76,14 +76,15 @@ TEST_F(PropLooksTest, GatesHaveAnInsideTriggerPerSideAndSyringesThatEmptyAndPush
     EXPECT_EQ(TriggersUnder(&single->transform()), std::vector<std::string>{"Inside"});
     EXPECT_EQ(TriggersUnder(&twin->transform()), (std::vector<std::string>{"Inside Left", "Inside Right"}));
     for (GameObject* gate : {single, twin}) {
-        int syringes = 0;
+        int syringes = 0, serums = 0;
         for (auto* r : gate->GetComponentsInChildren<SkinnedMeshRenderer>()) {
             const std::string& name = r->gameObject().Name();
-            if (name != "Syringe Body") continue;
-            ++syringes;
+            if (name != "Syringe Body" && name != "Syringe Serum") continue;
+            (name == "Syringe Body" ? syringes : serums) += 1;
             EXPECT_GE(r->SharedMesh()->GetBlendShapeIndex("Key 1"), 0) << name;
         }
         EXPECT_EQ(syringes, gate == single ? 2 : 4) << "a syringe each side of every arch";
+        EXPECT_EQ(serums, syringes) << "the serum a mesh of its own in every syringe";
     }
 }
 

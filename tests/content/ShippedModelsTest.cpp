@@ -1,8 +1,9 @@
 // The shipped models: the generator writes them byte for byte, they carry every name the game looks
-// up, their skins and blend shapes are sound, the idle pose is the "Idle" clip's, and the mutant keeps
-// to its triangle budget.
+// up, their skins and blend shapes are sound (the joints bend across their two bones without a
+// crack), the idle pose is the "Idle" clip's, and the mutant keeps to its triangle budget.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -152,18 +153,92 @@ TEST(ShippedModelsTest, TheMutantCarriesEveryBonePieceAndBlendShape) {
     }
 }
 
-TEST(ShippedModelsTest, SkinWeightsSumToOneAsStored) {
+TEST(ShippedModelsTest, SkinWeightsSumToOneOverAtMostFourBonesAsStored) {
     Glb glb(kModels / "Mutant.glb");
     int skinned = 0;
     for (const json& mesh : glb.doc["meshes"])
         for (const json& p : mesh["primitives"]) {
             if (!p["attributes"].contains("WEIGHTS_0")) continue;
             ++skinned;
+            EXPECT_FALSE(p["attributes"].contains("WEIGHTS_1") || p["attributes"].contains("JOINTS_1"))
+                << mesh["name"] << ": more than four influences a vertex";
             std::vector<float> w = glb.Floats(p["attributes"]["WEIGHTS_0"].get<int>());
-            for (std::size_t v = 0; v + 3 < w.size(); v += 4)
+            for (std::size_t v = 0; v + 3 < w.size(); v += 4) {
                 ASSERT_NEAR(w[v] + w[v + 1] + w[v + 2] + w[v + 3], 1.0f, 1e-6f) << mesh["name"] << " vertex " << v / 4;
+                for (std::size_t k = 0; k < 4; ++k) ASSERT_GE(w[v + k], 0.0f) << mesh["name"] << " vertex " << v / 4;
+            }
         }
     EXPECT_EQ(skinned, 1 + 5 * 9) << "the torso and every piece mesh (two for every piece but the head)";
+}
+
+// An animal's skinned meshes: the torso and the animal's pieces, as they stand together.
+std::vector<const engine::Mesh*> AnimalMeshes(const Model& model, const std::string& animal) {
+    std::vector<const engine::Mesh*> out = {MeshOf(model, "Torso")->mesh.get()};
+    for (const std::string& piece : kPieces)
+        for (const std::string& part : {std::string(), std::string(" Up"), std::string(" Down")})
+            if (const Model::MeshEntry* m = MeshOf(model, animal + " " + piece + part)) out.push_back(m->mesh.get());
+    return out;
+}
+
+// A vertex's weight on skin joint `joint`.
+float WeightOn(const engine::BoneWeight& bw, int joint) {
+    float sum = 0.0f;
+    for (std::size_t k = 0; k < 4; ++k)
+        if (bw.boneIndex[k] == joint) sum += bw.weight[k];
+    return sum;
+}
+
+TEST(ShippedModelsTest, EveryJointOfTheHumanBendsAcrossItsTwoBones) {
+    auto model = Model::LoadFile(kModels / "Mutant.glb");
+    const Model::Skin& skin = model->skins.at(0);
+    auto jointOf = [&](int node) {
+        for (std::size_t j = 0; j < skin.joints.size(); ++j)
+            if (skin.joints[j] == node) return static_cast<int>(j);
+        return -1;
+    };
+    std::vector<const engine::Mesh*> meshes = AnimalMeshes(*model, "Human");
+    for (const std::string& bone : kBones) {
+        int node = model->FindNode(bone);
+        int parentNode = model->nodes[static_cast<std::size_t>(node)].parent;
+        if (parentNode < 0) continue;
+        SCOPED_TRACE(bone);
+        int child = jointOf(node), parent = jointOf(parentNode);
+        ASSERT_GE(parent, 0);
+        int shared = 0;
+        for (const engine::Mesh* mesh : meshes)
+            for (const engine::BoneWeight& bw : mesh->BoneWeights())
+                shared += WeightOn(bw, child) > 0.0f && WeightOn(bw, parent) > 0.0f;
+        EXPECT_GE(shared, 8) << "vertices weighted across the bone and its parent";
+    }
+}
+
+TEST(ShippedModelsTest, VerticesThatMeetMoveAsOneSoNoJointCracks) {
+    auto model = Model::LoadFile(kModels / "Mutant.glb");
+    for (const std::string& animal : kAnimals) {
+        SCOPED_TRACE(animal);
+        // Every vertex of the animal, by bind position: where two of one limb meet, they must follow
+        // the same bones by the same weights, or a pose pulls them apart. (Two limbs may touch, as
+        // the rhino's feet do, following bones of their own.)
+        std::map<std::array<float, 3>, std::map<int, float>> at;
+        int met = 0, apart = 0;
+        for (const engine::Mesh* mesh : AnimalMeshes(*model, animal))
+            for (int v = 0; v < mesh->VertexCount(); ++v) {
+                Vector3 p = mesh->Vertices()[static_cast<std::size_t>(v)];
+                const engine::BoneWeight& bw = mesh->BoneWeights()[static_cast<std::size_t>(v)];
+                std::map<int, float> influences;
+                for (std::size_t k = 0; k < 4; ++k)
+                    if (bw.weight[k] > 0.0f) influences[bw.boneIndex[k]] += bw.weight[k];
+                auto [it, fresh] = at.emplace(std::array<float, 3>{p.x, p.y, p.z}, influences);
+                if (fresh) continue;
+                bool oneLimb = false;
+                for (const auto& [bone, weight] : influences) oneLimb |= it->second.count(bone) > 0;
+                if (!oneLimb) continue;
+                ++met;
+                if (it->second != influences) ++apart;
+            }
+        EXPECT_GT(met, 0);
+        EXPECT_EQ(apart, 0) << "of " << met << " vertices meeting another";
+    }
 }
 
 TEST(ShippedModelsTest, AStumpMovesOnlyItsOwnPieceAndStaysAtTheJoint) {
@@ -187,9 +262,19 @@ TEST(ShippedModelsTest, AStumpMovesOnlyItsOwnPieceAndStaysAtTheJoint) {
             Vector3 at = Vector3(glm::inverse(skin.bindposes[static_cast<std::size_t>(jointIndex)])[3]);
             const engine::BlendShape& stump =
                 mesh.BlendShapes()[static_cast<std::size_t>(mesh.GetBlendShapeIndex("Stump"))];
+            int parentIndex = -1;
+            for (std::size_t j = 0; j < skin.joints.size(); ++j)
+                if (skin.joints[j] == model->nodes[static_cast<std::size_t>(jointNode)].parent)
+                    parentIndex = static_cast<int>(j);
+            ASSERT_GE(parentIndex, 0);
             for (int v = 0; v < mesh.VertexCount(); ++v) {
                 const auto& bw = mesh.BoneWeights()[static_cast<std::size_t>(v)];
-                EXPECT_EQ(bw.boneIndex[0], jointIndex) << "the up part moves with its own bone only";
+                for (std::size_t k = 0; k < 4; ++k) {
+                    if (bw.weight[k] <= 0.0f) continue;
+                    ASSERT_TRUE(bw.boneIndex[k] == jointIndex || bw.boneIndex[k] == parentIndex)
+                        << "vertex " << v << ": the up part follows its own bone and the one above it, never "
+                        << "a bone the cut takes away";
+                }
                 Vector3 moved =
                     mesh.Vertices()[static_cast<std::size_t>(v)] + stump.deltaVertices[static_cast<std::size_t>(v)];
                 ASSERT_LT(glm::length(moved - at), 0.13f) << "vertex " << v << " leaves the stump";

@@ -1,5 +1,6 @@
 #include "tools/models/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 using engine::Matrix4;
@@ -63,12 +64,20 @@ void MeshBuilder::Prism(Vector3 a, Vector3 b, float ra, float rb, int sides, flo
         float t = (static_cast<float>(i) + turn) / static_cast<float>(sides) * 2.0f * kPi;
         return c + (u * std::cos(t) + v * std::sin(t)) * r;
     };
+    int lengths = 1;
+    if (_segmentLength > 0.0f) lengths = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / _segmentLength)));
     for (int i = 0; i < sides; ++i) {
-        Vector3 a0 = ring(a, ra, i), a1 = ring(a, ra, i + 1), b0 = ring(b, rb, i), b1 = ring(b, rb, i + 1);
-        if (rb > 0.0f) Quad(a0, a1, b1, b0, inside);
-        else Triangle(a0, a1, b, inside);
-        if (ra > 0.0f) Triangle(a, a0, a1, inside);
-        if (rb > 0.0f) Triangle(b, b0, b1, inside);
+        for (int k = 0; k < lengths; ++k) {
+            float f0 = static_cast<float>(k) / static_cast<float>(lengths);
+            float f1 = static_cast<float>(k + 1) / static_cast<float>(lengths);
+            Vector3 c0 = glm::mix(a, b, f0), c1 = glm::mix(a, b, f1);
+            float r0 = glm::mix(ra, rb, f0), r1 = glm::mix(ra, rb, f1);
+            Vector3 p0 = ring(c0, r0, i), p1 = ring(c0, r0, i + 1);
+            if (k + 1 == lengths && rb <= 0.0f) Triangle(p0, p1, b, inside);
+            else Quad(p0, p1, ring(c1, r1, i + 1), ring(c1, r1, i), inside);
+        }
+        if (ra > 0.0f) Triangle(a, ring(a, ra, i), ring(a, ra, i + 1), inside);
+        if (rb > 0.0f) Triangle(b, ring(b, rb, i), ring(b, rb, i + 1), inside);
     }
 }
 
@@ -86,6 +95,22 @@ void MeshBuilder::Ball(Vector3 centre, Vector3 radii, int segments, int rings) {
             else if (r == rings - 1) Triangle(at(s, r), at(s + 1, r), at(s, r + 1), centre);
             else Quad(at(s, r), at(s + 1, r), at(s + 1, r + 1), at(s, r + 1), centre);
         }
+}
+
+std::pair<Vector3, Vector3> MeshBuilder::BoxOf(std::size_t first) const {
+    if (first >= _mesh.positions.size()) return {Vector3(0.0f), Vector3(0.0f)};
+    Vector3 lo = _mesh.positions[first], hi = lo;
+    for (std::size_t i = first; i < _mesh.positions.size(); ++i)
+        lo = glm::min(lo, _mesh.positions[i]), hi = glm::max(hi, _mesh.positions[i]);
+    return {lo, hi};
+}
+
+void MeshBuilder::FitInto(Vector3 lo, Vector3 hi, std::size_t first) {
+    auto [from, to] = BoxOf(first);
+    for (std::size_t i = first; i < _mesh.positions.size(); ++i) {
+        Vector3& p = _mesh.positions[i];
+        p = Snap(lo + (p - from) * (hi - lo) / glm::max(to - from, Vector3(1e-6f)));
+    }
 }
 
 void MeshBuilder::AddTarget(const std::string& name, const std::function<Vector3(Vector3)>& to) {

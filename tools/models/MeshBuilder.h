@@ -1,12 +1,14 @@
 #pragma once
 // Builds chunky flat-shaded meshes from simple solids (boxes, prisms and cones, balls), each face
-// painted with one palette colour and each vertex tied to one bone; blend shapes are written as
+// painted with one palette colour and each vertex built on one bone (a skin can spread its weight
+// over the bones around it once the mesh is finished); blend shapes are written as
 // moved copies of the finished vertices. Positions sit on a 1/4096 grid, so the bytes never hang on
 // the last bit of a sine.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -39,6 +41,9 @@ public:
     void SetPaint(Paint p) { _paint = p; }
     /// The bone that moves the vertices added next (-1: the mesh is not skinned).
     void SetBone(int joint) { _bone = joint; }
+    /// Prisms added next are cut across into lengths of at most `length` (0: one length), so that a
+    /// skin can bend them near a joint.
+    void SetSegmentLength(float length) { _segmentLength = length; }
     /// Places the solids added next (composed with the placement already in force) until Pop.
     void Push(const engine::Matrix4& m);
     void Pop();
@@ -55,6 +60,11 @@ public:
     /// A four-sided face facing away from `inside`.
     void Quad(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d, engine::Vector3 inside);
 
+    /// The box of the vertices from index `first` on, as {lowest, highest}.
+    std::pair<engine::Vector3, engine::Vector3> BoxOf(std::size_t first = 0) const;
+    /// Stretches the vertices from index `first` on along each axis so that their box is exactly
+    /// `lo` to `hi`.
+    void FitInto(engine::Vector3 lo, engine::Vector3 hi, std::size_t first = 0);
     /// Adds a blend shape: every vertex moved to `to(position)` at weight 100.
     void AddTarget(const std::string& name, const std::function<engine::Vector3(engine::Vector3)>& to);
     /// The vertices so far (for shapes that depend on them).
@@ -72,5 +82,6 @@ private:
     MeshData _mesh;
     Paint _paint = Paint::White;
     int _bone = -1;
+    float _segmentLength = 0.0f;
     std::vector<engine::Matrix4> _stack{engine::Matrix4(1.0f)};
 };

@@ -1,5 +1,6 @@
 #include "tools/models/MutantModel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -68,6 +69,87 @@ const std::array<BoneInfo, BoneCount> kBones = {{
 
 Vector3 At(int bone) { return kBones[static_cast<std::size_t>(bone)].position; }
 Vector3 X(float s, Vector3 v) { return {v.x * s, v.y, v.z}; }
+int ParentOf(int bone) { return kBones[static_cast<std::size_t>(bone)].parent; }
+
+// --- Smooth joints. Each bone bends away from its parent along its axis; over a band of that axis
+// the bone's weight rises from 0 to 1 and its parent's falls to 0. Where a piece comes off (neck,
+// shoulders, elbows, hips, knees, the waist) the band lies past the joint, on the bone's own side,
+// so nothing on the bone above ever follows a bone a cut takes away and a stump keeps its shape.
+// At the wrists and ankles it lies before the joint, so the fists, claws and feet keep theirs. ---
+struct Band {
+    float from, to;
+};
+
+Band JointBand(int bone) {
+    switch (bone) {
+    case Head:
+        return {0.0f, 0.05f};
+    case LeftHand:
+    case RightHand:
+    case LeftFoot:
+    case RightFoot:
+        return {-0.06f, -0.02f};
+    default:
+        return {0.0f, 0.07f};
+    }
+}
+
+Vector3 JointAxis(int bone) {
+    switch (bone) {
+    case Spine:
+    case Head:
+        return {0, 1, 0};
+    case LeftArm:
+    case LeftForeArm:
+    case LeftHand:
+        return {1, 0, 0};
+    case RightArm:
+    case RightForeArm:
+    case RightHand:
+        return {-1, 0, 0};
+    default:
+        return {0, -1, 0};
+    }
+}
+
+// The bone's share against its parent's at `p`, eased, on a 1/1024 grid so that the shares of a
+// vertex add up to exactly one.
+float ShareAt(int bone, Vector3 p) {
+    Band band = JointBand(bone);
+    float t = glm::dot(p - MeshBuilder::Snap(At(bone)), JointAxis(bone));
+    float f = std::clamp((t - band.from) / (band.to - band.from), 0.0f, 1.0f);
+    return std::round(f * f * (3.0f - 2.0f * f) * 1024.0f) / 1024.0f;
+}
+
+// The child of `bone` whose band lies before its joint, that is on `bone`'s own vertices (-1: none).
+int ChildBendingBefore(int bone) {
+    for (int b = 0; b < BoneCount; ++b)
+        if (ParentOf(b) == bone && JointBand(b).to <= 0.0f) return b;
+    return -1;
+}
+
+// Spreads each vertex from the bone it was built on over the joints around it: at most three
+// influences (its bone, the parent, a child bending before its joint), weights summing to one.
+void SmoothJoints(MeshData& mesh) {
+    for (std::size_t v = 0; v < mesh.joints.size(); ++v) {
+        int own = mesh.joints[v][0], parent = ParentOf(own), child = ChildBendingBefore(own);
+        Vector3 p = mesh.positions[v];
+        float below = child < 0 ? 0.0f : ShareAt(child, p);
+        float mine = parent < 0 ? 1.0f : ShareAt(own, p);
+        const std::pair<int, float> shares[] = {
+            {own, (1.0f - below) * mine}, {parent, (1.0f - below) * (1.0f - mine)}, {child, below}};
+        std::array<std::uint8_t, 4> joints{};
+        engine::Vector4 weights(0.0f);
+        int slot = 0;
+        for (const auto& [bone, weight] : shares)
+            if (weight > 0.0f) {
+                joints[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(bone);
+                weights[slot++] = weight;
+            }
+        mesh.joints[v] = joints;
+        mesh.weights[v] = weights;
+    }
+}
 
 // Stump shapes: the part's length along `dir` from `base` shrinks to `stub`, its girth narrows a
 // little towards the end and never exceeds `girth`, so the stump cap covers it.
@@ -84,7 +166,8 @@ std::function<Vector3(Vector3)> Stump(Vector3 base, Vector3 dir, float length, f
     };
 }
 
-// --- The pieces. ---
+// --- The pieces. Limbs are cut across into short lengths, so that they bend smoothly at the joints. ---
+constexpr float kSegment = 0.025f;
 enum class Animal { Rhino, Eagle, Shark, Crab, Human };
 const char* const kAnimalNames[] = {"Rhino", "Eagle", "Shark", "Crab", "Human"};
 
@@ -93,10 +176,34 @@ struct Piece {
     MeshBuilder up, down; // down stays empty for one-mesh pieces
     bool twoMeshes = true;
     Piece(std::string n, const std::string& animal)
-        : name(std::move(n)), up(animal + " " + name + " Up"), down(animal + " " + name + " Down") {}
+        : name(std::move(n)), up(animal + " " + name + " Up"), down(animal + " " + name + " Down") {
+        up.SetSegmentLength(kSegment);
+        down.SetSegmentLength(kSegment);
+    }
 };
 
 constexpr float kArmStub = 0.06f, kLegStub = 0.05f;
+
+// The boxes of the eagle's left wing parts and of the shark's head, in 1/4096 units, kept from the
+// first models: a cut piece's collider and the point it flies from come from its mesh's box, so the
+// remade looks fill the same boxes and a cut plays as it was tuned.
+struct Box4096 {
+    Vector3 lo, hi;
+};
+constexpr Box4096 kEagleWingUp{{696, 2499, -184}, {1546, 3273, 184}};
+constexpr Box4096 kEagleWingDown{{1516, 2007, -164}, {3309, 3255, 164}};
+constexpr Box4096 kSharkHead{{-537, 3359, -614}, {537, 4792, 778}};
+
+// Stretches a wing's feathers (the vertices from `first` on) out to the kept box's far end along the
+// arm and its lowest point; the arm itself, which sets the box's other sides, stays as built, so the
+// wing's parts still meet at the elbow.
+void StretchToReach(MeshBuilder& b, std::size_t first, float s, const Box4096& reach) {
+    auto [lo, hi] = b.BoxOf(first);
+    if (s > 0) hi.x = reach.hi.x / 4096.0f;
+    else lo.x = -reach.hi.x / 4096.0f;
+    lo.y = reach.lo.y / 4096.0f;
+    b.FitInto(lo, hi, first);
+}
 
 void HumanHead(MeshBuilder& b) {
     b.SetBone(Head);
@@ -159,32 +266,43 @@ void EagleHead(MeshBuilder& b) {
     }
 }
 
+// A great white's head: a tall skull running forward into a pointed snout, a pale lower jaw under
+// a dark mouth full of teeth, eyes on the sides, gill slits behind them, and a tall swept fin.
 void SharkHead(MeshBuilder& b) {
     b.SetBone(Head);
     b.SetPaint(Paint::SharkBlue);
-    b.Ball({0, 0.94f, 0.02f}, {0.13f, 0.115f, 0.17f}, 10, 6);
-    b.Push(glm::scale(glm::translate(Matrix4(1.0f), Vector3(0, 1.02f, -0.03f)), Vector3(0.3f, 1.0f, 1.0f)));
-    b.Prism({0, 0.0f, 0.04f}, {0, 0.15f, -0.09f}, 0.09f, 0.0f, 6);
+    b.Ball({0, 0.95f, -0.01f}, {0.125f, 0.125f, 0.14f}, 10, 6);
+    b.Prism({0, 0.955f, 0.05f}, {0, 0.93f, 0.19f}, 0.1f, 0.03f, 10, 0.5f);
+    b.Push(glm::translate(Matrix4(1.0f), Vector3(0, 1.04f, -0.03f)) *
+           glm::scale(Matrix4(1.0f), Vector3(0.25f, 1.0f, 1.0f)));
+    b.Prism({0, 0.0f, 0.05f}, {0, 0.13f, -0.1f}, 0.075f, 0.0f, 6);
     b.Pop();
     b.SetPaint(Paint::SharkBelly);
-    b.Ball({0, 0.87f, 0.05f}, {0.115f, 0.05f, 0.145f}, 10, 4);
+    b.Ball({0, 0.87f, 0.04f}, {0.105f, 0.05f, 0.13f}, 10, 4);
+    b.Prism({0, 0.875f, 0.12f}, {0, 0.885f, 0.18f}, 0.06f, 0.02f, 8, 0.5f);
     b.SetPaint(Paint::Ink);
-    b.Box({0, 0.885f, 0.15f}, {0.14f, 0.03f, 0.06f});
-    b.Box({0.11f, 0.96f, 0.1f}, {0.03f, 0.03f, 0.03f});
-    b.Box({-0.11f, 0.96f, 0.1f}, {0.03f, 0.03f, 0.03f});
+    b.Push(glm::translate(Matrix4(1.0f), Vector3(0, 0.895f, 0.12f)) *
+           glm::rotate(Matrix4(1.0f), 0.12f, Vector3(1, 0, 0)));
+    b.Box(Vector3(0.0f), {0.15f, 0.026f, 0.08f});
+    b.Pop();
+    for (float side : {1.0f, -1.0f}) {
+        b.SetPaint(Paint::White);
+        b.Ball({0.095f * side, 0.975f, 0.095f}, {0.022f, 0.024f, 0.022f}, 6, 4);
+        b.SetPaint(Paint::Ink);
+        b.Ball({0.105f * side, 0.975f, 0.102f}, {0.013f, 0.016f, 0.013f}, 5, 3);
+        for (int i = 0; i < 3; ++i) {
+            float z = -0.015f - 0.028f * static_cast<float>(i);
+            b.Box({0.124f * side, 0.92f, z}, {0.01f, 0.07f, 0.008f});
+        }
+    }
     b.SetPaint(Paint::White);
-    for (int i = 0; i < 6; ++i) {
-        float x = -0.06f + 0.024f * static_cast<float>(i);
-        float z = 0.185f - std::abs(x) * 0.6f;
-        b.Prism({x, 0.9f, z}, {x, 0.868f, z + 0.006f}, 0.012f, 0.0f, 3);
-        b.Prism({x + 0.012f, 0.87f, z - 0.01f}, {x + 0.012f, 0.895f, z - 0.004f}, 0.01f, 0.0f, 3);
+    for (int i = 0; i < 7; ++i) {
+        float x = -0.06f + 0.02f * static_cast<float>(i);
+        float z = 0.165f - x * x * 6.0f;
+        b.Prism({x, 0.906f, z}, {x, 0.878f, z + 0.004f}, 0.011f, 0.0f, 3);
+        b.Prism({x + 0.01f, 0.878f, z - 0.01f}, {x + 0.01f, 0.9f, z - 0.006f}, 0.009f, 0.0f, 3);
     }
-    b.SetPaint(Paint::SteelDark);
-    for (int i = 0; i < 3; ++i) {
-        float z = -0.02f - 0.03f * static_cast<float>(i);
-        b.Box({0.125f, 0.92f, z}, {0.012f, 0.06f, 0.01f});
-        b.Box({-0.125f, 0.92f, z}, {0.012f, 0.06f, 0.01f});
-    }
+    b.FitInto(kSharkHead.lo / 4096.0f, kSharkHead.hi / 4096.0f);
 }
 
 void CrabHead(MeshBuilder& b) {
@@ -208,6 +326,24 @@ void CrabHead(MeshBuilder& b) {
     b.SetPaint(Paint::CrabOrange);
     b.Box({0.02f, 0.86f, 0.12f}, {0.022f, 0.04f, 0.02f});
     b.Box({-0.02f, 0.86f, 0.12f}, {0.022f, 0.04f, 0.02f});
+}
+
+// A feather from `root` to `tip`: a flat blade `width` across at a third of its length, pointed at
+// both ends, lying in the plane the root, the tip and the view (+z) share. Rigid on its bone's
+// lengths, so it is never cut across.
+void Feather(MeshBuilder& b, Vector3 root, Vector3 tip, float width, Paint paint) {
+    Vector3 along = tip - root;
+    Vector3 across = glm::normalize(glm::cross(Vector3(0, 0, 1), along)) * width * 0.5f;
+    Vector3 thick(0, 0, 0.004f);
+    Vector3 mid = root + along * 0.33f;
+    b.SetPaint(paint);
+    for (float side : {1.0f, -1.0f}) {
+        Vector3 edge = mid + across * side;
+        b.Triangle(root, edge, mid + thick, mid - thick);
+        b.Triangle(root, edge, mid - thick, mid + thick);
+        b.Triangle(edge, tip, mid + thick, mid - thick);
+        b.Triangle(edge, tip, mid - thick, mid + thick);
+    }
 }
 
 // Arms: s = 1 for the left, -1 for the right. The up part runs from the shoulder to the elbow.
@@ -249,36 +385,41 @@ void Arm(Animal animal, float s, Piece& p) {
         }
         girth = 0.075f;
         break;
-    case Animal::Eagle:
+    case Animal::Eagle: {
+        // A wing: short coverts along the upper arm, long secondaries under the forearm with a row
+        // of pale coverts over them, and five primaries fanned from the hand, every feather a
+        // pointed blade so the wing's edge reads as feathers in any pose.
         u.SetPaint(Paint::EagleBrown);
         u.Prism(S, E, 0.045f, 0.04f, 6);
+        const std::size_t upFeathers = u.Data().positions.size();
         for (int i = 0; i < 4; ++i) {
-            float x = 0.03f + 0.05f * static_cast<float>(i);
-            u.SetPaint(i % 2 ? Paint::EagleDark : Paint::EagleBrown);
-            u.Box(S + out * x + Vector3(0, -0.075f, -0.01f * static_cast<float>(i % 2)), {0.055f, 0.15f, 0.018f});
+            Vector3 root = S + out * (0.04f + 0.05f * static_cast<float>(i));
+            Feather(u, root, root + Vector3(0.03f * s, -0.12f - 0.01f * static_cast<float>(i), -0.01f), 0.065f,
+                    i % 2 ? Paint::EagleDark : Paint::EagleBrown);
         }
         d.SetPaint(Paint::EagleBrown);
         d.Prism(E, W, 0.04f, 0.034f, 6);
+        const std::size_t downFeathers = d.Data().positions.size();
         for (int i = 0; i < 4; ++i) {
-            float x = 0.03f + 0.05f * static_cast<float>(i);
-            float len = 0.17f + 0.02f * static_cast<float>(i);
-            d.SetPaint(i % 2 ? Paint::EagleDark : Paint::EagleBrown);
-            d.Box(E + out * x + Vector3(0, -len * 0.5f, -0.012f * static_cast<float>(i % 2)), {0.055f, len, 0.018f});
-            d.SetPaint(Paint::White);
-            d.Box(E + out * x + Vector3(0, -len - 0.02f, -0.012f * static_cast<float>(i % 2)), {0.05f, 0.04f, 0.016f});
+            Vector3 root = E + out * (0.04f + 0.045f * static_cast<float>(i));
+            float len = 0.2f + 0.02f * static_cast<float>(i);
+            Feather(d, root + Vector3(0, 0, -0.012f), root + Vector3(0.05f * s, -len, -0.02f), 0.07f, Paint::EagleDark);
+            Feather(d, root + Vector3(0, 0, 0.004f), root + Vector3(0.02f * s, -0.1f, 0.004f), 0.06f,
+                    i % 2 ? Paint::Cream : Paint::EagleBrown);
         }
         d.SetBone(hand);
-        for (int i = 0; i < 3; ++i) {
-            float dy = -0.05f * static_cast<float>(i);
-            d.SetPaint(i == 1 ? Paint::EagleDark : Paint::EagleBrown);
-            d.Push(glm::translate(Matrix4(1.0f), W) *
-                   glm::rotate(Matrix4(1.0f), -s * (0.35f + 0.3f * static_cast<float>(i)), Vector3(0, 0, 1)));
-            d.Box(out * 0.1f + Vector3(0, dy * 0.3f, 0), {0.2f, 0.05f, 0.018f});
-            d.SetPaint(Paint::White);
-            d.Box(out * 0.22f + Vector3(0, dy * 0.3f, 0), {0.05f, 0.045f, 0.016f});
-            d.Pop();
+        for (int i = 0; i < 5; ++i) {
+            float a = glm::radians(-8.0f - 16.0f * static_cast<float>(i)); // below the arm's line
+            float len = 0.27f - 0.015f * static_cast<float>(i);
+            Vector3 tip = W + Vector3(std::cos(a) * s, std::sin(a), -0.004f * static_cast<float>(i)) * len;
+            Feather(d, W + out * 0.01f, tip, 0.065f, i % 2 ? Paint::EagleBrown : Paint::EagleDark);
         }
+        d.SetPaint(Paint::EagleBrown);
+        d.Ball(W + out * 0.02f, {0.04f, 0.032f, 0.03f}, 6, 4);
+        StretchToReach(u, upFeathers, s, kEagleWingUp);
+        StretchToReach(d, downFeathers, s, kEagleWingDown);
         break;
+    }
     case Animal::Shark:
         u.SetPaint(Paint::SharkBlue);
         u.Prism(S, E, 0.052f, 0.048f, 8);
@@ -450,6 +591,7 @@ Piece HeadPiece(Animal animal) {
 
 MeshData Torso() {
     MeshBuilder b("Torso");
+    b.SetSegmentLength(kSegment);
     b.SetBone(Hips);
     b.SetPaint(Paint::Denim);
     b.Push(glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, 0.68f)));
@@ -774,7 +916,8 @@ void MutantModel::Write(const std::filesystem::path& resources) {
     int skin = glb.AddSkin("Mutant", joints, inverseBinds);
 
     int triangles = 0;
-    auto addSkinned = [&](const MeshData& mesh, int parent) {
+    auto addSkinned = [&](MeshData mesh, int parent) {
+        SmoothJoints(mesh);
         int node = glb.AddNode(mesh.name, parent);
         glb.SetMesh(node, glb.AddMesh(mesh, body), skin);
         triangles += mesh.TriangleCount();

@@ -169,42 +169,39 @@ void WriteGates(const std::filesystem::path& dir) {
     }
 }
 
-// --- The syringe, along +z to its needle: one mesh, so a road of gates stays cheap to draw. Its
-// material carries the serum's colour over the whole syringe (the liquid brightest, the body pale,
-// the plunger and needle dark), and its "Key 1" both empties the liquid towards the needle and
-// pushes the plunger in, so it serves as the liquid mesh and the injector mesh at once.
+// --- The syringe, along +z to its needle: the serum a mesh of its own, whose material takes the
+// gate's colour, held by clear glass rings; the plunger, the finger flange, the hub and the needle
+// in steel. The body keeps the palette's material, so every syringe's body shares one draw and
+// those of one serum share another. "Key 1" empties the serum towards the needle and pushes the
+// plunger in.
 void WriteSyringe(const std::filesystem::path& dir) {
     PropFile f;
     constexpr float back = -0.2f, front = 0.2f;
     int root = f.glb.AddNode("Syringe", -1);
-    MeshBuilder b("Syringe Body");
-    // The plunger first, then the liquid: what "Key 1" moves.
-    b.SetPaint(Paint::SteelDark);
-    b.Prism({0, 0, back - 0.2f}, {0, 0, back - 0.005f}, 0.018f, 0.018f, 6);
-    b.Prism({0, 0, back - 0.005f}, {0, 0, back + 0.01f}, 0.058f, 0.058f, 10);
-    b.SetPaint(Paint::Steel);
-    b.Prism({0, 0, back - 0.23f}, {0, 0, back - 0.2f}, 0.07f, 0.07f, 10);
-    const std::size_t plunger = b.Data().positions.size();
-    b.SetPaint(Paint::White);
-    b.Prism({0, 0, back + 0.01f}, {0, 0, front - 0.01f}, 0.056f, 0.056f, 10);
-    const std::size_t liquid = b.Data().positions.size();
-    // The body: rings along the tube, the finger flange, the hub and the needle.
-    b.SetPaint(Paint::Glass);
-    for (float z : {back - 0.01f, 0.0f, front - 0.015f}) b.Prism({0, 0, z}, {0, 0, z + 0.02f}, 0.068f, 0.068f, 10);
-    b.Box({0, 0, back - 0.01f}, {0.22f, 0.03f, 0.02f});
-    b.SetPaint(Paint::SteelDark);
-    b.Prism({0, 0, front}, {0, 0, front + 0.04f}, 0.065f, 0.02f, 10);
-    b.SetPaint(Paint::Steel);
-    b.Prism({0, 0, front + 0.04f}, {0, 0, front + 0.2f}, 0.008f, 0.003f, 5);
+    MeshBuilder body("Syringe Body");
+    // The plunger first: what "Key 1" moves.
+    body.SetPaint(Paint::SteelDark);
+    body.Prism({0, 0, back - 0.2f}, {0, 0, back - 0.005f}, 0.018f, 0.018f, 6);
+    body.Prism({0, 0, back - 0.005f}, {0, 0, back + 0.01f}, 0.058f, 0.058f, 10);
+    body.SetPaint(Paint::Steel);
+    body.Prism({0, 0, back - 0.23f}, {0, 0, back - 0.2f}, 0.07f, 0.07f, 10);
+    const std::size_t plunger = body.Data().positions.size();
+    body.SetPaint(Paint::Glass);
+    for (float z : {back - 0.01f, 0.0f, front - 0.015f}) body.Prism({0, 0, z}, {0, 0, z + 0.02f}, 0.068f, 0.068f, 10);
+    body.Box({0, 0, back - 0.01f}, {0.22f, 0.03f, 0.02f});
+    body.SetPaint(Paint::SteelDark);
+    body.Prism({0, 0, front}, {0, 0, front + 0.04f}, 0.065f, 0.02f, 10);
+    body.SetPaint(Paint::Steel);
+    body.Prism({0, 0, front + 0.04f}, {0, 0, front + 0.2f}, 0.008f, 0.003f, 5);
     std::size_t index = 0;
-    b.AddTarget("Key 1", [&](Vector3 p) {
-        std::size_t i = index++;
-        if (i < plunger) return p + Vector3(0, 0, front - back - 0.03f);
-        if (i < liquid) return Vector3(p.x, p.y, front - 0.01f - (front - 0.01f - p.z) * 0.04f);
-        return p;
-    });
-    int serum = f.glb.AddMaterial("Serum", Color(1.0f), f.glb.PaletteTexture());
-    f.Add("Syringe Body", root, b, Vector3(0.0f), serum);
+    body.AddTarget("Key 1", [&](Vector3 p) { return index++ < plunger ? p + Vector3(0, 0, front - back - 0.03f) : p; });
+    MeshBuilder serum("Syringe Serum");
+    serum.SetPaint(Paint::White);
+    serum.Prism({0, 0, back + 0.01f}, {0, 0, front - 0.01f}, 0.056f, 0.056f, 10);
+    serum.AddTarget("Key 1",
+                    [&](Vector3 p) { return Vector3(p.x, p.y, front - 0.01f - (front - 0.01f - p.z) * 0.04f); });
+    f.Add("Syringe Body", root, body);
+    f.Add("Syringe Serum", root, serum, Vector3(0.0f), f.glb.AddMaterial("Serum", Color(1.0f), f.glb.PaletteTexture()));
     f.glb.Save(dir / "Syringe.glb");
 }
 
