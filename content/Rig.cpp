@@ -58,10 +58,7 @@ Rig BuildRig(Transform* camera, BezierPath* path) {
     Bed* right = Thrower(&rig->transform(), "Right Thrower", GameplayConstants::pathXOffset, 1);
 
     GameObject* mutant = Instantiate(MutantTemplate(), &rig->transform());
-    // Lying on its back along the bed, head towards the road ahead and its middle on the landing
-    // point: every toss turns it back to this, so it lands face-up within the bed.
-    mutant->transform().SetLocalEulerAngles({-90.0f, 180.0f, 0.0f});
-    mutant->transform().SetLocalPosition(left->myTarget->LocalPosition() + mutant->transform().Up() * -0.5f);
+    mutant->transform().SetLocalPosition(left->myTarget->LocalPosition());
 
     // High behind the beds, looking down on them: both lanes with a sprawled body's arms over either
     // edge, the mutant's whole arc, and the road ahead up to the next gates.

@@ -31,7 +31,7 @@ std::string Only(const std::string& trace, std::initializer_list<const char*> ev
 
 TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsAtThePickup) {
     fs::path taps = Temp("taps.txt"), trace = Temp("trace.txt");
-    std::ofstream(taps) << "0.54\n1.07\n2.42\n4.3\n5.9\n7.65\n";
+    std::ofstream(taps) << "0.54\n1.07\n2.42\n4.3\n5.9\n7.52\n";
     std::string command = std::string(CHIMERA_SIM) + " play --level 2 --seed 7 --max-seconds 10 --taps " +
                           taps.string() + " --trace " + trace.string();
     testing_support::CommandRun run = testing_support::RunCommand(command);
@@ -40,15 +40,15 @@ TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsAtThePickup) {
     EXPECT_EQ(Only(Read(trace), {"cut", "heal", "pickup", "land"}), "1.000 land Right\n"
                                                                     "1.533 land Left\n"
                                                                     "2.883 land Right\n"
-                                                                    "3.750 cut Head None Saw\n"
+                                                                    "3.800 cut Head None Saw\n"
                                                                     "4.750 land Left\n"
                                                                     "6.350 land Right\n"
-                                                                    "7.833 cut Arms Left Blade\n"
-                                                                    "8.100 land Left\n"
-                                                                    "9.750 heal Head None\n"
-                                                                    "9.750 pickup\n");
+                                                                    "7.850 cut Arms Right Blade\n"
+                                                                    "7.983 land Left\n"
+                                                                    "9.800 heal Head None\n"
+                                                                    "9.800 pickup\n");
     // The pickup heals the head the saw took; the arm the blade took stays off.
-    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut LeftArm seed 7\n");
+    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut RightArm seed 7\n");
     fs::remove(taps);
     fs::remove(trace);
 }
