@@ -62,13 +62,13 @@ const char* const kUsage =
     "  --record FILE       write the taps of the attempt played (game seconds since PLAY, one a line), to be\n"
     "                      replayed by chimera-sim play --taps FILE; in a window the frames are exact 1/60 s steps\n"
     "  --trace FILE        write the game's events and the taps of --taps, as chimera-sim play --trace does\n"
-    "  --view-report FILE  write what the player sees of the fighters, a line a frame (every frame drawn):\n"
-    "                      <frame> <game seconds since PLAY> <game status> <mutant status> mutant <visible>\n"
-    "                      <on-screen> <x0> <y0> <x1> <y1> enemy <the same six>; visible is the share of the\n"
-    "                      fighter's on-screen pixels that show in the whole frame (the interface included), "
-    "on-screen\n"
-    "                      the share of its pixels inside the screen, the box its extent in 0..1 of the screen (y\n"
-    "                      down); - for a fighter not in the scene\n"
+    "  --view-report FILE  write what the player sees of the fighters, a line a frame drawn: <frame> <game seconds\n"
+    "                      since PLAY> <game status> <mutant status> mutant <visible> <on-screen> <x0> <y0> <x1>\n"
+    "                      <y1> enemy <the same six>; visible is the share of the fighter's on-screen pixels that\n"
+    "                      show in the whole frame (the interface included), on-screen the share of its pixels\n"
+    "                      inside the screen, the box its extent in 0..1 of the screen (y down); - for a fighter\n"
+    "                      not in the scene\n"
+    "  --view-every K      with --view-report, draw and measure every K-th frame only (1 by default)\n"
     "  --audio-out FILE    write the attempt's sound as a WAV (48 kHz, 16-bit, stereo) from the moment PLAY is\n"
     "                      pressed (the trace's time 0) to the last frame, instead of playing it; in exact frames\n"
     "                      (--offscreen, --taps) the same attempt gives the same bytes\n"
@@ -97,7 +97,8 @@ struct Arguments {
     std::string taps;       // "": no scripted taps
     std::string trace;      // "": no trace
     std::string viewReport; // "": none
-    std::string audioOut;   // "": the sound goes to the device, if any
+    long viewEvery = 1;
+    std::string audioOut; // "": the sound goes to the device, if any
     // The seed chimera-sim plays with too, so that a default run replays in the other.
     std::uint32_t seed = 1;
 };
@@ -125,6 +126,8 @@ bool Parse(int argc, char** argv, Arguments& a) {
             else if (arg == "--taps" && hasValue) a.taps = OptionParser::Path(arg, argv[++i]);
             else if (arg == "--trace" && hasValue) a.trace = OptionParser::Path(arg, argv[++i]);
             else if (arg == "--view-report" && hasValue) a.viewReport = OptionParser::Path(arg, argv[++i]);
+            else if (arg == "--view-every" && hasValue)
+                a.viewEvery = static_cast<long>(OptionParser::Whole(arg, argv[++i], 1, 3600, "a number of frames"));
             else if (arg == "--audio-out" && hasValue) a.audioOut = OptionParser::Path(arg, argv[++i]);
             else if (arg == "--seed" && hasValue) a.seed = OptionParser::Seed(arg, argv[++i]);
             else if (arg == "--end" && hasValue) {
@@ -305,6 +308,11 @@ int main(int argc, char** argv) {
     const engine::Vector2 centre(args.width * 0.5f, args.height * 0.5f);
     long frames = platform->Run(engine, [&](float dt) {
         if (drawLastOnly) render->SetPaused(static_cast<long>(engine.time.frameCount) + 1 < args.frames);
+        // The frame about to run is measured when its number is a multiple of K; the others are not drawn.
+        const bool measured =
+            viewReport.IsOpen() && (static_cast<long>(engine.time.frameCount) + 1) % args.viewEvery == 0;
+        if (viewReport.IsOpen())
+            render->SetPaused(!measured && static_cast<long>(engine.time.frameCount) + 1 < args.frames);
         recorder.BeforeFrame();
         if (!args.taps.empty() && GameManager::gameStatus == GameManager::GameStatus::Play) {
             if (tapHeld) engine.input.PointerUp(centre);
@@ -320,7 +328,7 @@ int main(int argc, char** argv) {
             UIManager::ReplayPlayPress(engine.input, static_cast<long>(engine.time.frameCount), *script.menuFrames);
         if (viewReport.IsOpen()) viewReport.NameSubjects(*render);
         engine::Frame::Run(engine, dt);
-        viewReport.WriteFrame(static_cast<long>(engine.time.frameCount), *render);
+        if (measured) viewReport.WriteFrame(static_cast<long>(engine.time.frameCount), *render);
         mixFrame(dt);
         recorder.AfterFrame(engine.input.pressed);
         // As chimera-sim play presses it, so that the attempt is the one it replays.
