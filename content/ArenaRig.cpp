@@ -37,7 +37,7 @@ VirtualCamera* ArenaRig::Build(Transform* arena, Transform* mainCamera, Transfor
     // Then back, up and to the side, looking a little ahead of the enemy as it flies off along the
     // road: the cubes' side labels read, and the one it lands on shows below it.
     Vector3 after(-3.4f, 2.2f, -2.6f);
-    Vector3 afterAim = Vector3(0.0f, 0.0f, 1.0f) - after;
+    Vector3 afterAim = Vector3(0.8f, 1.0f, 1.0f) - after;
     GameObject& rig = place->gameObject();
 
     auto* camera = rig.AddComponent<VirtualCamera>();

@@ -117,6 +117,11 @@ void Shuffler::Shuffle() {
         destination = leftBed;
         _toStatus = MutantStatus::LeftThrower;
     }
+    // A toss ends the look at an injection: the camera comes back at once, not after its wait, so it
+    // never stays on the thrower the mutant leaves.
+    if (CameraManager* camera = CameraManager::Instance.Get();
+        camera && glm::distance(camera->transform().LocalPosition(), _camStartLocal) > 0.01f)
+        CameraManager::MoveOnlyPos(_camStartLocal, cameraMoveDuration, nullptr, /*local=*/true);
     const Vector3 target = destination->myTarget->LocalPosition();
     engine::Weak<Shuffler> self(this);
     _bedThrowSeq = source->Throw([self, from, target] {

@@ -133,6 +133,20 @@ TEST_F(ShufflerTest, AnInjectionMetAtRestRestoresTheThrowerAndLetsTapsIn) {
     EXPECT_EQ(Run().mutantStatus, Status::InAir);
 }
 
+TEST_F(ShufflerTest, ATossAfterAnInjectionBringsTheCameraBackAtOnce) {
+    const Vector3 start = Camera::Main()->transform().LocalPosition();
+    Run().PrepareToInject();
+    Step(static_cast<int>(Run().cameraMoveDuration * 60.0f) + 2);
+    ASSERT_GT(glm::distance(Camera::Main()->transform().LocalPosition(), start), 0.5f) << "moved in on the thrower";
+    Run().Continue();
+    Step(static_cast<int>(Run().slowDownDuration * 60.0f) + 2);
+    ASSERT_EQ(Run().mutantStatus, Status::LeftThrower);
+    // Long before the camera's own return (waitBeforeCamReturn after Continue).
+    TapNow();
+    Step(static_cast<int>(Run().cameraMoveDuration * 60.0f) + 2);
+    EXPECT_LT(glm::distance(Camera::Main()->transform().LocalPosition(), start), 0.01f);
+}
+
 TEST_F(ShufflerTest, AnInjectionMetInFlightLandsInjectingAndRestoresTheThrowerFlownTo) {
     TapNow();
     ASSERT_TRUE(StepUntil([&] { return TimeOf("throw Left") >= 0; }));
