@@ -538,6 +538,21 @@ void GlRenderer::Submit(const RenderFrame& frame) {
 
 void GlRenderer::SetSceneScale(float scale) { _sceneScale = std::clamp(scale, 0.25f, 1.0f); }
 
+bool GlRenderer::MakeTarget(int width, int height, int samples, unsigned& framebuffer, unsigned& color,
+                            unsigned& depth) {
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 void GlRenderer::BindSceneTarget(int width, int height) {
     if (!Offscreen()) {
         DeleteSceneTarget();
@@ -553,12 +568,6 @@ void GlRenderer::BindSceneTarget(int width, int height) {
     DeleteSceneTarget();
     _sceneWidth = width;
     _sceneHeight = height;
-    glGenRenderbuffers(1, &_sceneColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &_sceneDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, width, height);
     bool complete = true;
     if (_samples > 0) {
         glGenRenderbuffers(1, &_resolvedColor);
@@ -569,11 +578,8 @@ void GlRenderer::BindSceneTarget(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolvedColor);
         complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
-    glGenFramebuffers(1, &_sceneFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
-    if (!complete || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    complete = MakeTarget(width, height, _samples, _sceneFramebuffer, _sceneColor, _sceneDepth) && complete;
+    if (!complete) {
         // Drawn straight into the frame from now on, without multisampling or scale, rather than not at all.
         DeleteSceneTarget();
         _samples = 0;
@@ -673,17 +679,7 @@ void GlRenderer::BindMaskTarget(int width, int height) {
     DeleteMaskTarget();
     _maskWidth = width;
     _maskHeight = height;
-    glGenRenderbuffers(1, &_maskColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _maskColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &_maskDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _maskDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glGenFramebuffers(1, &_maskFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _maskFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _maskColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _maskDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!MakeTarget(width, height, 0, _maskFramebuffer, _maskColor, _maskDepth)) {
         DeleteMaskTarget();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }

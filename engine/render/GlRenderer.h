@@ -75,6 +75,9 @@ private:
     /// Draws one mask pass into the mask target and reads it back into `_maskPixels`.
     void DrawMaskPass(const RenderFrame& frame, const MaskPass& pass, bool withCover);
     void BindMaskTarget(int width, int height);
+    /// Makes and binds a framebuffer of an RGBA colour and a depth renderbuffer, `samples` a pixel (0:
+    /// single-sampled); false when the driver cannot draw into it.
+    static bool MakeTarget(int width, int height, int samples, unsigned& framebuffer, unsigned& color, unsigned& depth);
     void DeleteMaskTarget();
     /// Draws `item`'s sub-mesh with the current program: at its placement, or, for an instanced draw,
     /// once for each of its copies' placements in `instances`.

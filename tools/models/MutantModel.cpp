@@ -94,11 +94,9 @@ Band JointBand(int bone) {
     }
 }
 
-Vector3 JointAxis(int bone) {
+// Where a bone points from its joint in the rest pose: arms out to their sides, the rest down.
+Vector3 RestDirection(int bone) {
     switch (bone) {
-    case Spine:
-    case Head:
-        return {0, 1, 0};
     case LeftArm:
     case LeftForeArm:
     case LeftHand:
@@ -111,6 +109,9 @@ Vector3 JointAxis(int bone) {
         return {0, -1, 0};
     }
 }
+
+// Along the bone from its joint; the spine and the head rise from theirs.
+Vector3 JointAxis(int bone) { return bone == Spine || bone == Head ? Vector3(0, 1, 0) : RestDirection(bone); }
 
 // The bone's share against its parent's at `p`, eased, on a 1/1024 grid so that the shares of a
 // vertex add up to exactly one.
@@ -626,21 +627,6 @@ struct Pose {
 Quaternion Euler(float x, float y, float z) {
     return glm::angleAxis(glm::radians(y), Vector3(0, 1, 0)) * glm::angleAxis(glm::radians(x), Vector3(1, 0, 0)) *
            glm::angleAxis(glm::radians(z), Vector3(0, 0, 1));
-}
-
-Vector3 RestDirection(int bone) {
-    switch (bone) {
-    case LeftArm:
-    case LeftForeArm:
-    case LeftHand:
-        return {1, 0, 0};
-    case RightArm:
-    case RightForeArm:
-    case RightHand:
-        return {-1, 0, 0};
-    default:
-        return {0, -1, 0};
-    }
 }
 
 void Aim(Pose& p, int bone, Vector3 dir) { p.world[bone] = glm::rotation(RestDirection(bone), glm::normalize(dir)); }
