@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ struct Row {
     int width, height; // a phone's shape, small
     bool fightHeight;  // whether each fighter stands a fifth of the screen tall at this shape
 };
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << "level " << row.level << ", " << row.policy << " seed " << row.seed << ", " << row.width << "x"
+        << row.height;
+}
 
 class ViewGoalsTest : public testing::TestWithParam<Row> {};
 
