@@ -451,21 +451,23 @@ test("the scene's scale steps down while frames are late and back up when they a
   await context.close();
 });
 
+// Hides or shows the page as a phone does when the browser goes to the background.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+  Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+  document.dispatchEvent(new Event("visibilitychange"));
+}, hidden);
+
 test("a hidden page runs no frames", async () => {
   const { context, page, problems } = await phone();
   await page.goto(address + "?nosw");
   await running(page);
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, hidden);
-  await setHidden(true);
+  await setHidden(page, true);
   const before = await frames(page);
   // A few of the browser's own frames go by with none of the game's.
   await page.evaluate(() => new Promise((r) => { let n = 0; const f = () => (++n >= 10 ? r() : requestAnimationFrame(f)); requestAnimationFrame(f); }));
   assert.equal(await frames(page), before, "frames ran while the page was hidden");
-  await setHidden(false);
+  await setHidden(page, false);
   await moreFrames(page, 5);
   assert.deepEqual(problems, []);
   await context.close();
@@ -490,14 +492,9 @@ test("the game is heard from the first tap through an AudioWorklet at 48 kHz, an
   assert.equal(playing.rate, 48000);
   console.log(`web: audio through ${playing.output} at ${playing.rate} Hz, the context's own latency ` +
               `${(1000 * playing.latency).toFixed(1)} ms, plus the worklet's 4 blocks of 512 frames (42.7 ms) queued ahead`);
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, hidden);
-  await setHidden(true);
+  await setHidden(page, true);
   await until(page, "the sound to stop while hidden", () => Module.chimeraAudio.context.state === "suspended");
-  await setHidden(false);
+  await setHidden(page, false);
   const back = (await audio()).frames;
   await until(page, "the sound back on show", (f) => Module.chimeraAudio.context.state === "running" &&
     Module._chimera_audio_frames() > f + 4800, back);

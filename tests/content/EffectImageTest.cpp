@@ -20,6 +20,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Render.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/OffscreenFixture.h"
 
 using namespace engine;
 using content::EffectLooks;
@@ -32,14 +33,9 @@ class EffectImageTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         engine->AddModule<ParticlesModule>();
-        PlatformOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        try {
-            platform = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, o);
-        } catch (const PlatformError& e) {
-            GTEST_SKIP() << "no offscreen GL context here: " << e.what();
-        }
+        std::string why;
+        platform = testing_support::OffscreenPlatform(kWidth, kHeight, why);
+        if (!platform) GTEST_SKIP() << "no offscreen GL context here: " << why;
     }
 
     // Plays `frames` frames, handing every third one's picture to `look`.

@@ -17,6 +17,7 @@
 #include "game/hazards/Obstacle.h"
 #include "game/publisher/Publisher.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/OffscreenFixture.h"
 
 using namespace engine;
 
@@ -27,14 +28,9 @@ constexpr int kWidth = 225, kHeight = 400;
 class ObstacleImageTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
-        PlatformOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        try {
-            platform = std::make_unique<SdlPlatform>(SdlPlatform::Mode::Offscreen, o);
-        } catch (const PlatformError& e) {
-            GTEST_SKIP() << "no offscreen GL context here: " << e.what();
-        }
+        std::string why;
+        platform = testing_support::OffscreenPlatform(kWidth, kHeight, why);
+        if (!platform) GTEST_SKIP() << "no offscreen GL context here: " << why;
     }
 
     std::shared_ptr<Image> Frames(int frames) {

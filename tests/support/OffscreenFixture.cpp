@@ -4,15 +4,22 @@
 
 namespace testing_support {
 
-void OffscreenFixture::SetUp() {
+std::unique_ptr<engine::SdlPlatform> OffscreenPlatform(int width, int height, std::string& whyNot) {
     engine::PlatformOptions o;
-    o.width = kSize;
-    o.height = kSize;
+    o.width = width;
+    o.height = height;
     try {
-        platform = std::make_unique<engine::SdlPlatform>(engine::SdlPlatform::Mode::Offscreen, o);
+        return std::make_unique<engine::SdlPlatform>(engine::SdlPlatform::Mode::Offscreen, o);
     } catch (const engine::PlatformError& e) {
-        GTEST_SKIP() << "no offscreen GL context here: " << e.what();
+        whyNot = e.what();
+        return nullptr;
     }
+}
+
+void OffscreenFixture::SetUp() {
+    std::string why;
+    platform = OffscreenPlatform(kSize, kSize, why);
+    if (!platform) GTEST_SKIP() << "no offscreen GL context here: " << why;
 }
 
 std::shared_ptr<engine::Image> OffscreenFixture::Frames(int frames, const std::function<void()>& afterLast) {

@@ -3,12 +3,17 @@
 // picture. A test skips where no offscreen GL context can be made.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Image.h"
 #include "engine/platform/SdlPlatform.h"
 #include "tests/support/EngineFixture.h"
 
 namespace testing_support {
+
+/// An offscreen GL platform drawing `width` x `height` pictures, or nullptr with the reason in `whyNot`
+/// where no context can be made (the caller skips its test).
+std::unique_ptr<engine::SdlPlatform> OffscreenPlatform(int width, int height, std::string& whyNot);
 
 class OffscreenFixture : public EngineFixture {
 protected:
