@@ -177,8 +177,8 @@ GlRenderer::PoseLocations GlRenderer::PoseLocationsOf(GlProgram& program) {
 }
 
 GlRenderer::LookLocations GlRenderer::LookLocationsOf(GlProgram& program) {
-    return {program["u_color"],         program["u_cutoff"], program["u_lit"],     program["u_shadows"],
-            program["u_distanceField"], program["u_mask"],   program["u_nearFade"]};
+    return {program["u_color"],         program["u_cutoff"], program["u_lit"],      program["u_shadows"],
+            program["u_distanceField"], program["u_mask"],   program["u_nearFade"], program["u_fade"]};
 }
 
 void GlRenderer::DrawSky(const RenderFrame& frame) {
@@ -238,10 +238,14 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
         glUniform3f(p["u_fogParams"], frame.fog.startDistance, frame.fog.endDistance, frame.fog.density);
         glUniform1i(p["u_shadowMap"], 1);
         glUniform1i(p["u_baseMap"], 0);
+        glUniform1i(p["u_fadeMap"], 2);
     }
     const GlProgram* current = _lit.get();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
+    // WebGL2 warns of a sampler with no picture, faded or not.
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, _textures->White());
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -275,8 +279,17 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
         glUniform1i(at.lit, m.GetShader() == Material::Shader::Lit ? 1 : 0);
         glUniform1i(at.distanceField, m.GetFloat("_DistanceField") >= 0.5f ? 1 : 0);
         glUniform1i(at.shadows, frame.shadows && item.receiveShadows ? 1 : 0);
+        // A cross-fade between two pictures blends them here, so that no picture is remade per step.
+        const float fade = m.GetFloat("_FadeMapWeight");
+        glUniform1f(at.fade, fade);
+        if (fade > 0.0f) {
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, _textures->TextureOf(m.GetTexture("_FadeMap")));
+            glActiveTexture(GL_TEXTURE0);
+        }
         glBindTexture(GL_TEXTURE_2D, _textures->TextureOf(m.GetTexture("_BaseMap")));
         glBindSampler(0, m.GetFloat("_Clamp") >= 0.5f ? _clamp : _repeat);
+        glBindSampler(2, m.GetFloat("_Clamp") >= 0.5f ? _clamp : _repeat);
         DrawPlaced(_litPose, frame, item, frame.instances);
     }
     glDepthMask(GL_TRUE);

@@ -105,6 +105,8 @@ in vec2 v_uv;
 in vec4 v_shadow;
 uniform vec4 u_color;
 uniform sampler2D u_baseMap;
+uniform sampler2D u_fadeMap; // a picture the base one fades into, by u_fade (0: none)
+uniform float u_fade;
 uniform float u_cutoff;
 uniform int u_lit;
 uniform int u_distanceField;
@@ -147,7 +149,9 @@ void main() {
         float w = max(fwidth(d) * 0.75, 1e-4);
         base = vec4(u_color.rgb, u_color.a * smoothstep(0.5 - w, 0.5 + w, d));
     } else {
-        base = u_color * texture(u_baseMap, v_uv);
+        vec4 picture = texture(u_baseMap, v_uv);
+        if (u_fade > 0.0) picture = mix(picture, texture(u_fadeMap, v_uv), u_fade);
+        base = u_color * picture;
     }
     if (base.a < u_cutoff) discard;
     if (u_nearFade.y > 0.0) {

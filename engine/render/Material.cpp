@@ -47,6 +47,13 @@ bool Material::SameLook(const Material& other) const {
            SameProperties(_floats, other._floats) && SameProperties(_textures, other._textures);
 }
 
+void Material::Unset(PropertyId id) {
+    auto drop = [id](auto& list) { std::erase_if(list, [id](const auto& entry) { return entry.first == id; }); };
+    drop(_colors);
+    drop(_floats);
+    drop(_textures);
+}
+
 bool Material::HasProperty(PropertyId id) const {
     return Find(_colors, id) || Find(_floats, id) || Find(_textures, id);
 }

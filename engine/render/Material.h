@@ -58,6 +58,9 @@ public:
     std::shared_ptr<const Image> GetTexture(PropertyId id) const;
     void SetTexture(PropertyId id, std::shared_ptr<const Image> image) { Put(_textures, id, std::move(image)); }
 
+    /// Takes the property away (of whichever kind), so that the material looks as if it was never set.
+    void Unset(PropertyId id);
+
     /// The same by name.
     bool HasProperty(const std::string& name) const { return HasProperty(PropertyToID(name)); }
     Color GetColor(const std::string& name) const { return GetColor(PropertyToID(name)); }
@@ -65,6 +68,7 @@ public:
     float GetFloat(const std::string& name) const { return GetFloat(PropertyToID(name)); }
     void SetFloat(const std::string& name, float v) { SetFloat(PropertyToID(name), v); }
     std::shared_ptr<const Image> GetTexture(const std::string& name) const { return GetTexture(PropertyToID(name)); }
+    void Unset(const std::string& name) { Unset(PropertyToID(name)); }
     void SetTexture(const std::string& name, std::shared_ptr<const Image> image) {
         SetTexture(PropertyToID(name), std::move(image));
     }

@@ -94,13 +94,19 @@ TEST_F(MeshBlendTest, BothHandlersAtTheStartHalfAndEndOfTheBlend) {
         int frames; // of 0.125 s, with a blend time of 1 s
         float oldPress, newPress, oldWidth, newWidth;
         Vector3 oldColor;
-        std::uint8_t red, blue; // the old texture's texels
+        const char *picture, *fadingInto; // the old material's: its own skin, the new one's, or none
+        float fade;
     };
     const Case cases[] = {
-        {0, 0.0f, 100.0f, 0.2f, 0.0f, {1, 0.5f, 0.5f}, 255, 0},
-        {4, 50.0f, 50.0f, 0.1f, 0.2f, {0.75f, 0.5f, 0.75f}, 128, 128},
-        {8, 100.0f, 0.0f, 0.0f, 0.4f, {0.5f, 0.5f, 1}, 0, 255},
-        {12, 100.0f, 0.0f, 0.0f, 0.4f, {0.5f, 0.5f, 1}, 0, 255}, // past the end it holds
+        {0, 0.0f, 100.0f, 0.2f, 0.0f, {1, 0.5f, 0.5f}, "old", "none", 0.0f},
+        {4, 50.0f, 50.0f, 0.1f, 0.2f, {0.75f, 0.5f, 0.75f}, "old", "new", 0.5f},
+        {8, 100.0f, 0.0f, 0.0f, 0.4f, {0.5f, 0.5f, 1}, "new", "none", 0.0f},
+        {12, 100.0f, 0.0f, 0.0f, 0.4f, {0.5f, 0.5f, 1}, "new", "none", 0.0f}, // past the end it holds
+    };
+    const auto oldSkin = Old().GetMaterial().GetTexture("_BaseMap"),
+               newSkin = New().GetMaterial().GetTexture("_BaseMap");
+    auto which = [&](const std::shared_ptr<const Image>& p) {
+        return std::string(p == oldSkin ? "old" : p == newSkin ? "new" : p ? "another" : "none");
     };
     auto& converter = Convert(1.0f);
     int stepped = 0;
@@ -117,10 +123,11 @@ TEST_F(MeshBlendTest, BothHandlersAtTheStartHalfAndEndOfTheBlend) {
         EXPECT_NEAR(color.g, c.oldColor.g, 1e-5f);
         EXPECT_NEAR(color.b, c.oldColor.b, 1e-5f);
         EXPECT_FLOAT_EQ(color.a, 1.0f); // the caller's
-        auto texture = Old().GetMaterial().GetTexture("_BaseMap");
-        ASSERT_TRUE(texture);
-        EXPECT_EQ(texture->Pixels()[0], c.red);
-        EXPECT_EQ(texture->Pixels()[2], c.blue);
+        // The renderer blends the two pictures: the fade remakes none.
+        EXPECT_EQ(which(Old().GetMaterial().GetTexture("_BaseMap")), c.picture);
+        EXPECT_EQ(which(Old().GetMaterial().GetTexture("_FadeMap")), c.fadingInto);
+        EXPECT_FLOAT_EQ(Old().GetMaterial().GetFloat("_FadeMapWeight"), c.fade);
+        EXPECT_EQ(Old().GetMaterial().HasProperty("_FadeMap"), c.fade > 0.0f); // none left at the ends
     }
     EXPECT_TRUE(converter.Finished());
     // At the end the old skin is the new part's own picture, not a copy.
@@ -227,25 +234,6 @@ TEST_F(MeshBlendTest, DestroyingTheNewPartMidwayStopsTheBlendWhereItStands) {
     Step(8, 0.125f);
     EXPECT_FLOAT_EQ(Old().GetBlendShapeWeight(PressIndex(Old())), 62.5f);
     EXPECT_FALSE(oldPart->GetComponent<MeshBlendConverter>()->Finished());
-}
-
-TEST(MaterialCrossFade, BlendsPicturesOfDifferentSizesAtTheSamePlace) {
-    // A 2x1 picture, left red and right green, fades halfway into a 4x2 one that is blue on the left.
-    auto from = std::make_shared<const Image>(2, 1, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255});
-    std::vector<std::uint8_t> px;
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) px.insert(px.end(), {0, 0, static_cast<std::uint8_t>(x < 2 ? 255 : 0), 255});
-    auto to = std::make_shared<const Image>(4, 2, std::move(px));
-    auto half = MaterialCrossFadeHandler::BlendImages(from.get(), to.get(), 0.5f);
-    ASSERT_EQ(half->Width(), 2);
-    ASSERT_EQ(half->Height(), 1);
-    const auto& p = half->Pixels();
-    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[4], p[5], p[6]}), (std::vector<int>{128, 0, 128, 0, 128, 0}));
-    // No picture of its own: white fades into the substitute.
-    auto fromWhite = MaterialCrossFadeHandler::BlendImages(nullptr, to.get(), 0.25f);
-    ASSERT_EQ(fromWhite->Width(), 4);
-    EXPECT_EQ(fromWhite->Pixels()[0], 191);
-    EXPECT_EQ(fromWhite->Pixels()[2], 255);
 }
 
 } // namespace

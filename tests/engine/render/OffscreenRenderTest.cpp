@@ -329,6 +329,26 @@ TEST_F(OffscreenRenderTest, PicturesShowTheirTopRowAtTheTop) {
     ExpectColor(*picture, kSize / 2, kSize / 2 + 27, Color(0, 0, 1, 1));
 }
 
+TEST_F(OffscreenRenderTest, APictureFadesIntoAnotherOfItsOwnSizeOrNot) {
+    // A 2x1 picture, left red and right green, a quarter of the way into a 4x2 one, blue on its left.
+    auto picture = Render([] {
+        MakeCamera({0, 0, -5}, {0, 0, 0});
+        auto* quad = Make("Skin", MeshPrimitives::Quad({4, 4}), {0, 0, 0}, Color(1), Material::Shader::Unlit);
+        std::vector<std::uint8_t> to;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) to.insert(to.end(), {0, 0, std::uint8_t(x < 2 ? 255 : 0), 255});
+        Material& m = quad->GetMaterial();
+        m.SetTexture("_BaseMap",
+                     std::make_shared<Image>(2, 1, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}));
+        m.SetTexture("_FadeMap", std::make_shared<Image>(4, 2, std::move(to)));
+        m.SetFloat("_FadeMapWeight", 0.25f);
+        m.SetFloat("_Clamp", 1.0f);
+    });
+    ASSERT_TRUE(picture);
+    ExpectColor(*picture, kSize / 2 - 40, kSize / 2, Color(0.75f, 0, 0.25f, 1), 6.0f / 255.0f);
+    ExpectColor(*picture, kSize / 2 + 40, kSize / 2, Color(0, 0.75f, 0, 1), 6.0f / 255.0f);
+}
+
 TEST_F(OffscreenRenderTest, SkySpritesAndTextsDrawWithTheirColours) {
     auto picture = Render([] {
         MakeCamera({0, 0, -5}, {0, 0, 0});

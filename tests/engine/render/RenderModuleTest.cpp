@@ -189,6 +189,12 @@ TEST(MaterialTest, PropertiesByIdAndByNameAreOne) {
     auto copy = m.Clone();
     EXPECT_EQ(copy->GetColor(outline), Color(0.5f));
     EXPECT_EQ(copy->GetFloat("_Cutoff"), 0.5f);
+    // A property set and taken away again leaves the look as it was, so copies still draw as one.
+    copy->SetFloat("_FadeMapWeight", 0.5f);
+    EXPECT_FALSE(copy->SameLook(m));
+    copy->Unset("_FadeMapWeight");
+    EXPECT_FALSE(copy->HasProperty("_FadeMapWeight"));
+    EXPECT_TRUE(copy->SameLook(m));
 }
 
 TEST_F(RenderModuleTest, MaterialInstancesAreTheRenderersOwn) {
