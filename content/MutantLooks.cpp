@@ -81,11 +81,13 @@ ObjectTemplate MutantLooks::PieceTemplate(int animal, int piece) {
     std::string name =
         std::string(AnimalNames.at(static_cast<size_t>(animal))) + " " + PieceNames.at(static_cast<size_t>(piece));
     std::string templateName = name + " PartPf";
-    return ObjectTemplate(templateName, [name](Transform* parent) {
-        auto model = Model::Load("Models/Mutant Pieces");
-        int node = model->FindNode(name + " Piece");
-        if (node < 0 || model->nodes[static_cast<size_t>(node)].mesh < 0)
-            throw DataError(model->file, name + " Piece", "the loose piece's mesh is missing");
+    // Read with the mutant, not at its first cut: a cut then reads no file, and a missing piece is
+    // told when the level loads.
+    auto model = Model::Load("Models/Mutant Pieces");
+    int node = model->FindNode(name + " Piece");
+    if (node < 0 || model->nodes[static_cast<size_t>(node)].mesh < 0)
+        throw DataError(model->file, name + " Piece", "the loose piece's mesh is missing");
+    return ObjectTemplate(templateName, [name, model, node](Transform* parent) {
         const Model::MeshEntry& entry =
             model->meshes[static_cast<size_t>(model->nodes[static_cast<size_t>(node)].mesh)];
         GameObject* go = GameObject::Create(name + " Piece", parent);
