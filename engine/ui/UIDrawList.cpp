@@ -57,6 +57,7 @@ void AddText(const UIText& text, const UINode& node, const Rect& screen, std::ve
 
 void UIDrawList::Build(std::vector<UIQuad>& out) {
     out.clear();
+    const UINode::LayoutPass pass;
     Scene& scene = *Engine::Current().scene;
     // Images and texts on active objects, in hierarchy order, sorted once per change of the scene.
     const auto& graphics = scene.Gather([](Component& c) {

@@ -16,13 +16,52 @@ void UINode::StretchToParent() {
 // The layout is structural: a hidden panel still places its children, so inactive nodes count.
 Canvas* UINode::GetCanvas() const { return gameObject().GetComponentInParent<Canvas>(true); }
 
+namespace {
+std::uint32_t g_pass = 0; // the number of the last pass begun
+bool g_passOpen = false;
+} // namespace
+
+UINode::LayoutPass::LayoutPass() {
+    g_passOpen = true;
+    ++g_pass;
+    if (g_pass == 0) ++g_pass; // 0 marks a memo of no pass
+}
+
+UINode::LayoutPass::~LayoutPass() { g_passOpen = false; }
+
+UINode::Memo* UINode::PassMemo() const {
+    if (!g_passOpen) return nullptr;
+    if (_memo.pass != g_pass) _memo = Memo{g_pass};
+    return &_memo;
+}
+
 UINode* UINode::ParentNode() const {
-    if (gameObject().GetComponent<Canvas>()) return nullptr;
-    Transform* p = transform().Parent();
-    return p ? p->gameObject().GetComponentInParent<UINode>(true) : nullptr;
+    Memo* memo = PassMemo();
+    if (memo && memo->hasParent) return memo->parent;
+    UINode* parent = nullptr;
+    if (!gameObject().GetComponent<Canvas>())
+        if (Transform* p = transform().Parent()) parent = p->gameObject().GetComponentInParent<UINode>(true);
+    if (memo) memo->hasParent = true, memo->parent = parent;
+    return parent;
 }
 
 Rect UINode::LocalRect() const {
+    Memo* memo = PassMemo();
+    if (memo && memo->hasLocal) return memo->local;
+    Rect r = WorkOutLocalRect();
+    if (memo) memo->hasLocal = true, memo->local = r;
+    return r;
+}
+
+UINode::Placement UINode::ScreenPlacement() const {
+    Memo* memo = PassMemo();
+    if (memo && memo->hasPlacement) return memo->placement;
+    Placement p = WorkOutScreenPlacement();
+    if (memo) memo->hasPlacement = true, memo->placement = p;
+    return p;
+}
+
+Rect UINode::WorkOutLocalRect() const {
     Rect parent;
     if (UINode* p = ParentNode()) {
         parent = p->LocalRect();
@@ -39,7 +78,7 @@ Rect UINode::LocalRect() const {
     return Rect{pivotPoint - size * pivot, size};
 }
 
-UINode::Placement UINode::ScreenPlacement() const {
+UINode::Placement UINode::WorkOutScreenPlacement() const {
     UINode* p = ParentNode();
     if (!p) {
         Canvas* c = GetCanvas();

@@ -61,6 +61,18 @@ TEST_F(UITest, NodesPlaceByAnchorsPivotAndScaleWithTheScreen) {
     Screen::SetSize(540, 960); // half the reference: everything halves
     ExpectRect(centred->ScreenRect(), {225, 465}, {100, 50});
     ExpectRect(stretched->ScreenRect(), {10, 10}, {520, 940});
+
+    // A layout pass (as the draw list's) answers as the nodes do, and the next one sees what moved.
+    {
+        const UINode::LayoutPass pass;
+        ExpectRect(child->ScreenRect(), {212.5f, 452.5f}, {25, 25});
+        ExpectRect(centred->ScreenRect(), {225, 465}, {100, 50});
+    }
+    centred->transform().SetLocalScale(Vector3(2.0f));
+    {
+        const UINode::LayoutPass pass;
+        ExpectRect(child->ScreenRect(), {150, 415}, {50, 50});
+    }
 }
 
 TEST_F(UITest, PressAndReleaseOnAButtonClicksOnceSlidingOffDoesNot) {
