@@ -93,22 +93,13 @@ bool SkinnedMeshRenderer::ComputePose(std::vector<Vector3>& vertices, std::vecto
 }
 
 void SkinnedMeshRenderer::AppendBoneMatrices(std::vector<Matrix4>& out) const {
-    // Bones form chains, so each node's world matrix is worked out once and reused by its children.
-    _scratchWorld.clear();
-    auto world = [this](auto& self, const Transform* t) -> Matrix4 {
-        for (const auto& [node, m] : _scratchWorld)
-            if (node == t) return m;
-        Matrix4 local = glm::translate(Matrix4(1.0f), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
-                        glm::scale(Matrix4(1.0f), t->LocalScale());
-        Matrix4 m = t->Parent() ? self(self, t->Parent()) * local : local;
-        _scratchWorld.emplace_back(t, m);
-        return m;
-    };
+    // A bone's world matrix is kept by its node until something above it moves, so the pieces that
+    // share a skeleton work each one out once a frame between them.
     const Matrix4 self = transform().LocalToWorldMatrix();
     const auto& bindposes = _mesh->Bindposes();
     for (size_t b = 0; b < bindposes.size(); ++b) {
         Transform* bone = b < _bones.size() && _bones[b] ? &_bones[b]->transform() : nullptr;
-        out.push_back(bone ? world(world, bone) * bindposes[b] : self);
+        out.push_back(bone ? bone->LocalToWorldMatrix() * bindposes[b] : self);
     }
 }
 

@@ -67,7 +67,6 @@ private:
     Bounds _localBounds;
     std::vector<float> _weights;
     mutable std::vector<Matrix4> _scratchSkin;
-    mutable std::vector<std::pair<const Transform*, Matrix4>> _scratchWorld;
 };
 
 } // namespace engine
