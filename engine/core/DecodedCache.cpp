@@ -39,12 +39,17 @@ constexpr std::uint64_t prime3 = 0x165667B19E3779F9ull;
 
 std::uint64_t RotateLeft(std::uint64_t x, int by) { return (x << by) | (x >> (64 - by)); }
 
-std::filesystem::path& TheRoot() {
-    static std::filesystem::path root = [] {
-        if (const char* env = std::getenv("CHIMERA_DECODED_CACHE")) return std::filesystem::path(env);
-        return std::filesystem::path(CHIMERA_DECODED_CACHE_DIR);
+struct Folders {
+    std::filesystem::path assets, cache;
+};
+
+Folders& TheFolders() {
+    static Folders folders = [] {
+        Folders f{std::filesystem::absolute(CHIMERA_DEFAULT_ASSETS).lexically_normal(), CHIMERA_DECODED_CACHE_DIR};
+        if (const char* env = std::getenv("CHIMERA_DECODED_CACHE")) f.cache = env;
+        return f;
     }();
-    return root;
+    return folders;
 }
 
 } // namespace
@@ -83,18 +88,18 @@ const std::uint8_t* CacheReader::Take(std::size_t size) {
     return p;
 }
 
-const std::filesystem::path& DecodedCache::Root() { return TheRoot(); }
-void DecodedCache::SetRoot(std::filesystem::path root) { TheRoot() = std::move(root); }
+const std::filesystem::path& DecodedCache::Root() { return TheFolders().cache; }
+const std::filesystem::path& DecodedCache::AssetsRoot() { return TheFolders().assets; }
 
-const std::filesystem::path& DecodedCache::AssetsRoot() {
-    static const std::filesystem::path root = std::filesystem::absolute(CHIMERA_DEFAULT_ASSETS).lexically_normal();
-    return root;
+void DecodedCache::SetFolders(std::filesystem::path assets, std::filesystem::path cache) {
+    TheFolders() = {std::filesystem::absolute(assets).lexically_normal(), std::move(cache)};
 }
 
 std::filesystem::path DecodedCache::FileOf(const std::filesystem::path& source) {
     if (Root().empty()) return {};
     std::error_code ec;
-    std::filesystem::path relative = std::filesystem::absolute(source, ec).lexically_normal().lexically_relative(AssetsRoot());
+    std::filesystem::path relative =
+        std::filesystem::absolute(source, ec).lexically_normal().lexically_relative(AssetsRoot());
     if (ec || relative.empty() || *relative.begin() == "..") return {};
     return Root() / (relative.string() + ".decoded");
 }

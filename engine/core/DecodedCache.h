@@ -84,9 +84,10 @@ public:
     /// The folder that mirrors the assets folder with the cache files; empty: no cache (the browser
     /// build, or a build without one). $CHIMERA_DECODED_CACHE, else the one the build made.
     static const std::filesystem::path& Root();
-    static void SetRoot(std::filesystem::path root);
-    /// The assets folder the cache mirrors.
+    /// The assets folder the cache mirrors: the one the build was made from.
     static const std::filesystem::path& AssetsRoot();
+    /// Points the cache at another pair of folders (tests); an empty `cache` turns it off.
+    static void SetFolders(std::filesystem::path assets, std::filesystem::path cache);
 
     /// The cache file of a source file under the assets folder; empty for any other file.
     static std::filesystem::path FileOf(const std::filesystem::path& source);

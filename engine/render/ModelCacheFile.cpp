@@ -208,7 +208,8 @@ std::shared_ptr<const Model> Model::ReadDecoded(CacheReader& in, const std::file
         for (int j : s.joints) CheckedIndex(in, j, nodeCount, false, "node");
         s.rootJoint = CheckedIndex(in, in.Get<std::int32_t>(), nodeCount, true, "node");
         s.bindposes = in.GetArray<Matrix4>();
-        if (s.bindposes.size() != s.joints.size()) throw DataError(in.File(), "", "a skin's bind poses and joints differ");
+        if (s.bindposes.size() != s.joints.size())
+            throw DataError(in.File(), "", "a skin's bind poses and joints differ");
         return s;
     });
     for (const Node& n : model->nodes) CheckedIndex(in, n.skin, model->skins.size(), true, "skin");
