@@ -19,12 +19,20 @@ template <class T> void PutList(CacheWriter& out, const std::vector<T>& list, au
 }
 
 template <class T> std::vector<T> GetList(CacheReader& in, auto getOne) {
-    // Each item takes at least one byte: a count beyond what is left is damage, not a reason to allocate.
+    // Each item takes at least one byte: a count beyond what is left is damage. Not reserved ahead: a
+    // damaged count must not make a large allocation.
     std::size_t count = in.Count(1);
     std::vector<T> list;
-    list.reserve(count);
     for (std::size_t i = 0; i < count; ++i) list.push_back(getOne());
     return list;
+}
+
+/// An enumeration's value read back must be one of its values, 0 to `last`.
+template <class E> E GetEnum(CacheReader& in, E last) {
+    auto value = in.Get<E>();
+    if (static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(last))
+        throw DataError(in.File(), "", "a kind is out of range");
+    return value;
 }
 
 /// An index read back must name one of `count` things (or none, -1, where `orNone`).
@@ -53,7 +61,7 @@ void PutMaterial(CacheWriter& out, const Material& m, const ImageIndex& images) 
 
 std::shared_ptr<Material> GetMaterial(CacheReader& in, const std::vector<std::shared_ptr<const Image>>& images) {
     std::string name = in.GetString();
-    auto m = std::make_shared<Material>(std::move(name), in.Get<Material::Shader>());
+    auto m = std::make_shared<Material>(std::move(name), GetEnum(in, Material::Shader::Sky));
     for (std::size_t i = 0, n = in.Count(1); i < n; ++i) {
         std::string key = in.GetString();
         m->SetColor(key, in.Get<Color>());
@@ -102,7 +110,10 @@ std::shared_ptr<Mesh> GetMesh(CacheReader& in) {
         lists.emplace_back(triangles.begin() + s.indexStart, triangles.begin() + s.indexStart + s.indexCount);
     }
     mesh->SetSubMeshTriangles(lists);
-    mesh->SetBoneWeights(in.GetArray<BoneWeight>());
+    std::vector<BoneWeight> weights = in.GetArray<BoneWeight>();
+    if (!weights.empty() && weights.size() != mesh->Vertices().size())
+        throw DataError(in.File(), "", "a mesh's bone weights and vertices differ in number");
+    mesh->SetBoneWeights(std::move(weights));
     mesh->SetBindposes(in.GetArray<Matrix4>());
     for (std::size_t i = 0, n = in.Count(1); i < n; ++i) {
         BlendShape shape;
@@ -178,6 +189,8 @@ std::shared_ptr<const Model> Model::ReadDecoded(CacheReader& in, const std::file
         MeshEntry entry;
         entry.mesh = GetMesh(in);
         entry.materials = in.GetArray<int>();
+        if (entry.materials.size() != entry.mesh->SubMeshes().size())
+            throw DataError(in.File(), "", "a mesh's materials and sub-meshes differ in number");
         for (int m : entry.materials) CheckedIndex(in, m, model->materials.size(), true, "material");
         entry.weights = in.GetArray<float>();
         return entry;
@@ -219,8 +232,8 @@ std::shared_ptr<const Model> Model::ReadDecoded(CacheReader& in, const std::file
         a.length = in.Get<float>();
         a.channels = GetList<Channel>(in, [&] {
             Channel c;
-            c.path = in.Get<Channel::Path>();
-            c.interpolation = in.Get<Channel::Interpolation>();
+            c.path = GetEnum(in, Channel::Path::Weights);
+            c.interpolation = GetEnum(in, Channel::Interpolation::CubicSpline);
             c.node = CheckedIndex(in, in.Get<std::int32_t>(), nodeCount, false, "node");
             c.times = in.GetArray<float>();
             c.values = in.GetArray<float>();

@@ -90,7 +90,9 @@ TEST_F(DecodedCacheTest, AStaleOrDamagedCacheIsNeverUsedAndTheLogNamesIt) {
          },
          "was made from another version of"},
         {"the picture changed size",
-         [](Bytes&, const fs::path& p) { ASSERT_TRUE(Image(1, 1, {200, 0, 0, 255}).SavePng(p)); },
+         [](Bytes&, const fs::path& p) {
+             ASSERT_TRUE(Image(1, 1, {200, 0, 0, 255}).SavePng(p));
+         },
          "was made from another version of"},
         {"a pixel flipped", [](Bytes& c, const fs::path&) { c[c.size() - 3] ^= 0x40; }, "is damaged"},
         {"cut short", [](Bytes& c, const fs::path&) { c.resize(c.size() - 5); }, "is damaged"},

@@ -54,8 +54,7 @@ template <class T> void ExpectSameProperties(const T& a, const T& b) {
         EXPECT_EQ(Material::PropertyName(a[i].first), Material::PropertyName(b[i].first));
         if constexpr (std::is_same_v<typename T::value_type::second_type, std::shared_ptr<const Image>>)
             ExpectSamePicture(*a[i].second, *b[i].second);
-        else
-            EXPECT_EQ(a[i].second, b[i].second);
+        else EXPECT_EQ(a[i].second, b[i].second);
     }
 }
 
@@ -71,7 +70,8 @@ void ExpectSameMesh(const Mesh& a, const Mesh& b) {
     EXPECT_TRUE(SameBytes(a.Bindposes(), b.Bindposes()));
     ASSERT_EQ(a.BlendShapeCount(), b.BlendShapeCount());
     for (int s = 0; s < a.BlendShapeCount(); ++s) {
-        const BlendShape &x = a.BlendShapes()[static_cast<std::size_t>(s)], &y = b.BlendShapes()[static_cast<std::size_t>(s)];
+        const BlendShape &x = a.BlendShapes()[static_cast<std::size_t>(s)],
+                         &y = b.BlendShapes()[static_cast<std::size_t>(s)];
         EXPECT_EQ(x.name, y.name);
         EXPECT_TRUE(SameBytes(x.deltaVertices, y.deltaVertices));
         EXPECT_TRUE(SameBytes(x.deltaNormals, y.deltaNormals));
