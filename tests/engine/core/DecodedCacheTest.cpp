@@ -36,6 +36,7 @@ protected:
         _assets = DecodedCache::AssetsRoot();
         _cache = DecodedCache::Root();
         fs::path top = testing_support::Temp("decoded-cache");
+        fs::remove_all(top);
         fs::create_directories(top / "assets" / "Pictures");
         DecodedCache::SetFolders(top / "assets", top / "cache");
         picture = top / "assets" / "Pictures" / "Red.png";
