@@ -1,7 +1,8 @@
 // One whole load of the game scene on the longest shipped level (build, Awake with the road and the
 // placement, then Start in the first frame), against a scene load that builds as many bare objects
-// in the same run: cold (a fresh engine in a process that has decoded nothing), in a fresh engine of a
-// process that has loaded the level before, and reloaded in the same engine; and the process's peak
+// in the same run: cold (a fresh engine in a process that has decoded nothing; with the build's decoded
+// cache of the pictures and models, and without it, decoding every PNG and glTF file), in a fresh
+// engine of a process that has loaded the level before, and reloaded in the same engine; and the process's peak
 // and in-use memory after 10 and after 100 reloads.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 
 #include "content/GameScene.h"
 #include "engine/core/Core.h"
+#include "engine/core/DecodedCache.h"
 #include "engine/core/Frame.h"
 #include "engine/core/ImageCache.h"
 #include "engine/render/Model.h"
@@ -90,6 +92,13 @@ void FreshEngineLoad(benchmark::State& state, bool cold) {
 }
 void BM_GameSceneLoadCold(benchmark::State& state) { FreshEngineLoad(state, true); }
 BENCHMARK(BM_GameSceneLoadCold)->Unit(benchmark::kMicrosecond);
+void BM_GameSceneLoadColdWithoutDecodedCache(benchmark::State& state) {
+    const auto assets = engine::DecodedCache::AssetsRoot(), cache = engine::DecodedCache::Root();
+    engine::DecodedCache::SetFolders(assets, "");
+    FreshEngineLoad(state, true);
+    engine::DecodedCache::SetFolders(assets, cache);
+}
+BENCHMARK(BM_GameSceneLoadColdWithoutDecodedCache)->Unit(benchmark::kMicrosecond);
 void BM_GameSceneLoadFreshEngine(benchmark::State& state) { FreshEngineLoad(state, false); }
 BENCHMARK(BM_GameSceneLoadFreshEngine)->Unit(benchmark::kMicrosecond);
 

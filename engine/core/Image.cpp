@@ -6,6 +6,7 @@
 #include <spng.h>
 
 #include "engine/core/DataError.h"
+#include "engine/core/DecodedCache.h"
 #include "engine/core/FileContents.h"
 #include "engine/core/Log.h"
 
@@ -57,6 +58,29 @@ std::shared_ptr<const Image> Image::LoadPng(const std::filesystem::path& file) {
     std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
     if (!bytes) throw DataError(file.string(), "", "the picture is missing");
     return DecodePng(bytes->data(), bytes->size(), file.string());
+}
+
+std::shared_ptr<const Image> Image::Load(const std::filesystem::path& file) {
+    auto cached = DecodedCache::Read<std::shared_ptr<const Image>>(
+        file, DecodedCache::Kind::Image, [&](CacheReader& in) { return ReadDecoded(in, file.string()); });
+    return cached ? *cached : LoadPng(file);
+}
+
+void Image::WriteDecoded(CacheWriter& out) const {
+    out.Put<std::int32_t>(_width);
+    out.Put<std::int32_t>(_height);
+    out.PutArray(_pixels);
+}
+
+std::shared_ptr<const Image> Image::ReadDecoded(CacheReader& in, std::string source) {
+    auto width = in.Get<std::int32_t>();
+    auto height = in.Get<std::int32_t>();
+    std::vector<std::uint8_t> pixels = in.GetArray<std::uint8_t>();
+    if (width < 0 || height < 0 || width > static_cast<std::int32_t>(maxSide) ||
+        height > static_cast<std::int32_t>(maxSide) ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        throw DataError(in.File(), "", "a picture's size does not match its pixels");
+    return std::make_shared<Image>(width, height, std::move(pixels), std::move(source));
 }
 
 std::vector<std::uint8_t> Image::EncodePng() const {

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+class CacheReader;
+class CacheWriter;
+
 class Image {
 public:
     Image() = default;
@@ -23,6 +26,13 @@ public:
 
     /// Decodes a PNG file; a DataError names the file and the reason when it is missing or not a picture.
     static std::shared_ptr<const Image> LoadPng(const std::filesystem::path& file);
+    /// The picture of a PNG file: read from its decoded cache when one was made from this very file
+    /// (DecodedCache), else decoded as LoadPng does.
+    static std::shared_ptr<const Image> Load(const std::filesystem::path& file);
+    /// The picture as a decoded cache's payload, and back; `source` names it (ReadDecoded throws
+    /// DataError on a picture whose size and pixels disagree).
+    void WriteDecoded(CacheWriter& out) const;
+    static std::shared_ptr<const Image> ReadDecoded(CacheReader& in, std::string source);
     /// Decodes PNG bytes in memory; `name` is used in errors.
     static std::shared_ptr<const Image> DecodePng(const std::uint8_t* data, std::size_t size, const std::string& name);
 

@@ -41,7 +41,7 @@ std::shared_ptr<const Image> ImageCache::Load(const std::filesystem::path& file)
         }
     }
     // Missing or unreadable files throw here with the decoder's message, and nothing is kept.
-    auto image = Image::LoadPng(file);
+    auto image = Image::Load(file);
     if (stamp) {
         std::lock_guard held(cache.lock);
         cache.entries.insert_or_assign(key, Entry{*stamp, image});

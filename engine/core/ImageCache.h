@@ -12,7 +12,8 @@ namespace engine {
 
 class ImageCache {
 public:
-    /// The picture of a PNG file, decoded on first use or when the file changed; DataError as Image::LoadPng.
+    /// The picture of a PNG file, decoded on first use or when the file changed; DataError as Image::LoadPng
+    /// (read through Image::Load, so from the decoded cache where one matches).
     static std::shared_ptr<const Image> Load(const std::filesystem::path& file);
     /// Forgets every decoded picture (those still shown stay alive with their users).
     static void Clear();

@@ -11,12 +11,29 @@ struct NameHash {
 };
 } // namespace
 
+namespace {
+// Ids are handed out in the order names are first asked for; `names` holds them by id.
+struct PropertyNames {
+    std::unordered_map<std::string, Material::PropertyId, NameHash, std::equal_to<>> ids;
+    std::vector<std::string> names;
+};
+PropertyNames& ThePropertyNames() {
+    static PropertyNames table;
+    return table;
+}
+} // namespace
+
 Material::PropertyId Material::PropertyToID(std::string_view name) {
-    static std::unordered_map<std::string, PropertyId, NameHash, std::equal_to<>> ids;
-    auto it = ids.find(name);
-    if (it == ids.end()) it = ids.emplace(std::string(name), PropertyId{static_cast<std::uint32_t>(ids.size())}).first;
+    PropertyNames& table = ThePropertyNames();
+    auto it = table.ids.find(name);
+    if (it == table.ids.end()) {
+        it = table.ids.emplace(std::string(name), PropertyId{static_cast<std::uint32_t>(table.names.size())}).first;
+        table.names.emplace_back(name);
+    }
     return it->second;
 }
+
+const std::string& Material::PropertyName(PropertyId id) { return ThePropertyNames().names.at(id.value); }
 
 Material::PropertyId Material::MainColorId() {
     static const PropertyId id = PropertyToID("_Color");

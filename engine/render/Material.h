@@ -44,6 +44,8 @@ public:
     };
     /// The id of a property name (interned on first use; the engine's thread only).
     static PropertyId PropertyToID(std::string_view name);
+    /// The name an id was made from.
+    static const std::string& PropertyName(PropertyId id);
 
     /// The main colour ("_Color"), RGBA in 0..1.
     Color GetColor() const { return GetColor(MainColorId()); }
@@ -81,17 +83,22 @@ public:
     /// whatever their names; renderers' own instances that nobody changed look like their original.
     bool SameLook(const Material& other) const;
 
+    /// Every property as set, in the order first set (to copy a material out whole). Few properties a
+    /// material: a short list searched by id beats a map keyed by string.
+    template <class T> using PropertyList = std::vector<std::pair<PropertyId, T>>;
+    const PropertyList<Color>& Colors() const { return _colors; }
+    const PropertyList<float>& Floats() const { return _floats; }
+    const PropertyList<std::shared_ptr<const Image>>& Textures() const { return _textures; }
+
 private:
     static PropertyId MainColorId();
     static PropertyId ZWriteId();
-    // Few properties a material: a short list searched by id beats a map keyed by string.
-    template <class T> using Properties = std::vector<std::pair<PropertyId, T>>;
-    template <class T> static const T* Find(const Properties<T>& list, PropertyId id) {
+    template <class T> static const T* Find(const PropertyList<T>& list, PropertyId id) {
         for (const auto& [key, value] : list)
             if (key == id) return &value;
         return nullptr;
     }
-    template <class T> static bool SameProperties(const Properties<T>& a, const Properties<T>& b) {
+    template <class T> static bool SameProperties(const PropertyList<T>& a, const PropertyList<T>& b) {
         if (a.size() != b.size()) return false;
         for (const auto& [key, value] : a) {
             const T* match = Find(b, key);
@@ -99,7 +106,7 @@ private:
         }
         return true;
     }
-    template <class T> static void Put(Properties<T>& list, PropertyId id, T value) {
+    template <class T> static void Put(PropertyList<T>& list, PropertyId id, T value) {
         for (auto& [key, old] : list)
             if (key == id) {
                 old = std::move(value);
@@ -110,9 +117,9 @@ private:
 
     std::string _name;
     Shader _shader;
-    Properties<Color> _colors;
-    Properties<float> _floats;
-    Properties<std::shared_ptr<const Image>> _textures;
+    PropertyList<Color> _colors;
+    PropertyList<float> _floats;
+    PropertyList<std::shared_ptr<const Image>> _textures;
 };
 
 } // namespace engine

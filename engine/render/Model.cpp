@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/core/DecodedCache.h"
 #include "engine/core/FileStamp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -13,7 +14,11 @@
 
 namespace engine {
 
-std::shared_ptr<const Model> Model::LoadFile(const std::filesystem::path& file) { return ImportGltf(file); }
+std::shared_ptr<const Model> Model::LoadFile(const std::filesystem::path& file) {
+    auto cached = DecodedCache::Read<std::shared_ptr<const Model>>(
+        file, DecodedCache::Kind::Model, [&](CacheReader& in) { return ReadDecoded(in, file); });
+    return cached ? *cached : ImportGltf(file);
+}
 
 namespace {
 

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class CacheReader;
+class CacheWriter;
 class GameObject;
 class Transform;
 
@@ -68,8 +70,13 @@ public:
         std::string extras;
     };
 
-    /// Loads a .glb or .gltf file; DataError names the file and what is wrong.
+    /// Loads a .glb or .gltf file: from its decoded cache when one was made from this very file
+    /// (DecodedCache), else imported; DataError names the file and what is wrong.
     static std::shared_ptr<const Model> LoadFile(const std::filesystem::path& file);
+    /// The model as a decoded cache's payload, and back (ModelCacheFile.cpp); ReadDecoded names the
+    /// model after `file` and throws DataError on a payload whose parts do not fit together.
+    void WriteDecoded(CacheWriter& out) const;
+    static std::shared_ptr<const Model> ReadDecoded(CacheReader& in, const std::filesystem::path& file);
     /// Loads a model by resource path ("Models/Bed": Resources root + .glb, or .gltf) once a process, shared
     /// by every engine and scene load; imported again when the file changes (size, time or identity).
     static std::shared_ptr<const Model> Load(const std::string& path);

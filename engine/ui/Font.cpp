@@ -53,7 +53,7 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file) {
     std::string atlasName = data.Get<std::string>("atlas");
     if (atlasName.empty() || atlasName.find('/') != std::string::npos || atlasName.find('\\') != std::string::npos)
         data.Fail("atlas", "must name a file beside the font");
-    font->_atlas = Image::LoadPng(file.parent_path() / atlasName);
+    font->_atlas = Image::Load(file.parent_path() / atlasName);
     const float width = static_cast<float>(font->_atlas->Width()), height = static_cast<float>(font->_atlas->Height());
 
     auto list = [&](const char* field) {
