@@ -18,6 +18,7 @@ Tween Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) const 
         n->overshoot = overshootOrAmplitude;
         n->period = period;
         n->curve.reset();
+        n->curved = false;
     }
     return *this;
 }
@@ -27,7 +28,10 @@ Tween Tween::SetEase(AnimationCurve curve) const {
 }
 
 Tween Tween::SetEase(std::shared_ptr<const AnimationCurve> curve) const {
-    if (TweenNode* n = Node()) n->curve = std::move(curve);
+    if (TweenNode* n = Node()) {
+        n->curve = std::move(curve);
+        n->curved = n->curve != nullptr;
+    }
     return *this;
 }
 
@@ -68,6 +72,7 @@ Tween Tween::SetTarget(const Object& target) const {
     if (TweenNode* n = Node()) {
         n->targetKey = &target;
         n->targetToken = target.Token();
+        n->targeted = true;
     }
     return *this;
 }
@@ -77,12 +82,18 @@ Tween Tween::SetTarget(const Transform& target) const {
 }
 
 Tween Tween::OnUpdate(std::function<void()> callback) const {
-    if (TweenNode* n = Node()) n->onUpdate = std::move(callback);
+    if (TweenNode* n = Node()) {
+        n->onUpdate = std::move(callback);
+        n->updates = static_cast<bool>(n->onUpdate);
+    }
     return *this;
 }
 
 Tween Tween::OnComplete(std::function<void()> callback) const {
-    if (TweenNode* n = Node()) n->onComplete = std::move(callback);
+    if (TweenNode* n = Node()) {
+        n->onComplete = std::move(callback);
+        n->completes = static_cast<bool>(n->onComplete);
+    }
     return *this;
 }
 

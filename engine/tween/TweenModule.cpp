@@ -46,7 +46,7 @@ inline void Phase(const TweenNode& n, double t, int& loop, double& fraction) {
 
 inline float EaseOf(const TweenNode& n, double fraction) {
     float f = std::clamp(static_cast<float>(fraction), 0.0f, 1.0f);
-    return n.curve ? n.curve->Evaluate(f) : EvaluateEase(n.ease, f, n.overshoot, n.period);
+    return n.curved ? n.curve->Evaluate(f) : EvaluateEase(n.ease, f, n.overshoot, n.period);
 }
 
 // Moves a tweener's motion to time `t` of its loops: the loop's phase, the yoyo turn, the ease.
@@ -102,9 +102,9 @@ std::uint32_t TweenModule::CreateTweener(std::unique_ptr<TweenPlugin> plugin, fl
 
 void TweenModule::StartTweener(TweenNode& n, float duration) {
     n.duration = std::max(0.0f, duration);
-    if (n.motion && n.motion->Watching()) {
+    if (n.motion && n.motion->Owner()) {
         n.watched = true;
-        n.ownerToken = n.motion->Owner();
+        n.ownerToken = n.motion->Owner()->Token();
     }
     n.setUp = true;
     if (n.motion) n.motion->Setup(false);
@@ -238,16 +238,15 @@ void TweenModule::Step(TweenNode& n, double dt) {
     double full = FullDuration(n);
     n.position = std::min(n.position + dt, full);
     if (n.kind == TweenNode::Kind::Tweener && n.setUp) {
-        // The common case, kept flat: a running tween on its own.
+        // The common case, kept flat: a running tween on its own (only a sequence reads lastRendered).
         ApplyAt(n, n.position);
-        n.lastRendered = n.position;
-        if (n.onUpdate) Call(n.onUpdate, n);
+        if (n.updates) Call(n.onUpdate, n);
     } else {
         RenderNode(n, n.position);
     }
     if (n.killed || n.position < full) return;
     n.complete = true;
-    if (n.onComplete) Call(n.onComplete, n);
+    if (n.completes) Call(n.onComplete, n);
     if (!n.killed && n.autoKill) MarkKilled(n);
 }
 
@@ -258,8 +257,8 @@ void TweenModule::RenderNode(TweenNode& n, double t) {
     else RenderSequence(n, t);
     n.lastRendered = t;
     if (n.killed || !applied) return;
-    if (n.onUpdate) Call(n.onUpdate, n);
-    if (n.killed || !n.nested || !n.onComplete) return;
+    if (n.updates) Call(n.onUpdate, n);
+    if (n.killed || !n.nested || !n.completes) return;
     double full = FullDuration(n);
     if (t >= full && previous < full) Call(n.onComplete, n);
 }
@@ -293,11 +292,11 @@ void TweenModule::RenderNested(TweenNode& c, double t) {
     }
     ApplyAt(c, t);
     if (c.killed) return;
-    if (c.onUpdate) {
+    if (c.updates) {
         Call(c.onUpdate, c);
         if (c.killed) return;
     }
-    if (c.onComplete) {
+    if (c.completes) {
         double full = FullDuration(c);
         if (t >= full && previous < full) Call(c.onComplete, c);
     }
@@ -307,7 +306,7 @@ double TweenModule::PlayheadAt(const TweenNode& seq, int loop, double u) const {
     double d = seq.duration;
     if (seq.loopType == LoopType::Yoyo && loop % 2 == 1) u = 1.0 - u;
     // A linear timeline stays in double precision, so items start on the exact frame.
-    if (!seq.curve && seq.ease == Ease::Linear) return d * u;
+    if (!seq.curved && seq.ease == Ease::Linear) return d * u;
     return d * EaseOf(seq, u);
 }
 
@@ -417,7 +416,7 @@ void TweenModule::Kill(TweenNode& n, bool complete) {
             n.position = full;
             RenderNode(n, full);
             n.complete = true;
-            if (!n.killed && n.onComplete) Call(n.onComplete, n);
+            if (!n.killed && n.completes) Call(n.onComplete, n);
             --_advancing;
         }
     }
@@ -478,19 +477,19 @@ void TweenModule::Release(TweenNode& n) {
 void TweenModule::Sweep() {
     if (!_dirty || _advancing > 0) return;
     _dirty = false;
-    std::vector<TweenNode*> dead;
+    _dead.clear();
     std::size_t out = 0;
     for (std::size_t i = 0; i < _running.size(); ++i) {
         TweenNode* n = _running[i];
         if (n->nested) continue; // its sequence owns it now
         if (n->killed) {
-            dead.push_back(n);
+            _dead.push_back(n);
             continue;
         }
         _running[out++] = n;
     }
     _running.resize(out);
-    for (TweenNode* n : dead) Release(*n);
+    for (TweenNode* n : _dead) Release(*n);
 }
 
 void TweenModule::Call(const std::function<void()>& callback, const TweenNode& from) {

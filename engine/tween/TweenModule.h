@@ -130,6 +130,7 @@ private:
     std::uint32_t _slotCount = 0;
     std::vector<std::uint32_t> _free;
     std::vector<TweenNode*> _running; // top-level nodes in creation order
+    std::vector<TweenNode*> _dead;    // kept between sweeps, so that a frame where tweens die allocates nothing
     int _advancing = 0;
     bool _dirty = false;
 };

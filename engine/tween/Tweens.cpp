@@ -14,27 +14,6 @@ namespace engine {
 
 namespace {
 
-class AlphaPlugin : public TweenPlugin {
-public:
-    AlphaPlugin(std::function<Color()> getter, std::function<void(Color)> setter, float alpha)
-        : _getter(std::move(getter)), _setter(std::move(setter)), _to(alpha) {}
-    void Setup(bool relative) override {
-        _start = _getter ? _getter().a : 0.0f;
-        _end = relative ? _start + _to : _to;
-    }
-    void Apply(float eased) override {
-        if (!_getter || !_setter) return;
-        Color c = _getter();
-        c.a = MixValues(_start, _end, eased);
-        _setter(c);
-    }
-
-private:
-    std::function<Color()> _getter;
-    std::function<void(Color)> _setter;
-    float _to, _start = 0.0f, _end = 0.0f;
-};
-
 class RotatePlugin : public TweenPlugin {
 public:
     RotatePlugin(Transform& t, Vector3 to, RotateMode mode, bool local) : _t(&t), _to(to), _mode(mode), _local(local) {
@@ -217,8 +196,7 @@ Tween Tweens::ColorTo(const Object& target, std::function<Color()> g, std::funct
 
 Tween Tweens::FadeTo(const Object& target, std::function<Color()> g, std::function<void(Color)> s, float alpha,
                      float d) {
-    auto plugin = std::make_unique<AlphaPlugin>(std::move(g), std::move(s), alpha);
-    return Wrap(TweenModule::Current().CreateTweener(std::move(plugin), d)).SetTarget(target);
+    return FadeTo<std::function<Color()>, std::function<void(Color)>>(target, std::move(g), std::move(s), alpha, d);
 }
 
 Tween Tweens::Move(Transform& t, Vector3 to, float d) {

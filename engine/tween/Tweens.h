@@ -69,6 +69,12 @@ public:
     /// Only the alpha of that colour, to `alpha` (0..1); red, green and blue stay as they are.
     static Tween FadeTo(const Object& target, std::function<Color()> getter, std::function<void(Color)> setter,
                         float alpha, float duration);
+    template <class Getter, class Setter>
+    requires std::is_invocable_r_v<Color, Getter&> && std::is_invocable_v<Setter&, Color>
+    static Tween FadeTo(const Object& target, Getter getter, Setter setter, float alpha, float duration) {
+        return InPlace<AlphaPlugin<Getter, Setter>>(duration, std::move(getter), std::move(setter), alpha)
+            .SetTarget(target);
+    }
 
     // Motions on a scene node; each targets the node's object.
     /// World position, and local position, to `to`.
