@@ -25,56 +25,21 @@ struct SequenceItem {
     std::function<void()> callback;
 };
 
-struct alignas(64) TweenNode {
-    enum class Kind : std::uint8_t { Tweener, Sequence };
-
-    // Hot state: a running tween's step reads this first cache line and its motion, and nothing
-    // else unless a flag below says so.
-    double duration = 0.0;  // one loop, seconds
-    double position = 0.0;  // time along all loops, delay excluded
-    double delayLeft = 0.0; // of the delay before the first loop, seconds
-    int loops = 1;          // -1: endless
-    Ease ease = Ease::OutQuad;
-    float overshoot = DefaultEaseOvershoot;
-    float period = 0.0f;
-    TweenPlugin* motion = nullptr; // plugin.get(), or the motion built in place
-    Kind kind = Kind::Tweener;
-    LoopType loopType = LoopType::Restart;
-    bool killed = false;
-    bool paused = false;
-    bool complete = false;
-    bool nested = false; // driven by its sequence only
-    bool setUp = false;  // start values read
-    bool unscaled = false;
-    bool targeted = false; // targetKey is set: the target may die
-    bool watched = false;  // the motion writes into an object: ownerToken
-    bool curved = false;   // the curve is the ease
-    bool updates = false;  // onUpdate is set
-    bool completes = false; // onComplete is set
-
-    // A tweener's motion, built in place when it fits (the value motions on a node or a lambda do),
-    // so the step reads it in the cache lines right after the hot state.
-    static constexpr std::size_t kInlineMotion = 160;
-    alignas(std::max_align_t) unsigned char inlineMotion[kInlineMotion];
-
-    // Cold state.
-    double lastRendered = -1.0; // the position last applied inside a sequence or by a kill; -1 before the first
-    bool autoKill = true;
-    bool relative = false;
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
-    const Object* targetKey = nullptr;           // identity only; alive while targetToken is
-    std::shared_ptr<const AnimationCurve> curve; // when set, the ease
-    double delay = 0.0;                          // the delay as set, seconds
-    std::weak_ptr<void> ownerToken;              // what the motion writes into, when watched
+/// What a step seldom reads of a tween or sequence: kept apart from the node, so that the nodes the
+/// frame walks lie close together.
+struct TweenNodeCold {
     std::uint64_t id = 0;
     std::uint32_t slot = 0;
+    bool autoKill = true;
+    bool relative = false;
+    double delay = 0.0; // the delay as set, seconds
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+    const Object* targetKey = nullptr; // identity only; alive while targetToken is
     std::weak_ptr<void> targetToken;
-
-    // A tweener's motion when it does not fit in place.
-    std::unique_ptr<TweenPlugin> plugin;
-
-    TweenNode* parent = nullptr; // the sequence this item is nested in
+    std::weak_ptr<void> ownerToken;              // what the motion writes into, when watched
+    std::shared_ptr<const AnimationCurve> curve; // when set, the ease
+    TweenNode* parent = nullptr;                 // the sequence this item is nested in
 
     // A sequence's timeline, sorted by start (equal starts in insertion order).
     std::vector<SequenceItem> items;
@@ -82,23 +47,67 @@ struct alignas(64) TweenNode {
     double playhead = -1.0; // timeline time within the current loop; -1 before the start
     int loopIndex = 0;
 
+    // A tweener's motion when it is too large for its node but fits here, or else on the heap.
+    static constexpr std::size_t kInlineMotion = 160;
+    alignas(std::max_align_t) unsigned char inlineMotion[kInlineMotion];
+    std::unique_ptr<TweenPlugin> plugin;
+};
+
+/// Three cache lines: the state every step reads, then the motion built in place.
+struct alignas(64) TweenNode {
+    enum class Kind : std::uint8_t { Tweener, Sequence };
+
+    double duration = 0.0;  // one loop, seconds
+    double position = 0.0;  // time along all loops, delay excluded
+    double delayLeft = 0.0; // of the delay before the first loop, seconds
+    int loops = 1;          // -1: endless
+    Ease ease = Ease::OutQuad;
+    float overshoot = DefaultEaseOvershoot;
+    float period = 0.0f;
+    TweenPlugin* motion = nullptr; // built in this node, in the cold state, or on the heap
+    TweenNodeCold* cold = nullptr; // set by the module, never changes
+    Kind kind = Kind::Tweener;
+    LoopType loopType = LoopType::Restart;
+    bool killed : 1 = false;
+    bool paused : 1 = false;
+    bool complete : 1 = false;
+    bool nested : 1 = false; // driven by its sequence only
+    bool setUp : 1 = false;  // start values read
+    bool unscaled : 1 = false;
+    bool targeted : 1 = false;  // cold->targetKey is set: the target may die
+    bool watched : 1 = false;   // the motion writes into an object: cold->ownerToken
+    bool curved : 1 = false;    // cold->curve is the ease
+    bool updates : 1 = false;   // cold->onUpdate is set
+    bool completes : 1 = false; // cold->onComplete is set
+
+    double lastRendered = -1.0; // the position last applied inside a sequence or by a kill; -1 before the first
+
+    // A tweener's motion, built in place when it fits (a value moved through lambdas, a node's
+    // position or scale does), so that a step reads it right after the state above.
+    static constexpr std::size_t kInlineMotion = 112;
+    alignas(std::max_align_t) unsigned char inlineMotion[kInlineMotion];
+
     TweenNode() = default;
     ~TweenNode() { DropMotion(); }
     TweenNode(const TweenNode&) = delete;
     TweenNode& operator=(const TweenNode&) = delete;
-    /// Destroys a motion built in place.
+    /// Destroys a motion built in place (here or in the cold state).
     void DropMotion() {
-        if (motion && !plugin) motion->~TweenPlugin();
+        if (motion && !(cold && cold->plugin)) motion->~TweenPlugin();
         motion = nullptr;
     }
 
     bool HasTarget() const { return targeted; }
-    bool TargetDead() const { return targeted && targetToken.expired(); }
-    /// Whether the target and what the motion writes into still exist; the flags spare the tokens'
-    /// cache line to a tween that has neither.
-    bool Alive() const { return !(targeted || watched) || (!TargetDead() && !(watched && ownerToken.expired())); }
+    bool TargetDead() const { return targeted && cold->targetToken.expired(); }
+    /// Whether the target and what the motion writes into still exist; the flags spare the cold
+    /// state to a tween that has neither.
+    bool Alive() const {
+        return !(targeted || watched) || (!TargetDead() && !(watched && cold->ownerToken.expired()));
+    }
     /// Loops played inside a sequence, where an endless loop counts as one.
     int NestedLoops() const { return loops < 0 ? 1 : loops; }
 };
+
+static_assert(sizeof(TweenNode) == 192, "a node is three cache lines");
 
 } // namespace engine

@@ -130,7 +130,7 @@ private:
 
 Tween Wrap(std::uint32_t slot) {
     TweenModule& m = TweenModule::Current();
-    return Tween(slot, m.At(slot).id);
+    return Tween(slot, m.At(slot).cold->id);
 }
 
 // A value motion built inside its tween's node; `watched`, when given, owns what the setter writes.
@@ -156,7 +156,7 @@ Sequence JumpSequence(Transform& t, Vector3 end, float power, int jumps, float d
     Tween jump = Wrap(m.CreateTweener(std::make_unique<JumpPlugin>(t, end, power, jumps, local), duration));
     jump.SetEase(Ease::Linear);
     std::uint32_t slot = m.CreateSequence();
-    Sequence s(slot, m.At(slot).id);
+    Sequence s(slot, m.At(slot).cold->id);
     s.Append(jump).SetTarget(t).SetEase(m.defaultEase);
     // On its own the jump starts from where the body is now.
     m.SetUpTree(m.At(s.Slot()));
@@ -261,7 +261,7 @@ Tween Tweens::ShakePosition(Transform& t, float d, float strength, int vibrato, 
 Sequence Tweens::NewSequence() {
     TweenModule& m = TweenModule::Current();
     std::uint32_t slot = m.CreateSequence();
-    return Sequence(slot, m.At(slot).id);
+    return Sequence(slot, m.At(slot).cold->id);
 }
 
 Tween Tweens::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {

@@ -131,7 +131,7 @@ private:
         TweenModule& module = TweenModule::Current();
         std::uint32_t slot = module.CreateTweenerOf<P>(
             duration, [](P&) {}, std::forward<Args>(args)...);
-        return Tween(slot, module.At(slot).id);
+        return Tween(slot, module.At(slot).cold->id);
     }
 };
 
