@@ -89,7 +89,7 @@ std::uint32_t TweenModule::NewNode(TweenNode::Kind kind) {
     TweenNode& n = At(slot);
     n.cold->slot = slot;
     n.cold->id = g_nextId++;
-    n.kind = kind;
+    if (kind == TweenNode::Kind::Sequence) n.BecomeSequence();
     n.ease = kind == TweenNode::Kind::Sequence ? Ease::Linear : defaultEase;
     _running.push_back(&n);
     return slot;
@@ -128,9 +128,10 @@ TweenNode* TweenModule::Node(std::uint32_t slot, std::uint64_t id) const {
 void TweenModule::ResetSetup(TweenNode& n) {
     n.setUp = false;
     n.lastRendered = -1.0;
-    n.cold->playhead = -1.0;
-    n.cold->loopIndex = 0;
-    for (auto& item : n.cold->items)
+    if (n.kind != TweenNode::Kind::Sequence) return;
+    n.timeline().playhead = -1.0;
+    n.timeline().loopIndex = 0;
+    for (auto& item : n.timeline().items)
         if (item.child) ResetSetup(*item.child);
 }
 
@@ -144,11 +145,11 @@ void TweenModule::Nest(TweenNode& seq, TweenNode& child, double at) {
     child.paused = child.complete = false;
     ResetSetup(child);
     SequenceItem item{start, start + FullDuration(child), &child, {}};
-    auto it = std::upper_bound(seq.cold->items.begin(), seq.cold->items.end(), start,
+    auto it = std::upper_bound(seq.timeline().items.begin(), seq.timeline().items.end(), start,
                                [](double s, const SequenceItem& i) { return s < i.start; });
-    seq.cold->items.insert(it, std::move(item));
+    seq.timeline().items.insert(it, std::move(item));
     seq.duration = std::max(seq.duration, start + FullDuration(child));
-    seq.cold->lastAddedStart = at;
+    seq.timeline().lastAddedStart = at;
     _dirty = true;
 }
 
@@ -171,7 +172,7 @@ void TweenModule::Append(TweenNode& seq, TweenNode& child) {
 
 void TweenModule::Join(TweenNode& seq, TweenNode& child) {
     if (Refused("Join", seq, child)) return;
-    Nest(seq, child, seq.cold->lastAddedStart);
+    Nest(seq, child, seq.timeline().lastAddedStart);
 }
 
 void TweenModule::Insert(TweenNode& seq, double at, TweenNode& child) {
@@ -180,7 +181,7 @@ void TweenModule::Insert(TweenNode& seq, double at, TweenNode& child) {
 }
 
 void TweenModule::AppendInterval(TweenNode& seq, double seconds) {
-    seq.cold->lastAddedStart = seq.duration;
+    seq.timeline().lastAddedStart = seq.duration;
     seq.duration += std::max(0.0, seconds);
 }
 
@@ -191,11 +192,11 @@ void TweenModule::AppendCallback(TweenNode& seq, std::function<void()> callback)
 void TweenModule::InsertCallback(TweenNode& seq, double at, std::function<void()> callback) {
     at = std::max(0.0, at);
     SequenceItem item{at, at, nullptr, std::move(callback)};
-    auto it = std::upper_bound(seq.cold->items.begin(), seq.cold->items.end(), at,
+    auto it = std::upper_bound(seq.timeline().items.begin(), seq.timeline().items.end(), at,
                                [](double s, const SequenceItem& i) { return s < i.start; });
-    seq.cold->items.insert(it, std::move(item));
+    seq.timeline().items.insert(it, std::move(item));
     seq.duration = std::max(seq.duration, at);
-    seq.cold->lastAddedStart = at;
+    seq.timeline().lastAddedStart = at;
 }
 
 void TweenModule::SetUpTree(TweenNode& n) {
@@ -203,7 +204,7 @@ void TweenModule::SetUpTree(TweenNode& n) {
         n.setUp = true;
         if (n.motion) n.motion->Setup(n.cold->relative);
     }
-    for (auto& item : n.cold->items)
+    for (auto& item : n.Items())
         if (item.child) SetUpTree(*item.child);
 }
 
@@ -316,8 +317,8 @@ double TweenModule::PlayheadAt(const TweenNode& seq, int loop, double u) const {
 
 void TweenModule::RenderSequence(TweenNode& n, double t) {
     if (n.lastRendered < 0.0) {
-        n.cold->loopIndex = 0;
-        n.cold->playhead = -1.0;
+        n.timeline().loopIndex = 0;
+        n.timeline().playhead = -1.0;
     }
     if (n.duration <= 0.0) {
         MovePlayhead(n, 0.0);
@@ -327,28 +328,28 @@ void TweenModule::RenderSequence(TweenNode& n, double t) {
     double fraction;
     Phase(n, t, loop, fraction);
     int crossed = 0;
-    while (n.cold->loopIndex < loop) {
-        MovePlayhead(n, PlayheadAt(n, n.cold->loopIndex, 1.0));
+    while (n.timeline().loopIndex < loop) {
+        MovePlayhead(n, PlayheadAt(n, n.timeline().loopIndex, 1.0));
         if (n.killed) return;
-        ++n.cold->loopIndex;
+        ++n.timeline().loopIndex;
         if (n.loopType == LoopType::Restart) Rewind(n);
-        if (++crossed >= kMaxLoopsPerStep) n.cold->loopIndex = loop;
+        if (++crossed >= kMaxLoopsPerStep) n.timeline().loopIndex = loop;
     }
-    while (n.cold->loopIndex > loop) {
-        MovePlayhead(n, PlayheadAt(n, n.cold->loopIndex, 0.0));
+    while (n.timeline().loopIndex > loop) {
+        MovePlayhead(n, PlayheadAt(n, n.timeline().loopIndex, 0.0));
         if (n.killed) return;
-        --n.cold->loopIndex;
+        --n.timeline().loopIndex;
         if (n.loopType == LoopType::Restart) FastForward(n);
-        if (++crossed >= kMaxLoopsPerStep) n.cold->loopIndex = loop;
+        if (++crossed >= kMaxLoopsPerStep) n.timeline().loopIndex = loop;
     }
     MovePlayhead(n, PlayheadAt(n, loop, fraction));
 }
 
 void TweenModule::MovePlayhead(TweenNode& seq, double to) {
-    double from = seq.cold->playhead;
+    double from = seq.timeline().playhead;
     if (to >= from) {
-        for (std::size_t i = 0; i < seq.cold->items.size(); ++i) {
-            SequenceItem& item = seq.cold->items[i];
+        for (std::size_t i = 0; i < seq.timeline().items.size(); ++i) {
+            SequenceItem& item = seq.timeline().items[i];
             if (item.start > to) break;
             if (!item.child) {
                 if (from < item.start) Call(item.callback, seq);
@@ -358,9 +359,9 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             if (seq.killed) return;
         }
     } else {
-        for (std::size_t i = seq.cold->items.size(); i-- > 0;) {
-            if (i >= seq.cold->items.size()) continue;
-            SequenceItem& item = seq.cold->items[i];
+        for (std::size_t i = seq.timeline().items.size(); i-- > 0;) {
+            if (i >= seq.timeline().items.size()) continue;
+            SequenceItem& item = seq.timeline().items[i];
             if (item.start > from) continue;
             if (!item.child) {
                 if (to <= item.start && item.start < from) Call(item.callback, seq);
@@ -370,26 +371,28 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             if (seq.killed) return;
         }
     }
-    seq.cold->playhead = to;
+    seq.timeline().playhead = to;
 }
 
 void TweenModule::Rewind(TweenNode& seq) {
     // A restart loop begins from the start values: items already reached go back, last first.
-    for (std::size_t i = seq.cold->items.size(); i-- > 0;) {
-        TweenNode* child = seq.cold->items[i].child;
+    for (std::size_t i = seq.timeline().items.size(); i-- > 0;) {
+        TweenNode* child = seq.timeline().items[i].child;
         if (!child || child->killed || child->lastRendered < 0.0) continue;
         if (child->kind == TweenNode::Kind::Tweener) RenderTweener(*child, 0.0, false);
         else Rewind(*child);
         child->lastRendered = -1.0;
-        child->cold->playhead = -1.0;
-        child->cold->loopIndex = 0;
+        if (child->kind == TweenNode::Kind::Sequence) {
+            child->timeline().playhead = -1.0;
+            child->timeline().loopIndex = 0;
+        }
     }
-    seq.cold->playhead = -1.0;
+    seq.timeline().playhead = -1.0;
 }
 
 void TweenModule::FastForward(TweenNode& seq) {
     // Played backwards, a restart loop enters at its end.
-    for (auto& item : seq.cold->items) {
+    for (auto& item : seq.timeline().items) {
         TweenNode* child = item.child;
         if (!child || child->killed) continue;
         double full = FullDuration(*child);
@@ -397,7 +400,7 @@ void TweenModule::FastForward(TweenNode& seq) {
         else FastForward(*child);
         child->lastRendered = full;
     }
-    seq.cold->playhead = seq.duration;
+    seq.timeline().playhead = seq.duration;
 }
 
 // ---- killing ----
@@ -406,7 +409,7 @@ void TweenModule::MarkKilled(TweenNode& n) {
     if (n.killed) return;
     n.killed = true;
     _dirty = true;
-    for (auto& item : n.cold->items)
+    for (auto& item : n.Items())
         if (item.child) MarkKilled(*item.child);
 }
 
@@ -469,7 +472,7 @@ int TweenModule::ActiveCount() const {
 
 void TweenModule::Release(TweenNode& n) {
     CHIMERA_ASSERT(n.killed, "releasing the slot of a live tween");
-    for (auto& item : n.cold->items)
+    for (auto& item : n.Items())
         if (item.child) Release(*item.child);
     TweenNodeCold* cold = n.cold;
     std::uint32_t slot = cold->slot;

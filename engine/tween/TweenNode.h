@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <span>
 #include <vector>
 
 #include "engine/core/Weak.h"
@@ -25,6 +27,14 @@ struct SequenceItem {
     std::function<void()> callback;
 };
 
+/// A sequence's timeline, built in its node where a tweener's motion would be.
+struct SequenceTimeline {
+    std::vector<SequenceItem> items; // sorted by start (equal starts in insertion order)
+    double lastAddedStart = 0.0;
+    double playhead = -1.0; // timeline time within the current loop; -1 before the start
+    int loopIndex = 0;
+};
+
 /// What a step seldom reads of a tween or sequence: kept apart from the node, so that the nodes the
 /// frame walks lie close together.
 struct TweenNodeCold {
@@ -41,19 +51,14 @@ struct TweenNodeCold {
     std::shared_ptr<const AnimationCurve> curve; // when set, the ease
     TweenNode* parent = nullptr;                 // the sequence this item is nested in
 
-    // A sequence's timeline, sorted by start (equal starts in insertion order).
-    std::vector<SequenceItem> items;
-    double lastAddedStart = 0.0;
-    double playhead = -1.0; // timeline time within the current loop; -1 before the start
-    int loopIndex = 0;
-
     // A tweener's motion when it is too large for its node but fits here, or else on the heap.
     static constexpr std::size_t kInlineMotion = 160;
     alignas(std::max_align_t) unsigned char inlineMotion[kInlineMotion];
     std::unique_ptr<TweenPlugin> plugin;
 };
 
-/// Three cache lines: the state every step reads, then the motion built in place.
+/// Three cache lines: the state every step reads, then the motion built in place or a sequence's
+/// timeline.
 struct alignas(64) TweenNode {
     enum class Kind : std::uint8_t { Tweener, Sequence };
 
@@ -83,12 +88,16 @@ struct alignas(64) TweenNode {
     double lastRendered = -1.0; // the position last applied inside a sequence or by a kill; -1 before the first
 
     // A tweener's motion, built in place when it fits (a value moved through lambdas, a node's
-    // position or scale does), so that a step reads it right after the state above.
+    // position or scale does), so that a step reads it right after the state above; a sequence's
+    // timeline.
     static constexpr std::size_t kInlineMotion = 112;
     alignas(std::max_align_t) unsigned char inlineMotion[kInlineMotion];
 
     TweenNode() = default;
-    ~TweenNode() { DropMotion(); }
+    ~TweenNode() {
+        if (kind == Kind::Sequence) timeline().~SequenceTimeline();
+        else DropMotion();
+    }
     TweenNode(const TweenNode&) = delete;
     TweenNode& operator=(const TweenNode&) = delete;
     /// Destroys a motion built in place (here or in the cold state).
@@ -97,17 +106,31 @@ struct alignas(64) TweenNode {
         motion = nullptr;
     }
 
+    /// Makes this node a sequence, with an empty timeline.
+    void BecomeSequence() {
+        kind = Kind::Sequence;
+        new (inlineMotion) SequenceTimeline();
+    }
+    SequenceTimeline& timeline() { return *std::launder(reinterpret_cast<SequenceTimeline*>(inlineMotion)); }
+    const SequenceTimeline& timeline() const {
+        return *std::launder(reinterpret_cast<const SequenceTimeline*>(inlineMotion));
+    }
+    /// A sequence's items; none for a tweener.
+    std::span<SequenceItem> Items() {
+        if (kind != Kind::Sequence) return {};
+        return timeline().items;
+    }
+
     bool HasTarget() const { return targeted; }
     bool TargetDead() const { return targeted && cold->targetToken.expired(); }
     /// Whether the target and what the motion writes into still exist; the flags spare the cold
     /// state to a tween that has neither.
-    bool Alive() const {
-        return !(targeted || watched) || (!TargetDead() && !(watched && cold->ownerToken.expired()));
-    }
+    bool Alive() const { return !(targeted || watched) || (!TargetDead() && !(watched && cold->ownerToken.expired())); }
     /// Loops played inside a sequence, where an endless loop counts as one.
     int NestedLoops() const { return loops < 0 ? 1 : loops; }
 };
 
 static_assert(sizeof(TweenNode) == 192, "a node is three cache lines");
+static_assert(sizeof(SequenceTimeline) <= TweenNode::kInlineMotion, "a timeline fits in its node");
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // The motion of a value read through a getter (or given) and written through a setter, optionally
-// watching the object that owns what the setter writes, and the motion of a colour's alpha alone. The getter and setter are kept as they are
-// given (a lambda is called directly, not through std::function); an empty std::function reads as
+// watching the object that owns what the setter writes, and the motion of a colour's alpha alone. The getter and setter
+// are kept as they are given (a lambda is called directly, not through std::function); an empty std::function reads as
 // no getter (the given start) or no setter (nothing written).
 #include <type_traits>
 #include <utility>
