@@ -153,7 +153,8 @@ Tween NodeTween(Transform& t, Getter getter, Setter setter, T to, float duration
 
 Sequence JumpSequence(Transform& t, Vector3 end, float power, int jumps, float duration, bool local) {
     TweenModule& m = TweenModule::Current();
-    Tween jump = Wrap(m.CreateTweener(std::make_unique<JumpPlugin>(t, end, power, jumps, local), duration));
+    Tween jump = Wrap(m.CreateTweenerOf<JumpPlugin>(
+        duration, [](JumpPlugin&) {}, t, end, power, jumps, local));
     jump.SetEase(Ease::Linear);
     std::uint32_t slot = m.CreateSequence();
     Sequence s(slot, m.At(slot).cold->id);
@@ -229,12 +230,10 @@ Tween Tweens::LocalMoveY(Transform& t, float to, float d) { return AxisMove<1>(t
 Tween Tweens::LocalMoveZ(Transform& t, float to, float d) { return AxisMove<2>(t, to, d, true); }
 
 Tween Tweens::Rotate(Transform& t, Vector3 to, float d, RotateMode mode) {
-    return Wrap(TweenModule::Current().CreateTweener(std::make_unique<RotatePlugin>(t, to, mode, false), d))
-        .SetTarget(t);
+    return InPlace<RotatePlugin>(d, t, to, mode, false).SetTarget(t);
 }
 Tween Tweens::LocalRotate(Transform& t, Vector3 to, float d, RotateMode mode) {
-    return Wrap(TweenModule::Current().CreateTweener(std::make_unique<RotatePlugin>(t, to, mode, true), d))
-        .SetTarget(t);
+    return InPlace<RotatePlugin>(d, t, to, mode, true).SetTarget(t);
 }
 
 Tween Tweens::Scale(Transform& t, Vector3 to, float d) {
@@ -251,8 +250,7 @@ Sequence Tweens::LocalJump(Transform& t, Vector3 end, float power, int jumps, fl
 }
 
 Tween Tweens::ShakePosition(Transform& t, float d, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
-    auto plugin = std::make_unique<ShakePlugin>(t, d, strength, vibrato, randomness, fadeOut);
-    return Wrap(TweenModule::Current().CreateTweener(std::move(plugin), d)).SetTarget(t).SetEase(Ease::Linear);
+    return InPlace<ShakePlugin>(d, t, d, strength, vibrato, randomness, fadeOut).SetTarget(t).SetEase(Ease::Linear);
 }
 Tween Tweens::ShakePosition(Transform& t, float d, float strength, int vibrato, float randomness, bool fadeOut) {
     return ShakePosition(t, d, Vector3(strength), vibrato, randomness, fadeOut);

@@ -126,7 +126,7 @@ public:
     static void SetDefaultEase(Ease ease);
 
 private:
-    /// A value motion built inside its tween's node.
+    /// A motion built inside its tween's node (or beside it, when too large).
     template <class P, class... Args> static Tween InPlace(float duration, Args&&... args) {
         TweenModule& module = TweenModule::Current();
         std::uint32_t slot = module.CreateTweenerOf<P>(
