@@ -34,8 +34,8 @@ public:
     /// A new running tweener of `duration` seconds (one loop) that moves `plugin` (may be null: a
     /// delayed call). Its start values are read now.
     std::uint32_t CreateTweener(std::unique_ptr<TweenPlugin> plugin, float duration);
-    /// The same with a motion P built from `args` inside the node when it fits; `ready` sees the
-    /// motion before its start values are read.
+    /// The same with a motion P built from `args` inside the node when it fits, else in its cold
+    /// state, else on the heap; `ready` sees the motion before its start values are read.
     template <class P, class Ready, class... Args>
     std::uint32_t CreateTweenerOf(float duration, Ready&& ready, Args&&... args) {
         std::uint32_t slot = NewNode(TweenNode::Kind::Tweener);
