@@ -17,7 +17,8 @@ Tween Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) const 
         n->ease = ease;
         n->overshoot = overshootOrAmplitude;
         n->period = period;
-        n->curve.reset();
+        n->cold->curve.reset();
+        n->curved = false;
     }
     return *this;
 }
@@ -27,7 +28,10 @@ Tween Tween::SetEase(AnimationCurve curve) const {
 }
 
 Tween Tween::SetEase(std::shared_ptr<const AnimationCurve> curve) const {
-    if (TweenNode* n = Node()) n->curve = std::move(curve);
+    if (TweenNode* n = Node()) {
+        n->cold->curve = std::move(curve);
+        n->curved = n->cold->curve != nullptr;
+    }
     return *this;
 }
 
@@ -40,7 +44,7 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
 }
 
 Tween Tween::SetDelay(float seconds) const {
-    if (TweenNode* n = Node()) n->delay = n->delayLeft = seconds > 0.0f ? seconds : 0.0;
+    if (TweenNode* n = Node()) n->cold->delay = n->delayLeft = seconds > 0.0f ? seconds : 0.0;
     return *this;
 }
 
@@ -50,14 +54,14 @@ Tween Tween::SetIgnoreTimeScale(bool unscaled) const {
 }
 
 Tween Tween::SetAutoKill(bool autoKill) const {
-    if (TweenNode* n = Node()) n->autoKill = autoKill;
+    if (TweenNode* n = Node()) n->cold->autoKill = autoKill;
     return *this;
 }
 
 Tween Tween::SetRelative(bool relative) const {
     if (TweenNode* n = Node()) {
-        if (n->relative != relative) {
-            n->relative = relative;
+        if (n->cold->relative != relative) {
+            n->cold->relative = relative;
             TweenModule::Current().Refresh(*n);
         }
     }
@@ -66,8 +70,9 @@ Tween Tween::SetRelative(bool relative) const {
 
 Tween Tween::SetTarget(const Object& target) const {
     if (TweenNode* n = Node()) {
-        n->targetKey = &target;
-        n->targetToken = target.Token();
+        n->cold->targetKey = &target;
+        n->cold->targetToken = target.Token();
+        n->targeted = true;
     }
     return *this;
 }
@@ -77,12 +82,18 @@ Tween Tween::SetTarget(const Transform& target) const {
 }
 
 Tween Tween::OnUpdate(std::function<void()> callback) const {
-    if (TweenNode* n = Node()) n->onUpdate = std::move(callback);
+    if (TweenNode* n = Node()) {
+        n->cold->onUpdate = std::move(callback);
+        n->updates = static_cast<bool>(n->cold->onUpdate);
+    }
     return *this;
 }
 
 Tween Tween::OnComplete(std::function<void()> callback) const {
-    if (TweenNode* n = Node()) n->onComplete = std::move(callback);
+    if (TweenNode* n = Node()) {
+        n->cold->onComplete = std::move(callback);
+        n->completes = static_cast<bool>(n->cold->onComplete);
+    }
     return *this;
 }
 
@@ -153,7 +164,7 @@ int Tween::CompletedLoops() const {
 
 const Object* Tween::Target() const {
     const TweenNode* n = Node();
-    return n && n->HasTarget() && !n->TargetDead() ? n->targetKey : nullptr;
+    return n && n->HasTarget() && !n->TargetDead() ? n->cold->targetKey : nullptr;
 }
 
 int Tween::Loops() const {

@@ -46,7 +46,7 @@ inline void Phase(const TweenNode& n, double t, int& loop, double& fraction) {
 
 inline float EaseOf(const TweenNode& n, double fraction) {
     float f = std::clamp(static_cast<float>(fraction), 0.0f, 1.0f);
-    return n.curve ? n.curve->Evaluate(f) : EvaluateEase(n.ease, f, n.overshoot, n.period);
+    return n.curved ? n.cold->curve->Evaluate(f) : EvaluateEase(n.ease, f, n.overshoot, n.period);
 }
 
 // Moves a tweener's motion to time `t` of its loops: the loop's phase, the yoyo turn, the ease.
@@ -79,13 +79,17 @@ std::uint32_t TweenModule::NewNode(TweenNode::Kind kind) {
         slot = _free.back();
         _free.pop_back();
     } else {
-        if (_slotCount % kChunk == 0) _chunks.push_back(std::make_unique<TweenNode[]>(kChunk));
+        if (_slotCount % kChunk == 0) {
+            Chunk chunk{std::make_unique<TweenNodeCold[]>(kChunk), std::make_unique<TweenNode[]>(kChunk)};
+            for (std::uint32_t i = 0; i < kChunk; ++i) chunk.nodes[i].cold = &chunk.colds[i];
+            _chunks.push_back(std::move(chunk));
+        }
         slot = _slotCount++;
     }
     TweenNode& n = At(slot);
-    n.slot = slot;
-    n.id = g_nextId++;
-    n.kind = kind;
+    n.cold->slot = slot;
+    n.cold->id = g_nextId++;
+    if (kind == TweenNode::Kind::Sequence) n.BecomeSequence();
     n.ease = kind == TweenNode::Kind::Sequence ? Ease::Linear : defaultEase;
     _running.push_back(&n);
     return slot;
@@ -94,17 +98,17 @@ std::uint32_t TweenModule::NewNode(TweenNode::Kind kind) {
 std::uint32_t TweenModule::CreateTweener(std::unique_ptr<TweenPlugin> plugin, float duration) {
     std::uint32_t slot = NewNode(TweenNode::Kind::Tweener);
     TweenNode& n = At(slot);
-    n.plugin = std::move(plugin);
-    n.motion = n.plugin.get();
+    n.cold->plugin = std::move(plugin);
+    n.motion = n.cold->plugin.get();
     StartTweener(n, duration);
     return slot;
 }
 
 void TweenModule::StartTweener(TweenNode& n, float duration) {
     n.duration = std::max(0.0f, duration);
-    if (n.motion && n.motion->Watching()) {
+    if (n.motion && n.motion->Owner()) {
         n.watched = true;
-        n.ownerToken = n.motion->Owner();
+        n.cold->ownerToken = n.motion->Owner()->Token();
     }
     n.setUp = true;
     if (n.motion) n.motion->Setup(false);
@@ -116,7 +120,7 @@ TweenNode* TweenModule::Node(std::uint32_t slot, std::uint64_t id) const {
     if (id == 0 || slot >= _slotCount) return nullptr;
     TweenNode* n = &At(slot);
     // A tween whose target is gone is dead already, even inside a sequence that plays on.
-    return n->id == id && !n->killed && n->Alive() ? n : nullptr;
+    return n->cold->id == id && !n->killed && n->Alive() ? n : nullptr;
 }
 
 // ---- timeline building ----
@@ -124,27 +128,28 @@ TweenNode* TweenModule::Node(std::uint32_t slot, std::uint64_t id) const {
 void TweenModule::ResetSetup(TweenNode& n) {
     n.setUp = false;
     n.lastRendered = -1.0;
-    n.playhead = -1.0;
-    n.loopIndex = 0;
-    for (auto& item : n.items)
+    if (n.kind != TweenNode::Kind::Sequence) return;
+    n.timeline().playhead = -1.0;
+    n.timeline().loopIndex = 0;
+    for (auto& item : n.timeline().items)
         if (item.child) ResetSetup(*item.child);
 }
 
 void TweenModule::Nest(TweenNode& seq, TweenNode& child, double at) {
     CHIMERA_ASSERT(!child.nested && &child != &seq, "a tween nested twice or in itself");
     child.nested = true;
-    child.parent = &seq;
+    child.cold->parent = &seq;
     // The item's delay becomes part of its place on the timeline.
-    double start = at + child.delay;
-    child.delay = child.delayLeft = child.position = 0.0;
+    double start = at + child.cold->delay;
+    child.cold->delay = child.delayLeft = child.position = 0.0;
     child.paused = child.complete = false;
     ResetSetup(child);
     SequenceItem item{start, start + FullDuration(child), &child, {}};
-    auto it = std::upper_bound(seq.items.begin(), seq.items.end(), start,
+    auto it = std::upper_bound(seq.timeline().items.begin(), seq.timeline().items.end(), start,
                                [](double s, const SequenceItem& i) { return s < i.start; });
-    seq.items.insert(it, std::move(item));
+    seq.timeline().items.insert(it, std::move(item));
     seq.duration = std::max(seq.duration, start + FullDuration(child));
-    seq.lastAddedStart = at;
+    seq.timeline().lastAddedStart = at;
     _dirty = true;
 }
 
@@ -152,11 +157,11 @@ bool TweenModule::Refused(const char* operation, const TweenNode& seq, const Twe
     // Either would leave a timeline that never plays: a sequence inside itself, or one tween driven
     // by two sequences.
     std::string why;
-    for (const TweenNode* s = &seq; s && why.empty(); s = s->parent)
+    for (const TweenNode* s = &seq; s && why.empty(); s = s->cold->parent)
         if (s == &child) why = "would contain itself";
-    if (why.empty() && child.nested) why = "is already in sequence #" + std::to_string(child.parent->id);
+    if (why.empty() && child.nested) why = "is already in sequence #" + std::to_string(child.cold->parent->cold->id);
     if (why.empty()) return false;
-    Log::Write(std::string("Sequence.") + operation + " refused: tween #" + std::to_string(child.id) + " " + why);
+    Log::Write(std::string("Sequence.") + operation + " refused: tween #" + std::to_string(child.cold->id) + " " + why);
     return true;
 }
 
@@ -167,7 +172,7 @@ void TweenModule::Append(TweenNode& seq, TweenNode& child) {
 
 void TweenModule::Join(TweenNode& seq, TweenNode& child) {
     if (Refused("Join", seq, child)) return;
-    Nest(seq, child, seq.lastAddedStart);
+    Nest(seq, child, seq.timeline().lastAddedStart);
 }
 
 void TweenModule::Insert(TweenNode& seq, double at, TweenNode& child) {
@@ -176,7 +181,7 @@ void TweenModule::Insert(TweenNode& seq, double at, TweenNode& child) {
 }
 
 void TweenModule::AppendInterval(TweenNode& seq, double seconds) {
-    seq.lastAddedStart = seq.duration;
+    seq.timeline().lastAddedStart = seq.duration;
     seq.duration += std::max(0.0, seconds);
 }
 
@@ -187,24 +192,24 @@ void TweenModule::AppendCallback(TweenNode& seq, std::function<void()> callback)
 void TweenModule::InsertCallback(TweenNode& seq, double at, std::function<void()> callback) {
     at = std::max(0.0, at);
     SequenceItem item{at, at, nullptr, std::move(callback)};
-    auto it = std::upper_bound(seq.items.begin(), seq.items.end(), at,
+    auto it = std::upper_bound(seq.timeline().items.begin(), seq.timeline().items.end(), at,
                                [](double s, const SequenceItem& i) { return s < i.start; });
-    seq.items.insert(it, std::move(item));
+    seq.timeline().items.insert(it, std::move(item));
     seq.duration = std::max(seq.duration, at);
-    seq.lastAddedStart = at;
+    seq.timeline().lastAddedStart = at;
 }
 
 void TweenModule::SetUpTree(TweenNode& n) {
     if (n.kind == TweenNode::Kind::Tweener) {
         n.setUp = true;
-        if (n.motion) n.motion->Setup(n.relative);
+        if (n.motion) n.motion->Setup(n.cold->relative);
     }
-    for (auto& item : n.items)
+    for (auto& item : n.Items())
         if (item.child) SetUpTree(*item.child);
 }
 
 void TweenModule::Refresh(TweenNode& n) {
-    if (n.setUp && n.kind == TweenNode::Kind::Tweener && n.motion) n.motion->Setup(n.relative);
+    if (n.setUp && n.kind == TweenNode::Kind::Tweener && n.motion) n.motion->Setup(n.cold->relative);
 }
 
 // ---- advancing ----
@@ -238,17 +243,16 @@ void TweenModule::Step(TweenNode& n, double dt) {
     double full = FullDuration(n);
     n.position = std::min(n.position + dt, full);
     if (n.kind == TweenNode::Kind::Tweener && n.setUp) {
-        // The common case, kept flat: a running tween on its own.
+        // The common case, kept flat: a running tween on its own (only a sequence reads lastRendered).
         ApplyAt(n, n.position);
-        n.lastRendered = n.position;
-        if (n.onUpdate) Call(n.onUpdate, n);
+        if (n.updates) Call(n.cold->onUpdate, n);
     } else {
         RenderNode(n, n.position);
     }
     if (n.killed || n.position < full) return;
     n.complete = true;
-    if (n.onComplete) Call(n.onComplete, n);
-    if (!n.killed && n.autoKill) MarkKilled(n);
+    if (n.completes) Call(n.cold->onComplete, n);
+    if (!n.killed && n.cold->autoKill) MarkKilled(n);
 }
 
 void TweenModule::RenderNode(TweenNode& n, double t) {
@@ -258,16 +262,16 @@ void TweenModule::RenderNode(TweenNode& n, double t) {
     else RenderSequence(n, t);
     n.lastRendered = t;
     if (n.killed || !applied) return;
-    if (n.onUpdate) Call(n.onUpdate, n);
-    if (n.killed || !n.nested || !n.onComplete) return;
+    if (n.updates) Call(n.cold->onUpdate, n);
+    if (n.killed || !n.nested || !n.completes) return;
     double full = FullDuration(n);
-    if (t >= full && previous < full) Call(n.onComplete, n);
+    if (t >= full && previous < full) Call(n.cold->onComplete, n);
 }
 
 bool TweenModule::RenderTweener(TweenNode& n, double t, bool checked) {
     if (!n.setUp) {
         n.setUp = true;
-        if (n.motion) n.motion->Setup(n.relative);
+        if (n.motion) n.motion->Setup(n.cold->relative);
     }
     if (!checked && !n.Alive()) return false;
     ApplyAt(n, t);
@@ -285,7 +289,7 @@ void TweenModule::RenderNested(TweenNode& c, double t) {
     c.lastRendered = t;
     if (!c.setUp) {
         c.setUp = true;
-        if (c.motion) c.motion->Setup(c.relative);
+        if (c.motion) c.motion->Setup(c.cold->relative);
     }
     if (!c.Alive()) {
         MarkKilled(c); // its target is gone: it dies quietly, the sequence plays on
@@ -293,13 +297,13 @@ void TweenModule::RenderNested(TweenNode& c, double t) {
     }
     ApplyAt(c, t);
     if (c.killed) return;
-    if (c.onUpdate) {
-        Call(c.onUpdate, c);
+    if (c.updates) {
+        Call(c.cold->onUpdate, c);
         if (c.killed) return;
     }
-    if (c.onComplete) {
+    if (c.completes) {
         double full = FullDuration(c);
-        if (t >= full && previous < full) Call(c.onComplete, c);
+        if (t >= full && previous < full) Call(c.cold->onComplete, c);
     }
 }
 
@@ -307,14 +311,14 @@ double TweenModule::PlayheadAt(const TweenNode& seq, int loop, double u) const {
     double d = seq.duration;
     if (seq.loopType == LoopType::Yoyo && loop % 2 == 1) u = 1.0 - u;
     // A linear timeline stays in double precision, so items start on the exact frame.
-    if (!seq.curve && seq.ease == Ease::Linear) return d * u;
+    if (!seq.curved && seq.ease == Ease::Linear) return d * u;
     return d * EaseOf(seq, u);
 }
 
 void TweenModule::RenderSequence(TweenNode& n, double t) {
     if (n.lastRendered < 0.0) {
-        n.loopIndex = 0;
-        n.playhead = -1.0;
+        n.timeline().loopIndex = 0;
+        n.timeline().playhead = -1.0;
     }
     if (n.duration <= 0.0) {
         MovePlayhead(n, 0.0);
@@ -324,28 +328,28 @@ void TweenModule::RenderSequence(TweenNode& n, double t) {
     double fraction;
     Phase(n, t, loop, fraction);
     int crossed = 0;
-    while (n.loopIndex < loop) {
-        MovePlayhead(n, PlayheadAt(n, n.loopIndex, 1.0));
+    while (n.timeline().loopIndex < loop) {
+        MovePlayhead(n, PlayheadAt(n, n.timeline().loopIndex, 1.0));
         if (n.killed) return;
-        ++n.loopIndex;
+        ++n.timeline().loopIndex;
         if (n.loopType == LoopType::Restart) Rewind(n);
-        if (++crossed >= kMaxLoopsPerStep) n.loopIndex = loop;
+        if (++crossed >= kMaxLoopsPerStep) n.timeline().loopIndex = loop;
     }
-    while (n.loopIndex > loop) {
-        MovePlayhead(n, PlayheadAt(n, n.loopIndex, 0.0));
+    while (n.timeline().loopIndex > loop) {
+        MovePlayhead(n, PlayheadAt(n, n.timeline().loopIndex, 0.0));
         if (n.killed) return;
-        --n.loopIndex;
+        --n.timeline().loopIndex;
         if (n.loopType == LoopType::Restart) FastForward(n);
-        if (++crossed >= kMaxLoopsPerStep) n.loopIndex = loop;
+        if (++crossed >= kMaxLoopsPerStep) n.timeline().loopIndex = loop;
     }
     MovePlayhead(n, PlayheadAt(n, loop, fraction));
 }
 
 void TweenModule::MovePlayhead(TweenNode& seq, double to) {
-    double from = seq.playhead;
+    double from = seq.timeline().playhead;
     if (to >= from) {
-        for (std::size_t i = 0; i < seq.items.size(); ++i) {
-            SequenceItem& item = seq.items[i];
+        for (std::size_t i = 0; i < seq.timeline().items.size(); ++i) {
+            SequenceItem& item = seq.timeline().items[i];
             if (item.start > to) break;
             if (!item.child) {
                 if (from < item.start) Call(item.callback, seq);
@@ -355,9 +359,9 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             if (seq.killed) return;
         }
     } else {
-        for (std::size_t i = seq.items.size(); i-- > 0;) {
-            if (i >= seq.items.size()) continue;
-            SequenceItem& item = seq.items[i];
+        for (std::size_t i = seq.timeline().items.size(); i-- > 0;) {
+            if (i >= seq.timeline().items.size()) continue;
+            SequenceItem& item = seq.timeline().items[i];
             if (item.start > from) continue;
             if (!item.child) {
                 if (to <= item.start && item.start < from) Call(item.callback, seq);
@@ -367,26 +371,28 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             if (seq.killed) return;
         }
     }
-    seq.playhead = to;
+    seq.timeline().playhead = to;
 }
 
 void TweenModule::Rewind(TweenNode& seq) {
     // A restart loop begins from the start values: items already reached go back, last first.
-    for (std::size_t i = seq.items.size(); i-- > 0;) {
-        TweenNode* child = seq.items[i].child;
+    for (std::size_t i = seq.timeline().items.size(); i-- > 0;) {
+        TweenNode* child = seq.timeline().items[i].child;
         if (!child || child->killed || child->lastRendered < 0.0) continue;
         if (child->kind == TweenNode::Kind::Tweener) RenderTweener(*child, 0.0, false);
         else Rewind(*child);
         child->lastRendered = -1.0;
-        child->playhead = -1.0;
-        child->loopIndex = 0;
+        if (child->kind == TweenNode::Kind::Sequence) {
+            child->timeline().playhead = -1.0;
+            child->timeline().loopIndex = 0;
+        }
     }
-    seq.playhead = -1.0;
+    seq.timeline().playhead = -1.0;
 }
 
 void TweenModule::FastForward(TweenNode& seq) {
     // Played backwards, a restart loop enters at its end.
-    for (auto& item : seq.items) {
+    for (auto& item : seq.timeline().items) {
         TweenNode* child = item.child;
         if (!child || child->killed) continue;
         double full = FullDuration(*child);
@@ -394,7 +400,7 @@ void TweenModule::FastForward(TweenNode& seq) {
         else FastForward(*child);
         child->lastRendered = full;
     }
-    seq.playhead = seq.duration;
+    seq.timeline().playhead = seq.duration;
 }
 
 // ---- killing ----
@@ -403,7 +409,7 @@ void TweenModule::MarkKilled(TweenNode& n) {
     if (n.killed) return;
     n.killed = true;
     _dirty = true;
-    for (auto& item : n.items)
+    for (auto& item : n.Items())
         if (item.child) MarkKilled(*item.child);
 }
 
@@ -417,7 +423,7 @@ void TweenModule::Kill(TweenNode& n, bool complete) {
             n.position = full;
             RenderNode(n, full);
             n.complete = true;
-            if (!n.killed && n.onComplete) Call(n.onComplete, n);
+            if (!n.killed && n.completes) Call(n.cold->onComplete, n);
             --_advancing;
         }
     }
@@ -429,7 +435,7 @@ int TweenModule::KillTarget(const Object* targetKey, bool complete) {
     int killed = 0;
     for (std::size_t i = 0; i < _running.size(); ++i) {
         TweenNode& n = *_running[i];
-        if (n.killed || n.nested || n.targetKey != targetKey) continue;
+        if (n.killed || n.nested || n.cold->targetKey != targetKey) continue;
         Kill(n, complete);
         ++killed;
     }
@@ -450,7 +456,7 @@ int TweenModule::KillAll(bool complete) {
 bool TweenModule::IsTweening(const Object* targetKey) const {
     for (const TweenNode* node : _running) {
         const TweenNode& n = *node;
-        if (!n.killed && !n.nested && n.targetKey == targetKey && !n.TargetDead()) return true;
+        if (!n.killed && !n.nested && n.cold->targetKey == targetKey && !n.TargetDead()) return true;
     }
     return false;
 }
@@ -466,31 +472,35 @@ int TweenModule::ActiveCount() const {
 
 void TweenModule::Release(TweenNode& n) {
     CHIMERA_ASSERT(n.killed, "releasing the slot of a live tween");
-    for (auto& item : n.items)
+    for (auto& item : n.Items())
         if (item.child) Release(*item.child);
-    std::uint32_t slot = n.slot;
-    n.~TweenNode();
+    TweenNodeCold* cold = n.cold;
+    std::uint32_t slot = cold->slot;
+    n.~TweenNode(); // its motion first: it may live in the cold state
     new (&n) TweenNode();
-    n.slot = slot;
+    cold->~TweenNodeCold();
+    new (cold) TweenNodeCold();
+    n.cold = cold;
+    cold->slot = slot;
     _free.push_back(slot);
 }
 
 void TweenModule::Sweep() {
     if (!_dirty || _advancing > 0) return;
     _dirty = false;
-    std::vector<TweenNode*> dead;
+    _dead.clear();
     std::size_t out = 0;
     for (std::size_t i = 0; i < _running.size(); ++i) {
         TweenNode* n = _running[i];
         if (n->nested) continue; // its sequence owns it now
         if (n->killed) {
-            dead.push_back(n);
+            _dead.push_back(n);
             continue;
         }
         _running[out++] = n;
     }
     _running.resize(out);
-    for (TweenNode* n : dead) Release(*n);
+    for (TweenNode* n : _dead) Release(*n);
 }
 
 void TweenModule::Call(const std::function<void()>& callback, const TweenNode& from) {
@@ -498,8 +508,8 @@ void TweenModule::Call(const std::function<void()>& callback, const TweenNode& f
     // The callback runs as a step of the object its tween (or the nearest sequence around it)
     // belongs to, so that work it asks for later ends with that object.
     const Object* owner = nullptr;
-    for (const TweenNode* n = &from; n && !owner; n = n->parent)
-        if (n->HasTarget() && !n->TargetDead()) owner = n->targetKey;
+    for (const TweenNode* n = &from; n && !owner; n = n->cold->parent)
+        if (n->HasTarget() && !n->TargetDead()) owner = n->cold->targetKey;
     Engine& engine = Engine::Current();
     Engine::RunningScope running(engine, owner ? owner : engine.RunningObject());
     // Copied first: the callback may replace itself or kill its tween.

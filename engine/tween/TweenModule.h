@@ -34,18 +34,21 @@ public:
     /// A new running tweener of `duration` seconds (one loop) that moves `plugin` (may be null: a
     /// delayed call). Its start values are read now.
     std::uint32_t CreateTweener(std::unique_ptr<TweenPlugin> plugin, float duration);
-    /// The same with a motion P built from `args` inside the node when it fits; `ready` sees the
-    /// motion before its start values are read.
+    /// The same with a motion P built from `args` inside the node when it fits, else in its cold
+    /// state, else on the heap; `ready` sees the motion before its start values are read.
     template <class P, class Ready, class... Args>
     std::uint32_t CreateTweenerOf(float duration, Ready&& ready, Args&&... args) {
         std::uint32_t slot = NewNode(TweenNode::Kind::Tweener);
         TweenNode& n = At(slot);
         P* motion;
-        if constexpr (sizeof(P) <= TweenNode::kInlineMotion && alignof(P) <= alignof(std::max_align_t)) {
+        constexpr bool aligned = alignof(P) <= alignof(std::max_align_t);
+        if constexpr (aligned && sizeof(P) <= TweenNode::kInlineMotion) {
             motion = new (n.inlineMotion) P(std::forward<Args>(args)...);
+        } else if constexpr (aligned && sizeof(P) <= TweenNodeCold::kInlineMotion) {
+            motion = new (n.cold->inlineMotion) P(std::forward<Args>(args)...);
         } else {
-            n.plugin = std::make_unique<P>(std::forward<Args>(args)...);
-            motion = static_cast<P*>(n.plugin.get());
+            n.cold->plugin = std::make_unique<P>(std::forward<Args>(args)...);
+            motion = static_cast<P*>(n.cold->plugin.get());
         }
         n.motion = motion;
         ready(*motion);
@@ -59,7 +62,7 @@ public:
     TweenNode* Node(std::uint32_t slot, std::uint64_t id) const;
     TweenNode& At(std::uint32_t slot) const {
         CHIMERA_ASSERT(slot < _slotCount, "no tween in that slot");
-        return _chunks[slot / kChunk][slot % kChunk];
+        return _chunks[slot / kChunk].nodes[slot % kChunk];
     }
 
     /// Timeline building; `child` must be a live tween that is not in a sequence yet. A child that
@@ -124,12 +127,18 @@ private:
     /// The timeline time of a sequence at `fraction` (0..1) of loop `loop`, through its ease.
     double PlayheadAt(const TweenNode& sequence, int loop, double fraction) const;
 
-    // The nodes, in chunks of kChunk slots side by side that never move.
+    // The nodes, in chunks of kChunk slots side by side that never move, and their cold states
+    // in chunks of their own (declared first, so that they outlive the nodes).
     static constexpr std::uint32_t kChunk = 64;
-    std::vector<std::unique_ptr<TweenNode[]>> _chunks;
+    struct Chunk {
+        std::unique_ptr<TweenNodeCold[]> colds;
+        std::unique_ptr<TweenNode[]> nodes;
+    };
+    std::vector<Chunk> _chunks;
     std::uint32_t _slotCount = 0;
     std::vector<std::uint32_t> _free;
     std::vector<TweenNode*> _running; // top-level nodes in creation order
+    std::vector<TweenNode*> _dead;    // kept between sweeps, so that a frame where tweens die allocates nothing
     int _advancing = 0;
     bool _dirty = false;
 };

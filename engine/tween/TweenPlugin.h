@@ -15,20 +15,16 @@ public:
     virtual void Setup(bool relative) = 0;
     /// Applies eased progress `eased` (0 at the start values, 1 at the end values; may overshoot).
     virtual void Apply(float eased) = 0;
-    /// Whether it writes into an object, and that object's token; its tween dies quietly with it.
-    bool Watching() const { return _watching; }
-    const std::weak_ptr<void>& Owner() const { return _owner; }
+    /// The object that owns what Apply writes, or nullptr; its tween dies quietly with it. Its
+    /// token is taken when the tween starts, while the object surely lives.
+    const Object* Owner() const { return _owner; }
 
 protected:
     /// Ties the plugin to the object that owns what Apply writes.
-    void Watch(const Object& owner) {
-        _owner = owner.Token();
-        _watching = true;
-    }
+    void Watch(const Object& owner) { _owner = &owner; }
 
 private:
-    std::weak_ptr<void> _owner;
-    bool _watching = false;
+    const Object* _owner = nullptr;
 };
 
 } // namespace engine

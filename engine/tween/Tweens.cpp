@@ -14,27 +14,6 @@ namespace engine {
 
 namespace {
 
-class AlphaPlugin : public TweenPlugin {
-public:
-    AlphaPlugin(std::function<Color()> getter, std::function<void(Color)> setter, float alpha)
-        : _getter(std::move(getter)), _setter(std::move(setter)), _to(alpha) {}
-    void Setup(bool relative) override {
-        _start = _getter ? _getter().a : 0.0f;
-        _end = relative ? _start + _to : _to;
-    }
-    void Apply(float eased) override {
-        if (!_getter || !_setter) return;
-        Color c = _getter();
-        c.a = MixValues(_start, _end, eased);
-        _setter(c);
-    }
-
-private:
-    std::function<Color()> _getter;
-    std::function<void(Color)> _setter;
-    float _to, _start = 0.0f, _end = 0.0f;
-};
-
 class RotatePlugin : public TweenPlugin {
 public:
     RotatePlugin(Transform& t, Vector3 to, RotateMode mode, bool local) : _t(&t), _to(to), _mode(mode), _local(local) {
@@ -151,7 +130,7 @@ private:
 
 Tween Wrap(std::uint32_t slot) {
     TweenModule& m = TweenModule::Current();
-    return Tween(slot, m.At(slot).id);
+    return Tween(slot, m.At(slot).cold->id);
 }
 
 // A value motion built inside its tween's node; `watched`, when given, owns what the setter writes.
@@ -174,10 +153,11 @@ Tween NodeTween(Transform& t, Getter getter, Setter setter, T to, float duration
 
 Sequence JumpSequence(Transform& t, Vector3 end, float power, int jumps, float duration, bool local) {
     TweenModule& m = TweenModule::Current();
-    Tween jump = Wrap(m.CreateTweener(std::make_unique<JumpPlugin>(t, end, power, jumps, local), duration));
+    Tween jump = Wrap(m.CreateTweenerOf<JumpPlugin>(
+        duration, [](JumpPlugin&) {}, t, end, power, jumps, local));
     jump.SetEase(Ease::Linear);
     std::uint32_t slot = m.CreateSequence();
-    Sequence s(slot, m.At(slot).id);
+    Sequence s(slot, m.At(slot).cold->id);
     s.Append(jump).SetTarget(t).SetEase(m.defaultEase);
     // On its own the jump starts from where the body is now.
     m.SetUpTree(m.At(s.Slot()));
@@ -217,8 +197,7 @@ Tween Tweens::ColorTo(const Object& target, std::function<Color()> g, std::funct
 
 Tween Tweens::FadeTo(const Object& target, std::function<Color()> g, std::function<void(Color)> s, float alpha,
                      float d) {
-    auto plugin = std::make_unique<AlphaPlugin>(std::move(g), std::move(s), alpha);
-    return Wrap(TweenModule::Current().CreateTweener(std::move(plugin), d)).SetTarget(target);
+    return FadeTo<std::function<Color()>, std::function<void(Color)>>(target, std::move(g), std::move(s), alpha, d);
 }
 
 Tween Tweens::Move(Transform& t, Vector3 to, float d) {
@@ -251,12 +230,10 @@ Tween Tweens::LocalMoveY(Transform& t, float to, float d) { return AxisMove<1>(t
 Tween Tweens::LocalMoveZ(Transform& t, float to, float d) { return AxisMove<2>(t, to, d, true); }
 
 Tween Tweens::Rotate(Transform& t, Vector3 to, float d, RotateMode mode) {
-    return Wrap(TweenModule::Current().CreateTweener(std::make_unique<RotatePlugin>(t, to, mode, false), d))
-        .SetTarget(t);
+    return InPlace<RotatePlugin>(d, t, to, mode, false).SetTarget(t);
 }
 Tween Tweens::LocalRotate(Transform& t, Vector3 to, float d, RotateMode mode) {
-    return Wrap(TweenModule::Current().CreateTweener(std::make_unique<RotatePlugin>(t, to, mode, true), d))
-        .SetTarget(t);
+    return InPlace<RotatePlugin>(d, t, to, mode, true).SetTarget(t);
 }
 
 Tween Tweens::Scale(Transform& t, Vector3 to, float d) {
@@ -273,8 +250,7 @@ Sequence Tweens::LocalJump(Transform& t, Vector3 end, float power, int jumps, fl
 }
 
 Tween Tweens::ShakePosition(Transform& t, float d, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
-    auto plugin = std::make_unique<ShakePlugin>(t, d, strength, vibrato, randomness, fadeOut);
-    return Wrap(TweenModule::Current().CreateTweener(std::move(plugin), d)).SetTarget(t).SetEase(Ease::Linear);
+    return InPlace<ShakePlugin>(d, t, d, strength, vibrato, randomness, fadeOut).SetTarget(t).SetEase(Ease::Linear);
 }
 Tween Tweens::ShakePosition(Transform& t, float d, float strength, int vibrato, float randomness, bool fadeOut) {
     return ShakePosition(t, d, Vector3(strength), vibrato, randomness, fadeOut);
@@ -283,7 +259,7 @@ Tween Tweens::ShakePosition(Transform& t, float d, float strength, int vibrato, 
 Sequence Tweens::NewSequence() {
     TweenModule& m = TweenModule::Current();
     std::uint32_t slot = m.CreateSequence();
-    return Sequence(slot, m.At(slot).id);
+    return Sequence(slot, m.At(slot).cold->id);
 }
 
 Tween Tweens::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {

@@ -69,6 +69,12 @@ public:
     /// Only the alpha of that colour, to `alpha` (0..1); red, green and blue stay as they are.
     static Tween FadeTo(const Object& target, std::function<Color()> getter, std::function<void(Color)> setter,
                         float alpha, float duration);
+    template <class Getter, class Setter>
+    requires std::is_invocable_r_v<Color, Getter&> && std::is_invocable_v<Setter&, Color>
+    static Tween FadeTo(const Object& target, Getter getter, Setter setter, float alpha, float duration) {
+        return InPlace<AlphaPlugin<Getter, Setter>>(duration, std::move(getter), std::move(setter), alpha)
+            .SetTarget(target);
+    }
 
     // Motions on a scene node; each targets the node's object.
     /// World position, and local position, to `to`.
@@ -120,12 +126,12 @@ public:
     static void SetDefaultEase(Ease ease);
 
 private:
-    /// A value motion built inside its tween's node.
+    /// A motion built inside its tween's node (or beside it, when too large).
     template <class P, class... Args> static Tween InPlace(float duration, Args&&... args) {
         TweenModule& module = TweenModule::Current();
         std::uint32_t slot = module.CreateTweenerOf<P>(
             duration, [](P&) {}, std::forward<Args>(args)...);
-        return Tween(slot, module.At(slot).id);
+        return Tween(slot, module.At(slot).cold->id);
     }
 };
 

@@ -206,6 +206,17 @@ TEST_F(SequenceTest, TweensMadeInACallbackStartNextFrame) {
     EXPECT_GT(made, 0.0f);
 }
 
+TEST_F(SequenceTest, AHandleMadeFromAPlainTweensBuildsNoTimeline) {
+    Tween plain = Linear(a, 0, 1, 0.5f);
+    Tween other = Linear(b, 0, 1, 0.25f);
+    bool called = false;
+    Sequence(plain.Slot(), plain.Id()).Append(other).AppendInterval(1.0f).AppendCallback([&] { called = true; });
+    Run(0.5f);
+    EXPECT_EQ(a, 1.0f); // both still play on their own
+    EXPECT_EQ(b, 1.0f);
+    EXPECT_FALSE(called);
+}
+
 TEST_F(SequenceTest, NestedSequencesAndNestedCompletion) {
     int innerDone = 0;
     Sequence inner = Tweens::NewSequence();

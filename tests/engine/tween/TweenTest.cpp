@@ -1,8 +1,13 @@
-// Single tweens: start values, delays, loops with their overflow, queries, callbacks, time, kills.
+// Single tweens: start values, delays, loops with their overflow, queries, callbacks, time, kills,
+// and motions of every size.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "tests/engine/tween/TweenFixture.h"
 
@@ -261,6 +266,51 @@ TEST_F(TweenTest, AnimationCurveAsEaseAndPause) {
     Run(0.25f);
     EXPECT_NEAR(value, 5.0f, 1e-4f);
 }
+
+// A motion is built in its node, in the node's cold state or on the heap, by its size.
+struct MotionSize {
+    const char* name;
+    Tween (*make)(float& value, std::shared_ptr<int> held);
+};
+
+class MotionSizes : public TweenTest, public testing::WithParamInterface<MotionSize> {};
+
+TEST_P(MotionSizes, MovesAndIsDestroyedWithItsTween) {
+    float value = 0.0f;
+    auto held = std::make_shared<int>(0); // each motion's setter holds a copy
+    GetParam().make(value, held).SetEase(Ease::Linear);
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(value, 0.5f);
+    Run(0.25f);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(held.use_count(), 1); // the finished tween's slot is released
+
+    // The slot, reused by a sequence, holds a timeline where the motion was.
+    Sequence s = Tweens::NewSequence();
+    s.Append(GetParam().make(value, held)).AppendInterval(0.25f);
+    Run(0.75f);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(held.use_count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InNodeColdOrHeap, MotionSizes,
+    testing::Values(MotionSize{"InTheNode",
+                               [](float& v, std::shared_ptr<int> held) {
+                                   return Tweens::To([&v, held](float x) { v = x; }, 0.0f, 1.0f, 0.5f);
+                               }},
+                    MotionSize{"InTheColdState",
+                               [](float& v, std::shared_ptr<int> held) {
+                                   std::function<Color()> get = [&v] { return Color(v); };
+                                   std::function<void(Color)> set = [&v, held](Color c) { v = c.r; };
+                                   return Tweens::To(get, set, Color(1.0f), 0.5f);
+                               }},
+                    MotionSize{"OnTheHeap",
+                               [](float& v, std::shared_ptr<int> held) {
+                                   std::array<float, 64> wide{}; // too large for either place
+                                   return Tweens::To([&v, held, wide](float x) { v = x + wide[0]; }, 0.0f, 1.0f, 0.5f);
+                               }}),
+    [](const testing::TestParamInfo<MotionSize>& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, UncheckedSlotsAssert) {
 #if !(defined(CHIMERA_ASSERTS) && CHIMERA_ASSERTS)
