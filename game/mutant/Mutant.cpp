@@ -91,6 +91,12 @@ void Mutant::Start() {
     DisableAllPartsAndSetHuman();
     _startRot = QuaternionExtensions::ClampEuler(transform().LocalRotation(), false);
     _hipsStartRot = QuaternionExtensions::ClampEuler(_hips->transform().LocalRotation(), false);
+    _bonesStartPositions.clear();
+    _bonesStartRotations.clear();
+    for (Transform* bone : _bones) {
+        _bonesStartPositions.push_back(bone->LocalPosition());
+        _bonesStartRotations.push_back(QuaternionExtensions::ClampEuler(bone->LocalRotation(), false));
+    }
 }
 
 void Mutant::CheckAuthoredData() const {
@@ -291,6 +297,22 @@ void Mutant::ResetRotations(float duration) {
     Tweens::LocalRotate(_hips->transform(), _hipsStartRot, duration, RotateMode::Fast);
 }
 
+void Mutant::HoldForToss(float duration) {
+    for (RigidBody* body : _ragdollRigidBodies) body->SetKinematic(true);
+    ResetRotations(duration);
+    // The hips follow the toss's jump and turn with ResetRotations; the rest straighten here.
+    for (size_t i = 0; i < _bones.size() && i < _bonesStartPositions.size(); ++i) {
+        if (_bones[i] == &_hips->transform()) continue;
+        Tweens::LocalMove(*_bones[i], _bonesStartPositions[i], duration);
+        Tweens::LocalRotate(*_bones[i], _bonesStartRotations[i], duration, RotateMode::Fast);
+    }
+}
+
+void Mutant::ReleaseOnBed() {
+    for (RigidBody* body : _ragdollRigidBodies) body->SetKinematic(false);
+    KillVelocity();
+}
+
 void Mutant::PlayAnim(const std::string& stateName, float speed) {
     _bodyAnimator->speed = speed;
     _bodyAnimator->Play(stateName);
@@ -336,7 +358,8 @@ void Mutant::ReadyForFinalThrow() {
         boxIdlePosHolder->_recoveryRotations.size() < _bones.size())
         throw DataError(gameObject().Name(), "Mutant.boxIdlePosHolder",
                         "holds fewer entries than the mutant has bones");
-    _hips->SetKinematic(false);
+    // A toss may have left the whole ragdoll riding its nodes.
+    for (RigidBody* body : _ragdollRigidBodies) body->SetKinematic(false);
 }
 
 void Mutant::ToFinalFight(Transform& toTransform, std::function<void()> callback) {

@@ -115,6 +115,12 @@ public:
     /// Turns the mutant's node and the hips back to their start rotations over `duration` seconds
     /// (the short way, the default ease).
     void ResetRotations(float duration);
+    /// A toss: every ragdoll body rides its node (kinematic) while the node, the hips and every bone
+    /// turn back over `duration` to the pose the mutant started in, so that it comes down on the next
+    /// bed in that pose, lying on it and not in it, whatever the last landing left.
+    void HoldForToss(float duration);
+    /// The landing of a toss: every ragdoll body physical again, at rest.
+    void ReleaseOnBed();
     /// Plays `stateName` on the animator at `speed`, on the default layer from the default time.
     void PlayAnim(const std::string& stateName, float speed);
 
@@ -152,4 +158,6 @@ private:
     std::vector<engine::RigidBody*> _ragdollRigidBodies;
     std::vector<engine::Collider*> _ragdollColliders;
     std::vector<engine::Transform*> _bones;
+    /// Each bone's local placement at the start, index-aligned with _bones.
+    std::vector<engine::Vector3> _bonesStartPositions, _bonesStartRotations;
 };

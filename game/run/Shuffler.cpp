@@ -133,8 +133,7 @@ void Shuffler::ThrowMoment(MutantStatus from, Vector3 target) {
     if (!shuffleEase) throw engine::DataError(gameObject().Name(), "Shuffler.shuffleEase", "is not set");
     GameTrace::Write("throw", SideOf(from));
     GameSound::Play("toss");
-    engine::RigidBody* hips = _mutant->Hips();
-    hips->SetKinematic(true);
+    _mutant->HoldForToss(shuffleDuration);
     engine::Transform& node = _mutant->transform();
     engine::Weak<Shuffler> self(this);
     engine::Sequence jump = Tweens::LocalJump(node, target, shuffleJumpPower, 1, shuffleDuration);
@@ -158,7 +157,6 @@ void Shuffler::ThrowMoment(MutantStatus from, Vector3 target) {
     jump.SetTarget(node).SetAutoKill(false);
     if (_shuffleTween.IsComplete()) _shuffleTween.Kill();
     _shuffleTween = jump;
-    _mutant->ResetRotations(shuffleDuration);
 }
 
 void Shuffler::PlacedMoment() {
@@ -178,8 +176,7 @@ void Shuffler::Landing(MutantStatus from) {
     GameTrace::Write("land", SideOf(landed));
     GameSound::Play("land");
     if (mutantStatus != MutantStatus::Injecting) SetMutantStatus(landed);
-    _mutant->Hips()->SetKinematic(false);
-    _mutant->KillVelocity();
+    _mutant->ReleaseOnBed();
 }
 
 bool Shuffler::ShuffleTweenLetsInject() const {

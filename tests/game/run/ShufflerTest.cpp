@@ -1,7 +1,11 @@
 // The rig's controller in the game scene, in exact frames and scripted taps: the shuffle's timeline
 // with the thrower defaults, the taps it ignores, the throw's early part that refuses gates, the
-// status remembered through an injection, the closest thrower, and the hand-over that nothing undoes.
+// status remembered through an injection, the closest thrower, the mutant laid face-up on top of its
+// bed by every toss, and the hand-over that nothing undoes.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 #include "content/GameScene.h"
 #include "engine/anim/Animator.h"
@@ -55,6 +59,30 @@ TEST_F(ShufflerTest, AShuffleThrowsPlacesAndLandsOnTheWrittenTimeline) {
     }
     EXPECT_EQ(Run().mutantStatus, Status::RightThrower);
     EXPECT_FALSE(Body().Hips()->IsKinematic());
+}
+
+// Every toss lays the mutant on the bed it lands on as it started on the first: every body of the
+// ragdoll over the bed's cushion and on top of it (none sunk in it, none through it), face-up.
+TEST_F(ShufflerTest, EveryTossLandsTheMutantFaceUpOnTopOfTheBedAndWithinIt) {
+    // The cushion, in the bed's frame: 1 across, 1.3 along, its top 0.63 up, pressed in 0.08 at most.
+    constexpr float halfAcross = 0.5f, halfAlong = 0.65f, lowestTop = 0.55f;
+    for (int toss = 0; toss <= 6; ++toss) {
+        SCOPED_TRACE("after " + std::to_string(toss) + " tosses");
+        if (toss > 0) {
+            const double tap = TapNow();
+            ASSERT_TRUE(StepUntil([&] { return TimeOf(toss % 2 ? "land Right" : "land Left", tap) >= 0; }));
+        }
+        Step(45); // the bed's sink and the settle
+        const Bed& bed = *(toss % 2 ? Run().rightBed : Run().leftBed);
+        for (RigidBody* body : Body().RagdollRigidBodies()) {
+            SCOPED_TRACE(body->gameObject().Name());
+            const Vector3 p = bed.transform().InverseTransformPoint(body->transform().Position());
+            EXPECT_LT(std::abs(p.x), halfAcross);
+            EXPECT_LT(std::abs(p.z), halfAlong);
+            EXPECT_GT(p.y, lowestTop);
+        }
+        EXPECT_GT(glm::dot(Body().Hips()->transform().Forward(), Vector3(0, 1, 0)), 0.8f) << "face-up";
+    }
 }
 
 TEST_F(ShufflerTest, TapsAreIgnoredInFlightWhileInjectingAfterTheHandOverAndOutsidePlay) {
