@@ -93,6 +93,8 @@ void Shuffler::Update() {
     if (engine::Input::GetMouseButtonDown(0) && GameManager::gameStatus == GameManager::GameStatus::Play &&
         engine::Time::FrameCount() != GameManager::playStartFrame && CanShuffle())
         Shuffle();
+    // On a bed, not in flight nor handed over: once still, the ragdoll rides the rig unsimulated.
+    if (CanShuffle() || mutantStatus == MutantStatus::Injecting) _mutant->RestOnceStill(engine::Time::DeltaTime());
 }
 
 bool Shuffler::CanShuffle() const {
@@ -108,6 +110,8 @@ void Shuffler::SetMutantStatus(MutantStatus status) {
 
 void Shuffler::Shuffle() {
     const MutantStatus from = mutantStatus;
+    // The bed bends under it from the tap on.
+    _mutant->Wake();
     SetMutantStatus(MutantStatus::InAir);
     Bed* source = leftBed;
     Bed* destination = rightBed;

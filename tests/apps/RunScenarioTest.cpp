@@ -51,7 +51,7 @@ TEST(RunScenarioTest, LevelOneMeetsEveryGateAndRefusesTheOneMetAsAThrowBegins) {
     EXPECT_EQ(run.gates, (std::vector<std::string>{"gate Arms:Rhino injected", "transform Arms Human Rhino",
                                                    "gate Head:Rhino refused", "gate Legs:Rhino injected",
                                                    "transform Legs Human Rhino"}));
-    EXPECT_EQ(run.lastLine, "result success level 1 time 35.400 taps 3 arms Rhino head Human legs Rhino cut - seed 1");
+    EXPECT_EQ(run.lastLine, "result success level 1 time 35.500 taps 3 arms Rhino head Human legs Rhino cut - seed 1");
     ASSERT_EQ(run.ending.size(), 1u);
     EXPECT_EQ(run.ending[0].rfind("best 1 ", 0), 0u) << run.ending[0];
     EXPECT_NE(run.ending[0].find(" new"), std::string::npos) << run.ending[0]; // a fresh store: the first best
