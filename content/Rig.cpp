@@ -1,12 +1,14 @@
 #include "content/Rig.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "content/EffectLooks.h"
 #include "content/MutantTemplates.h"
 #include "content/PropLooks.h"
 #include "content/Ragdoll.h"
 #include "engine/core/Core.h"
+#include "engine/core/DataError.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/path/Path.h"
 #include "engine/physics/Physics.h"
@@ -44,6 +46,20 @@ Bed* Thrower(Transform* rig, const char* name, float x, int bendShape) {
     return bed;
 }
 
+// Turns each arm from the bind pose's T down towards the feet, so the hands lie on the bed.
+void LowerArms(Transform& mutant) {
+    constexpr float degreesDown = 60.0f;
+    const Vector3 towardsFeet = -mutant.Up();
+    for (auto [arm, foreArm] : {std::pair{3, 4}, std::pair{5, 6}}) {
+        Transform* upper = mutant.FindDeep(Ragdoll::BoneNames[arm]);
+        Transform* lower = mutant.FindDeep(Ragdoll::BoneNames[foreArm]);
+        if (!upper || !lower) throw DataError(mutant.gameObject().Name(), Ragdoll::BoneNames[arm], "is missing");
+        const Vector3 along = glm::normalize(lower->Position() - upper->Position());
+        const Vector3 axis = glm::normalize(glm::cross(along, towardsFeet));
+        upper->SetRotation(glm::angleAxis(glm::radians(degreesDown), axis) * upper->Rotation());
+    }
+}
+
 } // namespace
 
 Rig BuildRig(Transform* camera, BezierPath* path) {
@@ -58,7 +74,12 @@ Rig BuildRig(Transform* camera, BezierPath* path) {
     Bed* right = Thrower(&rig->transform(), "Right Thrower", GameplayConstants::pathXOffset, 1);
 
     GameObject* mutant = Instantiate(MutantTemplate(), &rig->transform());
-    mutant->transform().SetLocalPosition(left->myTarget->LocalPosition());
+    // On its back along the bed, head towards the road ahead on the bed's far half and its hips on
+    // the landing point, the arms turned down beside the body: every toss turns it back to this pose
+    // (Mutant::HoldForToss), so it lands face-up and within the bed, its front to the camera above.
+    mutant->transform().SetLocalEulerAngles({-90.0f, 180.0f, 0.0f});
+    mutant->transform().SetLocalPosition(left->myTarget->LocalPosition() + mutant->transform().Up() * -0.5f);
+    LowerArms(mutant->transform());
 
     // High behind the beds, looking down on them: both lanes with a sprawled body's arms over either
     // edge, the mutant's whole arc, and the road ahead up to the next gates.

@@ -161,8 +161,10 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& e) {
     float linear = std::sqrt(2.0f * body._sleepThreshold);
     float angular = meanInertia > 0.0f ? std::sqrt(2.0f * body._sleepThreshold * body._mass / meanInertia) : linear;
     r.setSleepingThresholds(linear, angular);
+    // Swept only when a step moves it farther than its own inner radius: below that a contact is
+    // still found before it passes through a surface.
     if (body._detectionMode == CollisionDetectionMode::ContinuousSpeculative && e.innerRadius > 0.0f) {
-        r.setCcdMotionThreshold(e.innerRadius * 0.5f);
+        r.setCcdMotionThreshold(e.innerRadius);
         r.setCcdSweptSphereRadius(e.innerRadius * 0.8f);
     } else {
         r.setCcdMotionThreshold(0.0f);

@@ -91,6 +91,13 @@ void Mutant::Start() {
     DisableAllPartsAndSetHuman();
     _startRot = QuaternionExtensions::ClampEuler(transform().LocalRotation(), false);
     _hipsStartRot = QuaternionExtensions::ClampEuler(_hips->transform().LocalRotation(), false);
+    _onBed = true;
+    _bonesStartPositions.clear();
+    _bonesStartRotations.clear();
+    for (Transform* bone : _bones) {
+        _bonesStartPositions.push_back(bone->LocalPosition());
+        _bonesStartRotations.push_back(QuaternionExtensions::ClampEuler(bone->LocalRotation(), false));
+    }
 }
 
 void Mutant::CheckAuthoredData() const {
@@ -184,6 +191,7 @@ std::vector<DetailedPartInfo*> Mutant::GetDetailedPartInfos(InjectionOption opti
 }
 
 void Mutant::ChangePart(InjectionOption injectionOption, bool evolve) {
+    Wake();
     std::optional<PartInfo>& slot = SlotOf(injectionOption.part());
     std::optional<InjectionOption> old;
     if (slot) old = slot->injectionOption;
@@ -273,6 +281,9 @@ DetailedPartInfo& Mutant::GetDetailedPartInfo(const BoneRigidInfo& bone) {
 bool Mutant::RagdollActiveness() const { return _hips && !_hips->IsKinematic(); }
 
 void Mutant::SetRagdollActiveness(bool value) {
+    _onBed = false;
+    _resting = false;
+    _stillFor = 0.0f;
     for (RigidBody* body : _ragdollRigidBodies) {
         body->SetCollisionDetectionMode(value ? CollisionDetectionMode::ContinuousSpeculative
                                               : CollisionDetectionMode::Discrete);
@@ -289,6 +300,60 @@ void Mutant::KillVelocity() {
 void Mutant::ResetRotations(float duration) {
     Tweens::LocalRotate(transform(), _startRot, duration, RotateMode::Fast);
     Tweens::LocalRotate(_hips->transform(), _hipsStartRot, duration, RotateMode::Fast);
+}
+
+void Mutant::HoldForToss(float duration) {
+    _onBed = false;
+    _resting = false;
+    _stillFor = 0.0f;
+    // Swept through the gates and obstacles it flies past.
+    for (RigidBody* body : _ragdollRigidBodies) {
+        body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
+        body->SetKinematic(true);
+    }
+    ResetRotations(duration);
+    // The hips follow the toss's jump and turn with ResetRotations; the rest straighten here.
+    for (size_t i = 0; i < _bones.size() && i < _bonesStartPositions.size(); ++i) {
+        if (_bones[i] == &_hips->transform()) continue;
+        Tweens::LocalMove(*_bones[i], _bonesStartPositions[i], duration);
+        Tweens::LocalRotate(*_bones[i], _bonesStartRotations[i], duration, RotateMode::Fast);
+    }
+}
+
+void Mutant::ReleaseOnBed() {
+    _onBed = true;
+    for (RigidBody* body : _ragdollRigidBodies) body->SetKinematic(false);
+    KillVelocity();
+}
+
+void Mutant::RestOnceStill(float deltaTime) {
+    if (!_onBed || _resting || !RagdollActiveness()) {
+        _stillFor = 0.0f;
+        return;
+    }
+    bool still = true;
+    for (const RigidBody* body : _ragdollRigidBodies)
+        still = still && glm::length(body->Velocity()) < stillSpeed && glm::length(body->AngularVelocity()) < stillTurn;
+    _stillFor = still ? _stillFor + deltaTime : 0.0f;
+    if (_stillFor < stillBeforeRest) return;
+    _resting = true;
+    for (RigidBody* body : _ragdollRigidBodies) {
+        body->SetKinematic(true);
+        body->SetCollisionDetectionMode(CollisionDetectionMode::Discrete);
+    }
+}
+
+void Mutant::Wake() {
+    _stillFor = 0.0f;
+    if (!_resting) return;
+    _resting = false;
+    // Riding the rig gave each body the rig's motion as its kinematic velocity: it wakes still.
+    for (RigidBody* body : _ragdollRigidBodies) {
+        body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
+        body->SetKinematic(false);
+        body->SetVelocity(Vector3(0.0f));
+        body->SetAngularVelocity(Vector3(0.0f));
+    }
 }
 
 void Mutant::PlayAnim(const std::string& stateName, float speed) {
@@ -336,7 +401,10 @@ void Mutant::ReadyForFinalThrow() {
         boxIdlePosHolder->_recoveryRotations.size() < _bones.size())
         throw DataError(gameObject().Name(), "Mutant.boxIdlePosHolder",
                         "holds fewer entries than the mutant has bones");
-    _hips->SetKinematic(false);
+    // A toss or a rest may have left the whole ragdoll riding its nodes.
+    Wake();
+    _onBed = false;
+    for (RigidBody* body : _ragdollRigidBodies) body->SetKinematic(false);
 }
 
 void Mutant::ToFinalFight(Transform& toTransform, std::function<void()> callback) {

@@ -59,6 +59,13 @@ public:
     float timeBeforeToAnim = 1.0f;
     /// Seconds of the settle into the idle pose.
     float toAnimDuration = 0.25f;
+    /// A ragdoll whose every body moves slower than stillSpeed (units a second) and turns slower than
+    /// stillTurn (radians a second) counts as still: on the moving bed its limbs never quite stop
+    /// trembling, at up to about half of those.
+    float stillSpeed = 0.5f;
+    float stillTurn = 5.0f;
+    /// Seconds the ragdoll must stay still on its bed before it rests there (RestOnceStill).
+    float stillBeforeRest = 0.25f;
     /// Added to the standing point's height when both leg pieces are cut.
     float noLegsYOffset = -0.3f;
     /// Ease of every settle tween.
@@ -104,8 +111,10 @@ public:
     /// True while at least one body part has no cut piece.
     bool CanFight() const;
 
-    /// Ragdoll physics: true when the first body is not kinematic. Writing switches every body:
-    /// continuous speculative collision and not kinematic when true, discrete and kinematic when false.
+    /// Ragdoll physics: true when the first body is not kinematic (a rest on the bed reads false).
+    /// Writing switches every body: continuous speculative collision (swept through triggers and,
+    /// when a step moves it farther than its own size, against solids) and not kinematic when true,
+    /// discrete and kinematic when false.
     bool RagdollActiveness() const;
     void SetRagdollActiveness(bool value);
     /// The mass-weighted mean of the ragdoll bodies' world centres of mass.
@@ -115,6 +124,22 @@ public:
     /// Turns the mutant's node and the hips back to their start rotations over `duration` seconds
     /// (the short way, the default ease).
     void ResetRotations(float duration);
+    /// A toss: every ragdoll body rides its node (kinematic) while the node, the hips and every bone
+    /// turn back over `duration` to the pose the mutant started in, so that it comes down on the next
+    /// bed in that pose, lying on it and not in it, whatever the last landing left.
+    void HoldForToss(float duration);
+    /// The landing of a toss: every ragdoll body physical again, at rest.
+    void ReleaseOnBed();
+    /// Called every frame while the mutant lies on a bed (from the start and from each landing until
+    /// a toss or any other ragdoll switch): once the physical ragdoll has been still for
+    /// stillBeforeRest, it rests (Resting): every body rides its node, kinematic and with no sweeps, so
+    /// the moving bed carries it at no cost; triggers still meet it. `deltaTime` in game seconds.
+    void RestOnceStill(float deltaTime);
+    /// Whether the ragdoll rests on its bed (RestOnceStill) and has not been woken since.
+    bool Resting() const { return _resting; }
+    /// The ragdoll physical again after a rest, at the moment something could move it (a toss, an
+    /// injection, a cut, a heal); nothing when it does not rest.
+    void Wake();
     /// Plays `stateName` on the animator at `speed`, on the default layer from the default time.
     void PlayAnim(const std::string& stateName, float speed);
 
@@ -152,4 +177,10 @@ private:
     std::vector<engine::RigidBody*> _ragdollRigidBodies;
     std::vector<engine::Collider*> _ragdollColliders;
     std::vector<engine::Transform*> _bones;
+    /// On a bed as the run laid it there (from the start and each landing on): what may rest.
+    bool _onBed = false;
+    bool _resting = false;
+    float _stillFor = 0.0f;
+    /// Each bone's local placement at the start, index-aligned with _bones.
+    std::vector<engine::Vector3> _bonesStartPositions, _bonesStartRotations;
 };

@@ -65,6 +65,7 @@ bool MutantCutHelper::CutPart(engine::Vector3 hitPos, engine::GameObject& obj) {
         if (bone) break;
     }
     if (!bone || bone->IsCut()) return false;
+    _mutant->Wake();
 
     DetailedPartInfo& record = _mutant->GetDetailedPartInfo(*bone);
     engine::Vector3 at = record.part == Parts::Head ? VectorExtensions::WithY(hitPos, headCutYOffset, true)
@@ -121,6 +122,7 @@ bool MutantCutHelper::Heal() {
                 break;
             }
     if (!bone) return false;
+    _mutant->Wake();
 
     if (!bone->bone) throw engine::DataError(gameObject().Name(), "BoneRigidInfo.bone", "is not set");
     engine::Transform& marker = bone->bone->transform();

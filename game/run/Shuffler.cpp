@@ -93,6 +93,8 @@ void Shuffler::Update() {
     if (engine::Input::GetMouseButtonDown(0) && GameManager::gameStatus == GameManager::GameStatus::Play &&
         engine::Time::FrameCount() != GameManager::playStartFrame && CanShuffle())
         Shuffle();
+    // On a bed, not in flight nor handed over: once still, the ragdoll rides the rig unsimulated.
+    if (CanShuffle() || mutantStatus == MutantStatus::Injecting) _mutant->RestOnceStill(engine::Time::DeltaTime());
 }
 
 bool Shuffler::CanShuffle() const {
@@ -108,6 +110,8 @@ void Shuffler::SetMutantStatus(MutantStatus status) {
 
 void Shuffler::Shuffle() {
     const MutantStatus from = mutantStatus;
+    // The bed bends under it from the tap on.
+    _mutant->Wake();
     SetMutantStatus(MutantStatus::InAir);
     Bed* source = leftBed;
     Bed* destination = rightBed;
@@ -133,8 +137,7 @@ void Shuffler::ThrowMoment(MutantStatus from, Vector3 target) {
     if (!shuffleEase) throw engine::DataError(gameObject().Name(), "Shuffler.shuffleEase", "is not set");
     GameTrace::Write("throw", SideOf(from));
     GameSound::Play("toss");
-    engine::RigidBody* hips = _mutant->Hips();
-    hips->SetKinematic(true);
+    _mutant->HoldForToss(shuffleDuration);
     engine::Transform& node = _mutant->transform();
     engine::Weak<Shuffler> self(this);
     engine::Sequence jump = Tweens::LocalJump(node, target, shuffleJumpPower, 1, shuffleDuration);
@@ -158,7 +161,6 @@ void Shuffler::ThrowMoment(MutantStatus from, Vector3 target) {
     jump.SetTarget(node).SetAutoKill(false);
     if (_shuffleTween.IsComplete()) _shuffleTween.Kill();
     _shuffleTween = jump;
-    _mutant->ResetRotations(shuffleDuration);
 }
 
 void Shuffler::PlacedMoment() {
@@ -178,8 +180,7 @@ void Shuffler::Landing(MutantStatus from) {
     GameTrace::Write("land", SideOf(landed));
     GameSound::Play("land");
     if (mutantStatus != MutantStatus::Injecting) SetMutantStatus(landed);
-    _mutant->Hips()->SetKinematic(false);
-    _mutant->KillVelocity();
+    _mutant->ReleaseOnBed();
 }
 
 bool Shuffler::ShuffleTweenLetsInject() const {

@@ -75,7 +75,7 @@ TEST(ChimeraPlayTest, TheSameLevelSeedAndTapsWriteTheSameBytes) {
     for (const char* tap : {"\n0.550 tap\n", "\n1.083 tap\n", "\n2.433 tap\n"})
         EXPECT_NE(trace.find(tap), std::string::npos) << tap << " in\n" << trace;
     // The saw in the right lane takes the head off the mutant resting on the right thrower.
-    EXPECT_NE(trace.find("\n3.800 cut Head None Saw\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\n3.750 cut Head None Saw\n"), std::string::npos) << trace;
     EXPECT_EQ(LastLine(first.out),
               "result timeout level 2 time 4.000 taps 3 arms Eagle head Human legs Human cut Head seed 7");
     for (const fs::path& f : {taps, a, b}) fs::remove(f);

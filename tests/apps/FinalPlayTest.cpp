@@ -52,8 +52,8 @@ TEST(FinalPlayTest, TappingFastWinsTwoShippedLevelsAndNeverTappingLosesThem) {
     } cases[] = {
         {1, "tapping fast", 0.1, "result success level 1", "end success next_level 2 next_levelSc 2"},
         {1, "never tapping", 0.0, "result fail level 1", "end fail next_level 1 next_levelSc 1"},
-        {5, "tapping fast", 0.1, "result success level 5", "end success next_level 6 next_levelSc 6"},
-        {5, "never tapping", 0.0, "result fail level 5", "end fail next_level 5 next_levelSc 5"},
+        {6, "tapping fast", 0.1, "result success level 6", "end success next_level 7 next_levelSc 7"},
+        {6, "never tapping", 0.0, "result fail level 6", "end fail next_level 6 next_levelSc 6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", " + c.name);

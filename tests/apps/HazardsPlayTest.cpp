@@ -40,15 +40,15 @@ TEST(HazardsPlayTest, LevelTwoCutsByTheSawAndTheBladeAndHealsAtThePickup) {
     EXPECT_EQ(Only(Read(trace), {"cut", "heal", "pickup", "land"}), "1.000 land Right\n"
                                                                     "1.533 land Left\n"
                                                                     "2.883 land Right\n"
-                                                                    "3.800 cut Head None Saw\n"
+                                                                    "3.750 cut Head None Saw\n"
                                                                     "4.750 land Left\n"
                                                                     "6.350 land Right\n"
-                                                                    "7.850 cut Arms Right Blade\n"
+                                                                    "7.800 cut Arms Left Blade\n"
                                                                     "7.983 land Left\n"
-                                                                    "9.800 heal Head None\n"
-                                                                    "9.800 pickup\n");
+                                                                    "9.767 heal Head None\n"
+                                                                    "9.767 pickup\n");
     // The pickup heals the head the saw took; the arm the blade took stays off.
-    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut RightArm seed 7\n");
+    EXPECT_EQ(out, "result timeout level 2 time 10.000 taps 6 arms Eagle head Human legs Human cut LeftArm seed 7\n");
     fs::remove(taps);
     fs::remove(trace);
 }

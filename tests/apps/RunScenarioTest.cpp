@@ -51,7 +51,7 @@ TEST(RunScenarioTest, LevelOneMeetsEveryGateAndRefusesTheOneMetAsAThrowBegins) {
     EXPECT_EQ(run.gates, (std::vector<std::string>{"gate Arms:Rhino injected", "transform Arms Human Rhino",
                                                    "gate Head:Rhino refused", "gate Legs:Rhino injected",
                                                    "transform Legs Human Rhino"}));
-    EXPECT_EQ(run.lastLine, "result success level 1 time 36.200 taps 3 arms Rhino head Human legs Rhino cut - seed 1");
+    EXPECT_EQ(run.lastLine, "result success level 1 time 35.500 taps 3 arms Rhino head Human legs Rhino cut - seed 1");
     ASSERT_EQ(run.ending.size(), 1u);
     EXPECT_EQ(run.ending[0].rfind("best 1 ", 0), 0u) << run.ending[0];
     EXPECT_NE(run.ending[0].find(" new"), std::string::npos) << run.ending[0]; // a fresh store: the first best
@@ -65,7 +65,7 @@ TEST(RunScenarioTest, LevelTwoTurnsEveryPartAndTheArmsTwice) {
                                                    "gate Head:Eagle injected", "transform Head Human Eagle",
                                                    "gate Legs:Eagle injected", "transform Legs Human Eagle",
                                                    "gate Arms:Shark injected", "transform Arms Eagle Shark"}));
-    EXPECT_EQ(run.lastLine, "result fail level 2 time 35.317 taps 3 arms Shark head Eagle legs Eagle cut - seed 1");
+    EXPECT_EQ(run.lastLine, "result fail level 2 time 35.350 taps 3 arms Shark head Eagle legs Eagle cut - seed 1");
     EXPECT_EQ(run.ending, std::vector<std::string>{"fail-reason knocked-out"});
 }
 

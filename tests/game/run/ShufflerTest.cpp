@@ -1,17 +1,25 @@
 // The rig's controller in the game scene, in exact frames and scripted taps: the shuffle's timeline
 // with the thrower defaults, the taps it ignores, the throw's early part that refuses gates, the
-// status remembered through an injection, the closest thrower, and the hand-over that nothing undoes.
+// status remembered through an injection, the closest thrower, the mutant laid face-up on top of its
+// bed by every toss and carried there at rest until something wakes it, and the hand-over that
+// nothing undoes.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
 
 #include "content/GameScene.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/path/PathFollower.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/flow/GameManager.h"
 #include "game/mutant/Mutant.h"
+#include "game/mutant/MutantCutHelper.h"
 #include "game/run/Bed.h"
 #include "game/run/Shuffler.h"
 #include "tests/game/run/RunFixture.h"
@@ -55,6 +63,80 @@ TEST_F(ShufflerTest, AShuffleThrowsPlacesAndLandsOnTheWrittenTimeline) {
     }
     EXPECT_EQ(Run().mutantStatus, Status::RightThrower);
     EXPECT_FALSE(Body().Hips()->IsKinematic());
+}
+
+// Every body of the ragdoll over the bed's cushion and on top of it (none sunk in it, none through
+// it), and the mutant face-up.
+void ExpectLyingOn(const Bed& bed, const Mutant& mutant) {
+    // The cushion, in the bed's frame: 1 across, 1.3 along, its top 0.63 up, pressed in 0.08 at most.
+    constexpr float halfAcross = 0.5f, halfAlong = 0.65f, lowestTop = 0.55f;
+    for (RigidBody* body : mutant.RagdollRigidBodies()) {
+        SCOPED_TRACE(body->gameObject().Name());
+        const Vector3 p = bed.transform().InverseTransformPoint(body->transform().Position());
+        EXPECT_LT(std::abs(p.x), halfAcross);
+        EXPECT_LT(std::abs(p.z), halfAlong);
+        EXPECT_GT(p.y, lowestTop);
+    }
+    EXPECT_GT(glm::dot(mutant.Hips()->transform().Forward(), Vector3(0, 1, 0)), 0.8f) << "face-up";
+}
+
+// Every toss lays the mutant on the bed it lands on as it started on the first.
+TEST_F(ShufflerTest, EveryTossLandsTheMutantFaceUpOnTopOfTheBedAndWithinIt) {
+    for (int toss = 0; toss <= 6; ++toss) {
+        SCOPED_TRACE("after " + std::to_string(toss) + " tosses");
+        if (toss > 0) {
+            const double tap = TapNow();
+            ASSERT_TRUE(StepUntil([&] { return TimeOf(toss % 2 ? "land Right" : "land Left", tap) >= 0; }));
+        }
+        Step(45); // the bed's sink and the settle
+        ExpectLyingOn(*(toss % 2 ? Run().rightBed : Run().leftBed), Body());
+    }
+}
+
+// Still on its bed, the ragdoll rests: every body rides its node, so the rig carries it where it
+// goes; a toss, an injection, a cut and a heal each wake it, and it rests again once still.
+TEST_F(ShufflerTest, AtRestTheRagdollRidesTheRigAndWakesAtATossAnInjectionACutAndAHeal) {
+    // The rig rolls on at its cruising speed meanwhile, as in a run.
+    auto roll = [&] {
+        Run().transform().SetPosition(Run().transform().Position() + Vector3(0.0f, 0.0f, 5.0f * frame));
+        Step();
+    };
+    auto restsLyingOn = [&](const Bed& bed) {
+        for (int i = 0; i < 120 && !Body().Resting(); ++i) roll();
+        ASSERT_TRUE(Body().Resting());
+        for (RigidBody* body : Body().RagdollRigidBodies()) EXPECT_TRUE(body->IsKinematic());
+        for (int i = 0; i < 30; ++i) roll();
+        EXPECT_TRUE(Body().Resting());
+        ExpectLyingOn(bed, Body());
+    };
+    restsLyingOn(*Run().leftBed);
+    {
+        SCOPED_TRACE("a toss");
+        const double tap = TapNow();
+        EXPECT_FALSE(Body().Resting());
+        ASSERT_TRUE(StepUntil([&] { return TimeOf("land Right", tap) >= 0; }));
+        restsLyingOn(*Run().rightBed);
+    }
+    BoneRigidInfo& arm = Body().boneRigidInfos.front();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } wakers[] = {
+        {"an injection", [&] { Body().ChangePart(InjectionOption(Parts::Legs, MutantAnimals::Shark), true); }},
+        {"a cut",
+         [&] {
+             ASSERT_TRUE(Body().MutantCutHelper()->CutPart(arm.bone->transform().Position(),
+                                                           arm.colliders.front()->gameObject()));
+         }},
+        {"a heal", [&] { ASSERT_TRUE(Body().MutantCutHelper()->Heal()); }},
+    };
+    for (const auto& waker : wakers) {
+        SCOPED_TRACE(waker.what);
+        waker.act();
+        EXPECT_FALSE(Body().Resting());
+        EXPECT_FALSE(Body().Hips()->IsKinematic());
+        restsLyingOn(*Run().rightBed);
+    }
 }
 
 TEST_F(ShufflerTest, TapsAreIgnoredInFlightWhileInjectingAfterTheHandOverAndOutsidePlay) {
