@@ -99,11 +99,12 @@ Arena BuildFinalArena(Transform* mainCamera, Transform* fightPos, const Screens&
         }
     if (!enemyHips) throw DataError(enemy->Name(), "FinalMutantFollower.enemyMutantHips", "the enemy has no ragdoll");
 
-    // To the side of the ring and a little behind the player, looking across at the two fighters:
-    // neither hides the other, and each stands a third of the screen tall.
+    // To the side of the ring and a little behind the player, looking across at the two fighters
+    // between them: neither hides the other, and on the tallest phones, where the view keeps the
+    // run's width, each still stands a fifth of the screen tall.
     fightPos->SetParent(arena, false);
-    fightPos->SetLocalPosition({2.3f, 1.8f, -2.0f});
-    fightPos->LookAt(arena->TransformPoint({0.0f, 0.9f, 0.2f}));
+    fightPos->SetLocalPosition({1.725f, 1.575f, -1.65f});
+    fightPos->LookAt(arena->TransformPoint({0.0f, 0.9f, 0.0f}));
 
     GameObject* follower = GameObject::Create("Enemy Hips Follower", arena);
     auto* hipsFollower = follower->AddComponent<FinalMutantFollower>();
