@@ -92,9 +92,11 @@ void RenderModule::SetSightFocus(GameObject* focus, float radius) {
 
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend)
     : _backend(backend ? std::move(backend) : std::make_unique<NullRenderer>()) {
-    // Room for the busiest frame's draws (a level keeps within 150), so that a steady frame never
-    // grows the lists when a pose splits copies that shared a draw.
+    // Room for the busiest frame's draws (a level keeps within 150) and their copies' placements, so
+    // that a steady frame never grows the lists when a pose splits copies that shared a draw or the
+    // road ahead brings more copies into view.
     for (auto* list : {&_frame.opaque, &_frame.transparent, &_frame.shadowCasters}) list->reserve(256);
+    _frame.instances.reserve(1024);
 }
 
 RenderModule::~RenderModule() = default;
