@@ -81,11 +81,12 @@ Rig BuildRig(Transform* camera, BezierPath* path) {
     mutant->transform().SetLocalPosition(left->myTarget->LocalPosition() + mutant->transform().Up() * -0.5f);
     LowerArms(mutant->transform());
 
-    // High behind the beds, looking down on them: both lanes with a sprawled body's arms over either
-    // edge, the mutant's whole arc, and the road ahead up to the next gates.
+    // High behind the beds, looking down on them: both beds whole with the widest arms on them, the
+    // mutant's whole arc, and the road ahead up to the next gates; as near as that allows, so that
+    // the body lying on its bed stands a sixth of the screen tall.
     camera->SetParent(&rig->transform(), false);
-    camera->SetLocalPosition({0.0f, 4.0f, -3.6f});
-    camera->LookAt(rig->transform().TransformPoint({0.0f, 0.2f, 3.6f}));
+    camera->SetLocalPosition({0.0f, 4.2f, -2.8f});
+    camera->LookAt(rig->transform().TransformPoint({0.0f, 0.2f, 3.2f}));
 
     // Whatever fades near the camera fades in front of the mutant too, so that it stays in sight.
     if (RenderModule* render = RenderModule::Current())

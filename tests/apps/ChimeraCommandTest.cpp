@@ -96,11 +96,12 @@ TEST(ChimeraCommand, TheMenusLevelLabelIsDrawnWhereTheLabelIs) {
     Shot shot = Screenshot("--offscreen --level 1 --frames 60 --size 450x800");
     if (shot.noRendering) GTEST_SKIP() << "no offscreen rendering here";
     ASSERT_NE(shot.picture, nullptr);
-    // The band of the label's height above it holds the gold title over the sky, and no white.
+    // The band of the label's height above it holds the gold title and, behind it, the top of the
+    // first gate's arch with its white stripes: a label drawn a band too high would whiten it as much.
     int label = WhiteIn(*shot.picture, kLabelTop, kLabelBottom);
     int above = WhiteIn(*shot.picture, 128, kLabelTop);
     EXPECT_GT(label, 150) << "the glyphs of \"level 1\"";
-    EXPECT_LT(above, label / 10);
+    EXPECT_LT(above, label / 4);
 }
 
 TEST(ChimeraCommand, ALookedAtLevelShowsItsNumberAndAScreenshotTheMenuAfterItsFade) {
