@@ -1,8 +1,9 @@
 // What the player sees of the mutant and the enemy over whole attempts, read from chimera's view
-// report on small pictures of three screen shapes: through the run the mutant shows, and it is never
-// hidden but for a gate's passage; in the fight both fighters show, each tall enough to read; the
-// launched enemy stays on the screen. The attempts are chimera-sim's (its taps replayed by chimera),
-// so each row is the same attempt on every machine. Skips where no frame can be drawn.
+// report on small pictures of three screen shapes: through the run the mutant shows whole on the
+// screen, tall enough to read where the phone is not of the tallest, and it is never hidden but for a
+// gate's passage; each injection shows the part change; in the fight both fighters show, each tall
+// enough to read; the launched enemy stays on the screen. The attempts are chimera-sim's (its taps replayed by
+// chimera), so each row is the same attempt on every machine. Skips where no frame can be drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,14 +56,21 @@ std::vector<Frame> ReadReport(const std::filesystem::path& file) {
     return frames;
 }
 
-/// The game time of the trace's first line of `event`, -1 when there is none.
-double TimeOf(const std::filesystem::path& trace, const std::string& event) {
+/// The game times of the trace's lines of `event` whose last word is `last` (any, when empty).
+std::vector<double> TimesOf(const std::filesystem::path& trace, const std::string& event,
+                            const std::string& last = "") {
+    std::vector<double> times;
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) {
         auto w = Words(line);
-        if (w.size() >= 2 && w[1] == event) return std::stod(w[0]);
+        if (w.size() >= 2 && w[1] == event && (last.empty() || w.back() == last)) times.push_back(std::stod(w[0]));
     }
-    return -1.0;
+    return times;
+}
+/// The game time of the trace's first line of `event`, -1 when there is none.
+double TimeOf(const std::filesystem::path& trace, const std::string& event) {
+    const std::vector<double> times = TimesOf(trace, event);
+    return times.empty() ? -1.0 : times.front();
 }
 
 struct Row {
@@ -70,7 +78,7 @@ struct Row {
     const char* policy;
     int seed;
     int width, height; // a phone's shape, small
-    bool fightHeight;  // whether each fighter stands a fifth of the screen tall at this shape
+    bool runHeight;    // whether the mutant stands a sixth of the screen tall through the run at this shape
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -101,15 +109,20 @@ TEST_P(ViewGoalsTest, TheFightersStayInSight) {
     const std::vector<Frame> frames = ReadReport(report);
     const double fight = TimeOf(trace, "fight"), punch = TimeOf(trace, "punch"), launch = TimeOf(trace, "launch"),
                  rest = TimeOf(trace, "rest");
+    const std::vector<double> injections = TimesOf(trace, "gate", "injected"), changes = TimesOf(trace, "transform");
     for (const auto& f : {taps, trace, report}) std::filesystem::remove(f);
 
     // The run, up to the hand-over to the arena.
-    int runFrames = 0, shown = 0;
+    int runFrames = 0, shown = 0, whole = 0;
     double hiddenFrom = -1.0, longestHidden = 0.0;
     for (const Frame& f : frames) {
         if (f.game != "Play" || f.status == "ToFinal" || !f.mutant.inScene) continue;
         ++runFrames;
         shown += f.mutant.visible >= 0.7f;
+        whole += f.mutant.onScreen >= 0.999f;
+        if (row.runHeight) {
+            EXPECT_GE(f.mutant.height, 0.15f) << "the mutant's height at " << f.time << " s";
+        }
         if (f.mutant.visible < 0.5f && hiddenFrom < 0.0) hiddenFrom = f.time;
         if (f.mutant.visible >= 0.5f && hiddenFrom >= 0.0) {
             longestHidden = std::max(longestHidden, f.time - hiddenFrom);
@@ -119,6 +132,19 @@ TEST_P(ViewGoalsTest, TheFightersStayInSight) {
     ASSERT_GT(runFrames, 100);
     EXPECT_GE(shown, runFrames * 95 / 100) << "of " << runFrames << " frames of the run, the mutant at least 0.7 seen";
     EXPECT_LE(longestHidden, 0.15) << "seconds the mutant was more than half hidden";
+    EXPECT_GE(whole, runFrames * 98 / 100)
+        << "of " << runFrames << " frames of the run, the mutant whole on the screen";
+    // Each injection, from the gate's meeting to half a second after the part changes: the player
+    // watches the part change.
+    ASSERT_FALSE(injections.empty());
+    for (double injected : injections) {
+        const auto change = std::lower_bound(changes.begin(), changes.end(), injected);
+        ASSERT_NE(change, changes.end()) << "no part change after the injection at " << injected;
+        for (const Frame& f : frames)
+            if (f.time >= injected && f.time <= *change + 0.5 && f.game == "Play" && f.mutant.inScene) {
+                EXPECT_GE(f.mutant.visible, 0.8f) << "the injection at " << injected << " s, seen at " << f.time;
+            }
+    }
 
     // The fight, from "FIGHT!" to the finishing punch.
     ASSERT_GT(fight, 0.0);
@@ -130,10 +156,8 @@ TEST_P(ViewGoalsTest, TheFightersStayInSight) {
         SCOPED_TRACE(f.time);
         EXPECT_GE(f.mutant.visible, 0.6f);
         EXPECT_GE(f.enemy.visible, 0.6f);
-        if (row.fightHeight) {
-            EXPECT_GE(f.mutant.height, 0.2f);
-            EXPECT_GE(f.enemy.height, 0.2f);
-        }
+        EXPECT_GE(f.mutant.height, 0.2f);
+        EXPECT_GE(f.enemy.height, 0.2f);
     }
     EXPECT_GT(fightFrames, 10);
 
