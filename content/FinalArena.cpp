@@ -99,12 +99,12 @@ Arena BuildFinalArena(Transform* mainCamera, Transform* fightPos, const Screens&
         }
     if (!enemyHips) throw DataError(enemy->Name(), "FinalMutantFollower.enemyMutantHips", "the enemy has no ragdoll");
 
-    // To the side of the ring and a little behind the player, looking across at the two fighters
-    // between them: neither hides the other, and on the tallest phones, where the view keeps the
-    // run's width, each still stands a fifth of the screen tall.
+    // To the side of the ring and a little behind the player, looking across at the two fighters:
+    // neither hides the other, both stand whole on the screen with the player's lunges, and each is
+    // about a fifth of a 9:16 screen tall. Nearer, the player's fighter leaves the screen's edge.
     fightPos->SetParent(arena, false);
-    fightPos->SetLocalPosition({1.725f, 1.575f, -1.65f});
-    fightPos->LookAt(arena->TransformPoint({0.0f, 0.9f, 0.0f}));
+    fightPos->SetLocalPosition({1.77f, 1.62f, -1.93f});
+    fightPos->LookAt(arena->TransformPoint({0.0f, 0.9f, -0.1f}));
 
     GameObject* follower = GameObject::Create("Enemy Hips Follower", arena);
     auto* hipsFollower = follower->AddComponent<FinalMutantFollower>();

@@ -2,8 +2,9 @@
 // report on small pictures of three screen shapes: through the run the mutant shows whole on the
 // screen, tall enough to read where the phone is not of the tallest, and it is never hidden but for a
 // gate's passage; each injection shows the part change; in the fight both fighters show, each tall
-// enough to read; the launched enemy stays on the screen. The attempts are chimera-sim's (its taps replayed by
-// chimera), so each row is the same attempt on every machine. Skips where no frame can be drawn.
+// enough to read where the phone is not of the tallest; the launched enemy stays on the screen. The attempts are
+// chimera-sim's (its taps replayed by chimera), so each row is the same attempt on every machine. Skips where no frame
+// can be drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,6 +80,7 @@ struct Row {
     int seed;
     int width, height; // a phone's shape, small
     bool runHeight;    // whether the mutant stands a sixth of the screen tall through the run at this shape
+    bool fightHeight;  // whether each fighter stands a fifth of the screen tall at this shape
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -156,8 +158,10 @@ TEST_P(ViewGoalsTest, TheFightersStayInSight) {
         SCOPED_TRACE(f.time);
         EXPECT_GE(f.mutant.visible, 0.6f);
         EXPECT_GE(f.enemy.visible, 0.6f);
-        EXPECT_GE(f.mutant.height, 0.2f);
-        EXPECT_GE(f.enemy.height, 0.2f);
+        if (row.fightHeight) {
+            EXPECT_GE(f.mutant.height, 0.2f);
+            EXPECT_GE(f.enemy.height, 0.2f);
+        }
     }
     EXPECT_GT(fightFrames, 10);
 
@@ -174,9 +178,9 @@ TEST_P(ViewGoalsTest, TheFightersStayInSight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndShapes, ViewGoalsTest,
-                         testing::Values(Row{1, "skilled", 1, 90, 160, true},   // 9:16
-                                         Row{20, "skilled", 1, 72, 160, false}, // 9:20
-                                         Row{10, "skilled", 1, 120, 160, true}  // 3:4
+                         testing::Values(Row{1, "skilled", 1, 90, 160, true, true},    // 9:16
+                                         Row{20, "skilled", 1, 72, 160, false, false}, // 9:20
+                                         Row{10, "skilled", 1, 120, 160, true, true}   // 3:4
                                          ),
                          [](const testing::TestParamInfo<Row>& info) {
                              return "Level" + std::to_string(info.param.level) + "At" +
