@@ -2,7 +2,9 @@
 // Skips (with the reason) where no GL context can be made.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderer.h"
@@ -450,6 +452,40 @@ TEST_F(OffscreenRenderTest, TheInterfaceDrawsOverTheScene) {
             yellow += c.r > 0.95f && c.g > 0.95f && c.b < 0.05f;
         }
     EXPECT_GT(yellow, 100) << "the text's glyphs";
+}
+
+// A text's alpha fades the whole of it: faded out, it leaves neither its outline nor its shadow behind.
+TEST_F(OffscreenRenderTest, AFadingTextTakesItsOutlineAndUnderlayWithIt) {
+    const struct {
+        float alpha;
+        bool marked; // whether the outline and underlay darken the wall
+    } rows[] = {{1.0f, true}, {0.02f, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("alpha " + std::to_string(row.alpha));
+        auto picture = Render([&] {
+            MakeCamera({0, 0, -5}, {0, 0, 0});
+            Make("Wall", MeshPrimitives::Quad({20, 20}), {0, 0, 2}, Color(0, 0, 1, 1), Material::Shader::Unlit);
+            GameObject* canvas = GameObject::Create("Canvas");
+            canvas->AddComponent<UINode>();
+            canvas->AddComponent<Canvas>()->referenceResolution = Vector2(kSize, kSize);
+            GameObject* label = GameObject::Create("Label", &canvas->transform());
+            auto* node = label->AddComponent<UINode>();
+            node->sizeDelta = Vector2(kSize, kSize / 2);
+            auto* text = label->AddComponent<UIText>();
+            text->text = "WIN";
+            text->fontSize = 60;
+            text->color = Color(1, 1, 1, row.alpha);
+            text->material.outlineColor = Color(0, 0, 0, 1);
+            text->material.outlineWidth = 0.1f;
+            text->material.underlayColor = Color(0, 0, 0, 1);
+        });
+        ASSERT_TRUE(picture);
+        int dark = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) dark += picture->PixelAt(x, y).b < 0.9f;
+        if (row.marked) EXPECT_GT(dark, 100);
+        else EXPECT_EQ(dark, 0);
+    }
 }
 
 } // namespace
