@@ -282,14 +282,17 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
         // A cross-fade between two pictures blends them here, so that no picture is remade per step.
         const float fade = m.GetFloat("_FadeMapWeight");
         glUniform1f(at.fade, fade);
+        // The shader reads the fade's picture only at a weight above 0, so only such a draw binds it:
+        // whatever an earlier fade left on its unit is never sampled.
+        const GLuint sampler = m.GetFloat("_Clamp") >= 0.5f ? _clamp : _repeat;
         if (fade > 0.0f) {
             glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, _textures->TextureOf(m.GetTexture("_FadeMap")));
+            glBindSampler(2, sampler);
             glActiveTexture(GL_TEXTURE0);
         }
         glBindTexture(GL_TEXTURE_2D, _textures->TextureOf(m.GetTexture("_BaseMap")));
-        glBindSampler(0, m.GetFloat("_Clamp") >= 0.5f ? _clamp : _repeat);
-        glBindSampler(2, m.GetFloat("_Clamp") >= 0.5f ? _clamp : _repeat);
+        glBindSampler(0, sampler);
         DrawPlaced(_litPose, frame, item, frame.instances);
     }
     glDepthMask(GL_TRUE);

@@ -313,13 +313,14 @@ void main() {
         float d = Edge(v_uv);
         float face = clamp(d + 0.5, 0.0, 1.0);
         float outline = clamp(d + u_outlineWidth + 0.5, 0.0, 1.0);
-        // The face over its outline: two layers, composited.
-        float fa = face * u_color.a, oa = outline * u_outlineColor.a * (1.0 - fa);
+        // The face over its outline: two layers, composited. The text's alpha fades all of it, so a
+        // text faded out leaves neither its outline nor its underlay behind.
+        float fa = face * u_color.a, oa = outline * u_outlineColor.a * u_color.a * (1.0 - fa);
         vec4 ink = vec4(fa + oa > 0.0 ? (u_color.rgb * fa + u_outlineColor.rgb * oa) / (fa + oa) : u_color.rgb, fa + oa);
         // The underlay is the glyph's shape shifted and blurred, behind the ink.
         vec2 uvPerPixel = (u_uv.zw - u_uv.xy) / u_rect.zw;
         float du = Edge(v_uv - vec2(u_underlayOffset.x, -u_underlayOffset.y) * uvPerPixel);
-        float under = clamp(du / max(u_underlaySoftness, 1.0) + 0.5, 0.0, 1.0) * u_underlayColor.a;
+        float under = clamp(du / max(u_underlaySoftness, 1.0) + 0.5, 0.0, 1.0) * u_underlayColor.a * u_color.a;
         float a = ink.a + under * (1.0 - ink.a);
         vec3 rgb = a > 0.0 ? (ink.rgb * ink.a + u_underlayColor.rgb * under * (1.0 - ink.a)) / a : ink.rgb;
         c = vec4(rgb, a);

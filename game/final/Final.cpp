@@ -22,6 +22,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/CameraRigManager.h"
+#include "game/final/CubeCallout.h"
 #include "game/final/MutantFightHelper.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelBest.h"
@@ -212,14 +213,17 @@ void Final::Rested(const std::string& cube) {
     std::string line = multiplier > 0 ? CubeLabel(static_cast<size_t>(multiplier)) : std::string("no cube");
     line += best.isNew ? "   NEW BEST!" : "   best " + CubeLabel(static_cast<size_t>(best.best));
     UIManager::ShowResult(line);
-    // The cube the enemy lies on calls out its multiplier, in its colour, over it.
+    // The cube the enemy lies on calls out its multiplier, in its colour, over it, where the success
+    // panel coming up with it leaves room.
     if (multiplier < 1 || cube == "beyond") return;
     const size_t index = static_cast<size_t>(multiplier - 1);
     Color color = colors[index % colors.size()];
     Vector3 top = _cubes[index]->transform().Position();
     top.y += _cubes[index]->transform().LossyScale().y;
-    RequestTextManager::CreateText(CubeLabel(index + 1) + "!", color, 0.4f, 1.4f, 190.0f,
-                                   RequestTextManager::PlayYOver(top), true, true);
+    const std::string callout = CubeLabel(index + 1) + "!";
+    constexpr float fontSize = 190.0f;
+    RequestTextManager::CreateText(callout, color, 0.4f, 1.4f, fontSize,
+                                   CubeCallout::PlayY(callout, fontSize, top, *_cubes[index]), true, true);
 }
 
 void Final::ToPunch() {

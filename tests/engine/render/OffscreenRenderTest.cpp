@@ -2,7 +2,9 @@
 // Skips (with the reason) where no GL context can be made.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderer.h"
@@ -349,6 +351,42 @@ TEST_F(OffscreenRenderTest, APictureFadesIntoAnotherOfItsOwnSizeOrNot) {
     ExpectColor(*picture, kSize / 2 + 40, kSize / 2, Color(0, 0.75f, 0, 1), 6.0f / 255.0f);
 }
 
+// Drawn front to back: a fading picture first, then one that never fades and one whose fade has
+// come back to 0 with its picture still set. Neither of the later two shows any of the first's fade.
+TEST_F(OffscreenRenderTest, ADrawAfterAFadeShowsOnlyItsOwnPicture) {
+    auto plain = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return std::make_shared<Image>(1, 1, std::vector<std::uint8_t>{r, g, b, 255});
+    };
+    const struct {
+        const char* name;
+        float y, weight; // weight < 0: no fade at all
+        Color expected;
+    } rows[] = {
+        {"fading halfway", 1.8f, 0.5f, Color(0.5f, 0, 0.5f, 1)},
+        {"never fading", 0.0f, -1.0f, Color(0, 1, 0, 1)},
+        {"faded back to 0", -1.8f, 0.0f, Color(0, 1, 0, 1)},
+    };
+    auto picture = Render([&] {
+        MakeCamera({0, 0, -5}, {0, 0, 0});
+        float z = 0.0f;
+        for (const auto& row : rows) {
+            auto* quad = Make(row.name, MeshPrimitives::Quad({1.5f, 1.5f}), {0, row.y, z += 0.01f}, Color(1),
+                              Material::Shader::Unlit);
+            Material& m = quad->GetMaterial();
+            m.SetTexture("_BaseMap", row.weight > 0.0f ? plain(255, 0, 0) : plain(0, 255, 0));
+            if (row.weight < 0.0f) continue;
+            m.SetTexture("_FadeMap", plain(0, 0, 255));
+            m.SetFloat("_FadeMapWeight", row.weight);
+        }
+    });
+    ASSERT_TRUE(picture);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A world unit is about 27 pixels here; y up is up the picture.
+        ExpectColor(*picture, kSize / 2, kSize / 2 - static_cast<int>(row.y * 27.0f), row.expected, 6.0f / 255.0f);
+    }
+}
+
 TEST_F(OffscreenRenderTest, SkySpritesAndTextsDrawWithTheirColours) {
     auto picture = Render([] {
         MakeCamera({0, 0, -5}, {0, 0, 0});
@@ -450,6 +488,40 @@ TEST_F(OffscreenRenderTest, TheInterfaceDrawsOverTheScene) {
             yellow += c.r > 0.95f && c.g > 0.95f && c.b < 0.05f;
         }
     EXPECT_GT(yellow, 100) << "the text's glyphs";
+}
+
+// A text's alpha fades the whole of it: faded out, it leaves neither its outline nor its shadow behind.
+TEST_F(OffscreenRenderTest, AFadingTextTakesItsOutlineAndUnderlayWithIt) {
+    const struct {
+        float alpha;
+        bool marked; // whether the outline and underlay darken the wall
+    } rows[] = {{1.0f, true}, {0.02f, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("alpha " + std::to_string(row.alpha));
+        auto picture = Render([&] {
+            MakeCamera({0, 0, -5}, {0, 0, 0});
+            Make("Wall", MeshPrimitives::Quad({20, 20}), {0, 0, 2}, Color(0, 0, 1, 1), Material::Shader::Unlit);
+            GameObject* canvas = GameObject::Create("Canvas");
+            canvas->AddComponent<UINode>();
+            canvas->AddComponent<Canvas>()->referenceResolution = Vector2(kSize, kSize);
+            GameObject* label = GameObject::Create("Label", &canvas->transform());
+            auto* node = label->AddComponent<UINode>();
+            node->sizeDelta = Vector2(kSize, kSize / 2);
+            auto* text = label->AddComponent<UIText>();
+            text->text = "WIN";
+            text->fontSize = 60;
+            text->color = Color(1, 1, 1, row.alpha);
+            text->material.outlineColor = Color(0, 0, 0, 1);
+            text->material.outlineWidth = 0.1f;
+            text->material.underlayColor = Color(0, 0, 0, 1);
+        });
+        ASSERT_TRUE(picture);
+        int dark = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) dark += picture->PixelAt(x, y).b < 0.9f;
+        if (row.marked) EXPECT_GT(dark, 100);
+        else EXPECT_EQ(dark, 0);
+    }
 }
 
 } // namespace
