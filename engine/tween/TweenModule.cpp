@@ -214,6 +214,18 @@ void TweenModule::Refresh(TweenNode& n) {
 
 // ---- advancing ----
 
+inline void TweenModule::Play(TweenNode& n, double dt) {
+    double full = FullDuration(n);
+    n.position = std::min(n.position + dt, full);
+    if (n.kind == TweenNode::Kind::Tweener) {
+        ApplyAt(n, n.position);
+    } else {
+        RenderSequence(n, n.position);
+        n.lastRendered = n.position;
+    }
+    if (!n.killed && !(n.position < full)) Finish(n);
+}
+
 void TweenModule::Advance(float deltaTime, float unscaledDeltaTime) {
     CHIMERA_ASSERT(_advancing == 0, "tweens advanced from inside their own advance");
     ++_advancing;
@@ -221,8 +233,9 @@ void TweenModule::Advance(float deltaTime, float unscaledDeltaTime) {
     std::size_t count = _running.size();
     for (std::size_t i = 0; i < count; ++i) {
         TweenNode& n = *_running[i];
-        if (n.killed || n.nested) continue;
-        Step(n, n.unscaled ? unscaledDeltaTime : deltaTime);
+        double dt = n.unscaled ? unscaledDeltaTime : deltaTime;
+        if (n.PlaysAlone() && n.delayLeft <= 0.0) Play(n, dt);
+        else if (!n.killed && !n.nested) Step(n, dt);
     }
     --_advancing;
     Sweep();
@@ -243,13 +256,16 @@ void TweenModule::Step(TweenNode& n, double dt) {
     double full = FullDuration(n);
     n.position = std::min(n.position + dt, full);
     if (n.kind == TweenNode::Kind::Tweener && n.setUp) {
-        // The common case, kept flat: a running tween on its own (only a sequence reads lastRendered).
         ApplyAt(n, n.position);
         if (n.updates) Call(n.cold->onUpdate, n);
     } else {
         RenderNode(n, n.position);
     }
     if (n.killed || n.position < full) return;
+    Finish(n);
+}
+
+void TweenModule::Finish(TweenNode& n) {
     n.complete = true;
     if (n.completes) Call(n.cold->onComplete, n);
     if (!n.killed && n.cold->autoKill) MarkKilled(n);
@@ -327,6 +343,15 @@ void TweenModule::RenderSequence(TweenNode& n, double t) {
     int loop;
     double fraction;
     Phase(n, t, loop, fraction);
+    if (n.timeline().loopIndex != loop) {
+        CrossLoops(n, loop);
+        if (n.killed) return;
+    }
+    MovePlayhead(n, PlayheadAt(n, loop, fraction));
+}
+
+void TweenModule::CrossLoops(TweenNode& n, int loop) {
+    // Each loop boundary passed is played to its end, so that callbacks and items on it fire.
     int crossed = 0;
     while (n.timeline().loopIndex < loop) {
         MovePlayhead(n, PlayheadAt(n, n.timeline().loopIndex, 1.0));
@@ -342,7 +367,16 @@ void TweenModule::RenderSequence(TweenNode& n, double t) {
         if (n.loopType == LoopType::Restart) FastForward(n);
         if (++crossed >= kMaxLoopsPerStep) n.timeline().loopIndex = loop;
     }
-    MovePlayhead(n, PlayheadAt(n, loop, fraction));
+}
+
+inline void TweenModule::RenderItem(TweenNode& c, double t) {
+    // Most items are tweens set up already, with nothing to watch and no callbacks: applied here.
+    if (c.kind == TweenNode::Kind::Tweener && c.setUp && !(c.targeted | c.watched | c.updates | c.completes)) {
+        c.lastRendered = t;
+        ApplyAt(c, t);
+    } else {
+        RenderNested(c, t);
+    }
 }
 
 void TweenModule::MovePlayhead(TweenNode& seq, double to) {
@@ -354,7 +388,7 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             if (!item.child) {
                 if (from < item.start) Call(item.callback, seq);
             } else if (item.end >= from && !item.child->killed) {
-                RenderNested(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
+                RenderItem(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
             }
             if (seq.killed) return;
         }
@@ -366,7 +400,7 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             if (!item.child) {
                 if (to <= item.start && item.start < from) Call(item.callback, seq);
             } else if (item.end >= to && !item.child->killed) {
-                RenderNested(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
+                RenderItem(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
             }
             if (seq.killed) return;
         }

@@ -73,17 +73,18 @@ struct alignas(64) TweenNode {
     TweenNodeCold* cold = nullptr; // set by the module, never changes
     Kind kind = Kind::Tweener;
     LoopType loopType = LoopType::Restart;
+    // The first eight flags share a byte, so that PlaysAlone tests them at once.
     bool killed : 1 = false;
     bool paused : 1 = false;
     bool complete : 1 = false;
-    bool nested : 1 = false; // driven by its sequence only
-    bool setUp : 1 = false;  // start values read
-    bool unscaled : 1 = false;
+    bool nested : 1 = false;    // driven by its sequence only
+    bool setUp : 1 = false;     // start values read
     bool targeted : 1 = false;  // cold->targetKey is set: the target may die
     bool watched : 1 = false;   // the motion writes into an object: cold->ownerToken
-    bool curved : 1 = false;    // cold->curve is the ease
     bool updates : 1 = false;   // cold->onUpdate is set
     bool completes : 1 = false; // cold->onComplete is set
+    bool curved : 1 = false;    // cold->curve is the ease
+    bool unscaled : 1 = false;
 
     double lastRendered = -1.0; // the position last applied inside a sequence or by a kill; -1 before the first
 
@@ -121,6 +122,12 @@ struct alignas(64) TweenNode {
         return timeline().items;
     }
 
+    /// A sequence, or a tweener set up, running on its own, with no target or owner to watch and
+    /// no update callback: a step only moves it.
+    bool PlaysAlone() const {
+        return (kind == Kind::Sequence || setUp) && !killed && !nested && !paused && !complete && !targeted &&
+               !watched && !updates;
+    }
     bool HasTarget() const { return targeted; }
     bool TargetDead() const { return targeted && cold->targetToken.expired(); }
     /// Whether the target and what the motion writes into still exist; the flags spare the cold
