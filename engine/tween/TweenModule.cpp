@@ -18,6 +18,9 @@ std::uint64_t g_nextId = 1;
 // A step that crosses more loops than this (a tiny endless loop after a long pause) skips ahead.
 constexpr int kMaxLoopsPerStep = 1000;
 
+// std::clamp's result for lo <= hi, without branches (it compiles to min and max).
+template <class T> inline T Clamped(T v, T lo, T hi) { return std::min(std::max(v, lo), hi); }
+
 // The loop that time `t` (0..full duration) falls in, and the fraction 0..1 played of it.
 inline void Phase(const TweenNode& n, double t, int& loop, double& fraction) {
     int loops = n.nested ? n.NestedLoops() : n.loops;
@@ -45,7 +48,7 @@ inline void Phase(const TweenNode& n, double t, int& loop, double& fraction) {
 }
 
 inline float EaseOf(const TweenNode& n, double fraction) {
-    float f = std::clamp(static_cast<float>(fraction), 0.0f, 1.0f);
+    float f = Clamped(static_cast<float>(fraction), 0.0f, 1.0f);
     return n.curved ? n.cold->curve->Evaluate(f) : EvaluateEase(n.ease, f, n.overshoot, n.period);
 }
 
@@ -144,7 +147,7 @@ void TweenModule::Nest(TweenNode& seq, TweenNode& child, double at) {
     child.cold->delay = child.delayLeft = child.position = 0.0;
     child.paused = child.complete = false;
     ResetSetup(child);
-    SequenceItem item{start, start + FullDuration(child), &child, {}};
+    SequenceItem item{start, start + FullDuration(child), &child};
     auto it = std::upper_bound(seq.timeline().items.begin(), seq.timeline().items.end(), start,
                                [](double s, const SequenceItem& i) { return s < i.start; });
     seq.timeline().items.insert(it, std::move(item));
@@ -191,7 +194,8 @@ void TweenModule::AppendCallback(TweenNode& seq, std::function<void()> callback)
 
 void TweenModule::InsertCallback(TweenNode& seq, double at, std::function<void()> callback) {
     at = std::max(0.0, at);
-    SequenceItem item{at, at, nullptr, std::move(callback)};
+    seq.timeline().callbacks.push_back(std::move(callback));
+    SequenceItem item{at, at, nullptr, seq.timeline().callbacks.size() - 1};
     auto it = std::upper_bound(seq.timeline().items.begin(), seq.timeline().items.end(), at,
                                [](double s, const SequenceItem& i) { return s < i.start; });
     seq.timeline().items.insert(it, std::move(item));
@@ -231,9 +235,10 @@ void TweenModule::Advance(float deltaTime, float unscaledDeltaTime) {
     ++_advancing;
     // Tweens made during this pass (in callbacks) wait for the next frame.
     std::size_t count = _running.size();
+    const double game = deltaTime, real = unscaledDeltaTime;
     for (std::size_t i = 0; i < count; ++i) {
         TweenNode& n = *_running[i];
-        double dt = n.unscaled ? unscaledDeltaTime : deltaTime;
+        double dt = n.unscaled ? real : game;
         if (n.PlaysAlone() && n.delayLeft <= 0.0) Play(n, dt);
         else if (!n.killed && !n.nested) Step(n, dt);
     }
@@ -386,9 +391,9 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             SequenceItem& item = seq.timeline().items[i];
             if (item.start > to) break;
             if (!item.child) {
-                if (from < item.start) Call(item.callback, seq);
+                if (from < item.start) Call(seq.timeline().callbacks[item.callback], seq);
             } else if (item.end >= from && !item.child->killed) {
-                RenderItem(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
+                RenderItem(*item.child, Clamped(to - item.start, 0.0, item.end - item.start));
             }
             if (seq.killed) return;
         }
@@ -398,9 +403,9 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             SequenceItem& item = seq.timeline().items[i];
             if (item.start > from) continue;
             if (!item.child) {
-                if (to <= item.start && item.start < from) Call(item.callback, seq);
+                if (to <= item.start && item.start < from) Call(seq.timeline().callbacks[item.callback], seq);
             } else if (item.end >= to && !item.child->killed) {
-                RenderItem(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
+                RenderItem(*item.child, Clamped(to - item.start, 0.0, item.end - item.start));
             }
             if (seq.killed) return;
         }

@@ -24,15 +24,18 @@ struct SequenceItem {
     double start = 0.0;
     double end = 0.0;           // start plus the item's whole length when it was placed
     TweenNode* child = nullptr; // nullptr for a callback
-    std::function<void()> callback;
+    std::size_t callback = 0;   // a callback's place in the timeline's callbacks
 };
 
 /// A sequence's timeline, built in its node where a tweener's motion would be.
+/// What a step reads comes first, in the node's second cache line.
 struct SequenceTimeline {
     std::vector<SequenceItem> items; // sorted by start (equal starts in insertion order)
-    double lastAddedStart = 0.0;
-    double playhead = -1.0; // timeline time within the current loop; -1 before the start
+    double playhead = -1.0;          // timeline time within the current loop; -1 before the start
     int loopIndex = 0;
+    double lastAddedStart = 0.0;
+    // Apart from the items, so that a walk over them reads two to a cache line.
+    std::vector<std::function<void()>> callbacks;
 };
 
 /// What a step seldom reads of a tween or sequence: kept apart from the node, so that the nodes the
