@@ -76,7 +76,7 @@ struct alignas(64) TweenNode {
     TweenNodeCold* cold = nullptr; // set by the module, never changes
     Kind kind = Kind::Tweener;
     LoopType loopType = LoopType::Restart;
-    // The first eight flags share a byte, so that PlaysAlone tests them at once.
+    // What PlaysAlone reads shares the first byte of flags.
     bool killed : 1 = false;
     bool paused : 1 = false;
     bool complete : 1 = false;
