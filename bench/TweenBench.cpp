@@ -13,19 +13,20 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Argument: the number of tweens.
-void BM_Tweens(benchmark::State& state) {
+void RunTweens(benchmark::State& state, int plainShare) {
     const int count = static_cast<int>(state.range(0));
+    const int plain = count * plainShare / 100;
     engine::EngineOptions o;
     o.store = std::make_unique<engine::MemoryStoreBackend>();
     engine::Engine e(std::move(o));
     auto& module = e.AddModule<engine::TweenModule>();
     std::vector<float> values(count, 0.0f);
     // Endless loops of different lengths, so every frame has work and none completes.
-    for (int i = 0; i < count / 2; ++i) {
+    for (int i = 0; i < plain; ++i) {
         float* v = &values[static_cast<size_t>(i)];
         engine::Tweens::To([v](float x) { *v = x; }, 0.0f, 1.0f, 1.0f + 0.001f * static_cast<float>(i)).SetLoops(-1);
     }
-    for (int i = count / 2; i < count; i += 2) {
+    for (int i = plain; i + 1 < count; i += 2) {
         float* a = &values[static_cast<size_t>(i)];
         float* b = &values[static_cast<size_t>(i) + 1];
         engine::Tweens::NewSequence()
@@ -40,7 +41,12 @@ void BM_Tweens(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+void BM_Tweens(benchmark::State& state) { RunTweens(state, 50); }
+void BM_TweensPlainOnly(benchmark::State& state) { RunTweens(state, 100); }
+void BM_TweensSequencesOnly(benchmark::State& state) { RunTweens(state, 0); }
 BENCHMARK(BM_Tweens)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_TweensPlainOnly)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_TweensSequencesOnly)->Arg(1000)->Arg(10000);
 
 void BM_PlainEasedValues(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

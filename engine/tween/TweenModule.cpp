@@ -18,6 +18,9 @@ std::uint64_t g_nextId = 1;
 // A step that crosses more loops than this (a tiny endless loop after a long pause) skips ahead.
 constexpr int kMaxLoopsPerStep = 1000;
 
+// std::clamp's result for lo <= hi, without branches (it compiles to min and max).
+template <class T> inline T Clamped(T v, T lo, T hi) { return std::min(std::max(v, lo), hi); }
+
 // The loop that time `t` (0..full duration) falls in, and the fraction 0..1 played of it.
 inline void Phase(const TweenNode& n, double t, int& loop, double& fraction) {
     int loops = n.nested ? n.NestedLoops() : n.loops;
@@ -45,7 +48,7 @@ inline void Phase(const TweenNode& n, double t, int& loop, double& fraction) {
 }
 
 inline float EaseOf(const TweenNode& n, double fraction) {
-    float f = std::clamp(static_cast<float>(fraction), 0.0f, 1.0f);
+    float f = Clamped(static_cast<float>(fraction), 0.0f, 1.0f);
     return n.curved ? n.cold->curve->Evaluate(f) : EvaluateEase(n.ease, f, n.overshoot, n.period);
 }
 
@@ -144,7 +147,7 @@ void TweenModule::Nest(TweenNode& seq, TweenNode& child, double at) {
     child.cold->delay = child.delayLeft = child.position = 0.0;
     child.paused = child.complete = false;
     ResetSetup(child);
-    SequenceItem item{start, start + FullDuration(child), &child, {}};
+    SequenceItem item{start, start + FullDuration(child), &child};
     auto it = std::upper_bound(seq.timeline().items.begin(), seq.timeline().items.end(), start,
                                [](double s, const SequenceItem& i) { return s < i.start; });
     seq.timeline().items.insert(it, std::move(item));
@@ -191,7 +194,8 @@ void TweenModule::AppendCallback(TweenNode& seq, std::function<void()> callback)
 
 void TweenModule::InsertCallback(TweenNode& seq, double at, std::function<void()> callback) {
     at = std::max(0.0, at);
-    SequenceItem item{at, at, nullptr, std::move(callback)};
+    seq.timeline().callbacks.push_back(std::move(callback));
+    SequenceItem item{at, at, nullptr, seq.timeline().callbacks.size() - 1};
     auto it = std::upper_bound(seq.timeline().items.begin(), seq.timeline().items.end(), at,
                                [](double s, const SequenceItem& i) { return s < i.start; });
     seq.timeline().items.insert(it, std::move(item));
@@ -214,15 +218,29 @@ void TweenModule::Refresh(TweenNode& n) {
 
 // ---- advancing ----
 
+inline void TweenModule::Play(TweenNode& n, double dt) {
+    double full = FullDuration(n);
+    n.position = std::min(n.position + dt, full);
+    if (n.kind == TweenNode::Kind::Tweener) {
+        ApplyAt(n, n.position);
+    } else {
+        RenderSequence(n, n.position);
+        n.lastRendered = n.position;
+    }
+    if (!n.killed && !(n.position < full)) Finish(n);
+}
+
 void TweenModule::Advance(float deltaTime, float unscaledDeltaTime) {
     CHIMERA_ASSERT(_advancing == 0, "tweens advanced from inside their own advance");
     ++_advancing;
     // Tweens made during this pass (in callbacks) wait for the next frame.
     std::size_t count = _running.size();
+    const double game = deltaTime, real = unscaledDeltaTime;
     for (std::size_t i = 0; i < count; ++i) {
         TweenNode& n = *_running[i];
-        if (n.killed || n.nested) continue;
-        Step(n, n.unscaled ? unscaledDeltaTime : deltaTime);
+        double dt = n.unscaled ? real : game;
+        if (n.PlaysAlone() && n.delayLeft <= 0.0) Play(n, dt);
+        else if (!n.killed && !n.nested) Step(n, dt);
     }
     --_advancing;
     Sweep();
@@ -243,13 +261,16 @@ void TweenModule::Step(TweenNode& n, double dt) {
     double full = FullDuration(n);
     n.position = std::min(n.position + dt, full);
     if (n.kind == TweenNode::Kind::Tweener && n.setUp) {
-        // The common case, kept flat: a running tween on its own (only a sequence reads lastRendered).
         ApplyAt(n, n.position);
         if (n.updates) Call(n.cold->onUpdate, n);
     } else {
         RenderNode(n, n.position);
     }
     if (n.killed || n.position < full) return;
+    Finish(n);
+}
+
+void TweenModule::Finish(TweenNode& n) {
     n.complete = true;
     if (n.completes) Call(n.cold->onComplete, n);
     if (!n.killed && n.cold->autoKill) MarkKilled(n);
@@ -327,6 +348,15 @@ void TweenModule::RenderSequence(TweenNode& n, double t) {
     int loop;
     double fraction;
     Phase(n, t, loop, fraction);
+    if (n.timeline().loopIndex != loop) {
+        CrossLoops(n, loop);
+        if (n.killed) return;
+    }
+    MovePlayhead(n, PlayheadAt(n, loop, fraction));
+}
+
+void TweenModule::CrossLoops(TweenNode& n, int loop) {
+    // Each loop boundary passed is played to its end, so that callbacks and items on it fire.
     int crossed = 0;
     while (n.timeline().loopIndex < loop) {
         MovePlayhead(n, PlayheadAt(n, n.timeline().loopIndex, 1.0));
@@ -342,7 +372,16 @@ void TweenModule::RenderSequence(TweenNode& n, double t) {
         if (n.loopType == LoopType::Restart) FastForward(n);
         if (++crossed >= kMaxLoopsPerStep) n.timeline().loopIndex = loop;
     }
-    MovePlayhead(n, PlayheadAt(n, loop, fraction));
+}
+
+inline void TweenModule::RenderItem(TweenNode& c, double t) {
+    // Most items are tweens set up already, with nothing to watch and no callbacks: applied here.
+    if (c.kind == TweenNode::Kind::Tweener && c.setUp && !(c.targeted | c.watched | c.updates | c.completes)) {
+        c.lastRendered = t;
+        ApplyAt(c, t);
+    } else {
+        RenderNested(c, t);
+    }
 }
 
 void TweenModule::MovePlayhead(TweenNode& seq, double to) {
@@ -352,9 +391,9 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             SequenceItem& item = seq.timeline().items[i];
             if (item.start > to) break;
             if (!item.child) {
-                if (from < item.start) Call(item.callback, seq);
+                if (from < item.start) Call(seq.timeline().callbacks[item.callback], seq);
             } else if (item.end >= from && !item.child->killed) {
-                RenderNested(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
+                RenderItem(*item.child, Clamped(to - item.start, 0.0, item.end - item.start));
             }
             if (seq.killed) return;
         }
@@ -364,9 +403,9 @@ void TweenModule::MovePlayhead(TweenNode& seq, double to) {
             SequenceItem& item = seq.timeline().items[i];
             if (item.start > from) continue;
             if (!item.child) {
-                if (to <= item.start && item.start < from) Call(item.callback, seq);
+                if (to <= item.start && item.start < from) Call(seq.timeline().callbacks[item.callback], seq);
             } else if (item.end >= to && !item.child->killed) {
-                RenderNested(*item.child, std::clamp(to - item.start, 0.0, item.end - item.start));
+                RenderItem(*item.child, Clamped(to - item.start, 0.0, item.end - item.start));
             }
             if (seq.killed) return;
         }

@@ -105,6 +105,10 @@ private:
     /// Reads a new tweener's start values and watches what its motion writes into.
     void StartTweener(TweenNode& node, float duration);
     void Step(TweenNode& node, double dt);
+    /// Step for a node that PlaysAlone, past its delay: it only moves.
+    void Play(TweenNode& node, double dt);
+    /// Completes a tween that reached its end: its completion, then its kill unless kept.
+    void Finish(TweenNode& node);
     /// Applies a tween or sequence at time `t` of its loops and calls its update callback.
     void RenderNode(TweenNode& node, double t);
     /// Applies a tweener at time `t`; `checked`: its liveness was just checked.
@@ -112,6 +116,10 @@ private:
     void RenderSequence(TweenNode& node, double t);
     /// Renders an item of a sequence at its own time `t`.
     void RenderNested(TweenNode& node, double t);
+    /// The same, the common case first.
+    void RenderItem(TweenNode& node, double t);
+    /// Plays a sequence through the loop boundaries between its current loop and `loop`.
+    void CrossLoops(TweenNode& sequence, int loop);
     void MovePlayhead(TweenNode& sequence, double to);
     void Rewind(TweenNode& sequence);
     void FastForward(TweenNode& sequence);

@@ -24,15 +24,18 @@ struct SequenceItem {
     double start = 0.0;
     double end = 0.0;           // start plus the item's whole length when it was placed
     TweenNode* child = nullptr; // nullptr for a callback
-    std::function<void()> callback;
+    std::size_t callback = 0;   // a callback's place in the timeline's callbacks
 };
 
 /// A sequence's timeline, built in its node where a tweener's motion would be.
+/// What a step reads comes first, in the node's second cache line.
 struct SequenceTimeline {
     std::vector<SequenceItem> items; // sorted by start (equal starts in insertion order)
-    double lastAddedStart = 0.0;
-    double playhead = -1.0; // timeline time within the current loop; -1 before the start
+    double playhead = -1.0;          // timeline time within the current loop; -1 before the start
     int loopIndex = 0;
+    double lastAddedStart = 0.0;
+    // Apart from the items, so that a walk over them reads two to a cache line.
+    std::vector<std::function<void()>> callbacks;
 };
 
 /// What a step seldom reads of a tween or sequence: kept apart from the node, so that the nodes the
@@ -73,17 +76,18 @@ struct alignas(64) TweenNode {
     TweenNodeCold* cold = nullptr; // set by the module, never changes
     Kind kind = Kind::Tweener;
     LoopType loopType = LoopType::Restart;
+    // What PlaysAlone reads shares the first byte of flags.
     bool killed : 1 = false;
     bool paused : 1 = false;
     bool complete : 1 = false;
-    bool nested : 1 = false; // driven by its sequence only
-    bool setUp : 1 = false;  // start values read
-    bool unscaled : 1 = false;
+    bool nested : 1 = false;    // driven by its sequence only
+    bool setUp : 1 = false;     // start values read
     bool targeted : 1 = false;  // cold->targetKey is set: the target may die
     bool watched : 1 = false;   // the motion writes into an object: cold->ownerToken
-    bool curved : 1 = false;    // cold->curve is the ease
     bool updates : 1 = false;   // cold->onUpdate is set
     bool completes : 1 = false; // cold->onComplete is set
+    bool curved : 1 = false;    // cold->curve is the ease
+    bool unscaled : 1 = false;
 
     double lastRendered = -1.0; // the position last applied inside a sequence or by a kill; -1 before the first
 
@@ -121,6 +125,12 @@ struct alignas(64) TweenNode {
         return timeline().items;
     }
 
+    /// A sequence, or a tweener set up, running on its own, with no target or owner to watch and
+    /// no update callback: a step only moves it.
+    bool PlaysAlone() const {
+        return (kind == Kind::Sequence || setUp) && !killed && !nested && !paused && !complete && !targeted &&
+               !watched && !updates;
+    }
     bool HasTarget() const { return targeted; }
     bool TargetDead() const { return targeted && cold->targetToken.expired(); }
     /// Whether the target and what the motion writes into still exist; the flags spare the cold

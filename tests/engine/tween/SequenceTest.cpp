@@ -2,6 +2,7 @@
 // backwards and fires the callbacks it crosses), the sequence's own ease, kills.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/engine/tween/TweenFixture.h"
@@ -195,6 +196,22 @@ TEST_F(SequenceTest, KillFromItsOwnCallbackStopsTheRestAtOnce) {
     EXPECT_EQ(a, 1.0f);
     EXPECT_EQ(b, 0.0f); // after the callback at the same time: never played
     EXPECT_EQ(c, 0.0f);
+}
+
+TEST_F(SequenceTest, ACallbackThatAddsCallbacksToItsOwnSequenceSeesThemPlayed) {
+    // Each callback places the next one further along its own timeline while it runs.
+    std::string order;
+    Sequence s = Tweens::NewSequence();
+    s.AppendInterval(1.0f);
+    std::function<void(int)> place = [&](int i) {
+        s.InsertCallback(0.125f * static_cast<float>(i + 1), [&, i] {
+            order += std::to_string(i);
+            if (i < 5) place(i + 1);
+        });
+    };
+    place(0);
+    Run(1.0f);
+    EXPECT_EQ(order, "012345");
 }
 
 TEST_F(SequenceTest, TweensMadeInACallbackStartNextFrame) {
