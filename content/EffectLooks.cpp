@@ -78,9 +78,13 @@ const Recipe kRecipes[] = {
          p->gravityModifier = 0.3f;
          p->startColorPalette = {Color(1.0f, 0.25f, 0.2f, 1.0f), Color(1.0f, 0.85f, 0.2f, 1.0f), Color(1.0f)};
          p->endSizeMultiplier = 0.5f;
+         // Beneath the body: the burst frames the wound, so the part that goes and the body left
+         // both stay in sight.
+         p->beneathForeground = true;
          GameObject* flash = GameObject::Create("Flash", &go->transform());
          auto* f = Burst(flash, "Spark", 1, {0.18f}, {0.0f}, {0.55f});
          f->shape = EmitterShape::Point;
+         f->beneathForeground = true;
          f->startColor = Color(1.0f, 0.45f, 0.3f, 1.0f);
          f->endSizeMultiplier = 1.5f;
      }},

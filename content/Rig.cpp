@@ -88,9 +88,12 @@ Rig BuildRig(Transform* camera, BezierPath* path) {
     camera->SetLocalPosition({0.0f, 4.2f, -2.8f});
     camera->LookAt(rig->transform().TransformPoint({0.0f, 0.2f, 3.2f}));
 
-    // Whatever fades near the camera fades in front of the mutant too, so that it stays in sight.
-    if (RenderModule* render = RenderModule::Current())
+    // Whatever fades near the camera fades in front of the mutant too, so that it stays in sight, and
+    // the bursts at its wounds are drawn beneath its body.
+    if (RenderModule* render = RenderModule::Current()) {
         render->SetSightFocus(&mutant->transform().FindDeep(Ragdoll::BoneNames[0])->gameObject(), 1.2f);
+        render->SetForeground(mutant);
+    }
 
     GameObject* smoke = Instantiate(EffectLooks::Template("LandingSmokeVFX"), &rig->transform());
     auto* smokeVFX = smoke->GetComponent<ParticleSystem>();

@@ -187,6 +187,7 @@ void ParticleSystem::AppendBillboards(std::vector<Billboard>& out) const {
         b.color = p.startColor;
         b.color.a *= Lerp(1.0f, endAlphaMultiplier, t);
         b.sprite = sprite.get();
+        b.beneathForeground = beneathForeground;
         out.push_back(b);
     }
 }

@@ -39,6 +39,7 @@ struct Billboard {
     float rotation = 0.0f;  // degrees
     Color color{1.0f};
     const Sprite* sprite = nullptr; // nullptr: a soft round dot
+    bool beneathForeground = false; // see ParticleSystem::beneathForeground
 };
 
 class ParticleSystem : public Component {
@@ -89,6 +90,10 @@ public:
     float endAlphaMultiplier = 1.0f;
     /// The picture of each particle (nullptr: a soft dot).
     std::shared_ptr<const Sprite> sprite;
+    /// Drawn before the render module's foreground subject (RenderModule::SetForeground), so that
+    /// the subject's body covers these particles wherever it shows: a burst at a wound frames the
+    /// body instead of hiding it.
+    bool beneathForeground = false;
     /// Called when the stop action is Callback.
     std::function<void()> onStopped;
 

@@ -441,7 +441,8 @@ void GlRenderer::DrawInterface(const RenderFrame& frame, bool mask) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawBillboards(const RenderFrame& frame, bool mask) {
+void GlRenderer::DrawBillboards(const RenderFrame& frame, std::size_t first, std::size_t end, bool mask) {
+    if (first >= end) return;
     if (!_particleVao) {
         glGenVertexArrays(1, &_particleVao);
         glGenBuffers(1, &_particleVbo);
@@ -477,12 +478,12 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame, bool mask) {
     glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
     // Runs of the same picture draw together, in back-to-front order.
     const auto& items = frame.billboards;
-    for (size_t begin = 0; begin < items.size();) {
+    for (size_t begin = first; begin < end;) {
         const Sprite* sprite = items[begin].sprite;
-        size_t end = begin;
+        size_t run = begin;
         _particleVertices.clear();
-        for (; end < items.size() && items[end].sprite == sprite; ++end) {
-            const Billboard& b = items[end];
+        for (; run < end && items[run].sprite == sprite; ++run) {
+            const Billboard& b = items[run];
             float a = glm::radians(b.rotation), c = std::cos(a), sn = std::sin(a);
             Vector3 r = (right * c + up * sn) * (b.size * 0.5f);
             Vector3 u = (up * c - right * sn) * (b.size * 0.5f);
@@ -505,8 +506,8 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame, bool mask) {
                       sprite && sprite->image ? _textures->TextureOf(sprite->image) : _textures->White());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particleVertices.size() * sizeof(float)),
                      _particleVertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((end - begin) * 6));
-        begin = end;
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((run - begin) * 6));
+        begin = run;
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -533,9 +534,7 @@ void GlRenderer::Submit(const RenderFrame& frame) {
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.sky) DrawSky(frame);
-    DrawList(frame, frame.opaque, false);
-    DrawList(frame, frame.transparent, true);
-    if (!frame.billboards.empty()) DrawBillboards(frame);
+    DrawScene(frame);
     // A scaled scene gets the interface after it is stretched over the frame, at the frame's size.
     const bool scaled = _sceneScale < 1.0f;
     if (!scaled && !frame.ui.empty()) DrawInterface(frame);
@@ -634,11 +633,20 @@ void GlRenderer::ResolveSceneTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::DrawScene(const RenderFrame& frame, const MaskPass* mask, bool cover) {
+    const std::size_t beneath = cover ? frame.beneathForeground : 0, all = cover ? frame.billboards.size() : 0;
+    DrawList(frame, frame.opaque, false, mask);
+    DrawBillboards(frame, 0, beneath, mask != nullptr);
+    if (!frame.foreground.empty()) DrawList(frame, frame.foreground, false, mask);
+    DrawList(frame, frame.transparent, true, mask);
+    DrawBillboards(frame, beneath, all, mask != nullptr);
+}
+
 bool GlRenderer::MeasureViews(const RenderFrame& frame, ViewMeasure& out) {
     const int w = frame.width, h = frame.height;
     out = ViewMeasure{};
     bool any = false;
-    for (const auto* list : {&frame.opaque, &frame.transparent})
+    for (const auto* list : {&frame.opaque, &frame.foreground, &frame.transparent})
         for (const DrawItem& d : *list) any = any || d.viewMask != 0;
     if (!any) return true;
     BindMaskTarget(w, h);
@@ -654,7 +662,7 @@ bool GlRenderer::MeasureViews(const RenderFrame& frame, ViewMeasure& out) {
     for (int s = 0; s < kViewSubjects; ++s) {
         const auto value = static_cast<std::uint8_t>(s + 1);
         bool drawn = false;
-        for (const auto* list : {&frame.opaque, &frame.transparent})
+        for (const auto* list : {&frame.opaque, &frame.foreground, &frame.transparent})
             for (const DrawItem& d : *list) drawn = drawn || d.viewMask == value;
         if (!drawn) continue;
         DrawMaskPass(frame, {viewProjection, value}, false);
@@ -676,12 +684,8 @@ void GlRenderer::DrawMaskPass(const RenderFrame& frame, const MaskPass& pass, bo
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawList(frame, frame.opaque, false, &pass);
-    DrawList(frame, frame.transparent, true, &pass);
-    if (withCover) {
-        if (!frame.billboards.empty()) DrawBillboards(frame, true);
-        if (!frame.ui.empty()) DrawInterface(frame, true);
-    }
+    DrawScene(frame, &pass, withCover);
+    if (withCover && !frame.ui.empty()) DrawInterface(frame, true);
     _maskPixels.resize(static_cast<size_t>(_maskWidth) * static_cast<size_t>(_maskHeight) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _maskWidth, _maskHeight, GL_RGBA, GL_UNSIGNED_BYTE, _maskPixels.data());

@@ -108,7 +108,12 @@ private:
     /// The interface and the particles; with `mask`, as cover (value 0) where their alpha is at least
     /// one half.
     void DrawInterface(const RenderFrame& frame, bool mask = false);
-    void DrawBillboards(const RenderFrame& frame, bool mask = false);
+    /// The billboards [first, end) of the frame's list.
+    void DrawBillboards(const RenderFrame& frame, std::size_t first, std::size_t end, bool mask = false);
+    /// The scene's opaque draws, the particles beneath the foreground, the foreground's draws, the
+    /// blended draws and the other particles, in that order (`mask`: a mask pass's, `cover`: with
+    /// the particles).
+    void DrawScene(const RenderFrame& frame, const MaskPass* mask = nullptr, bool cover = true);
     /// Binds where the scene is drawn: a framebuffer of its own (made or resized for the frame) when
     /// it is multisampled or scaled, else the current target.
     void BindSceneTarget(int width, int height);

@@ -2,6 +2,7 @@
 // What one frame draws, as the render module hands it to a backend: the camera, the light and its
 // shadow volume, fog, the sky, the draw lists (opaque, transparent back to front, shadow casters),
 // the poses of skinned meshes and the interface's quads on top.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -89,6 +90,9 @@ struct RenderFrame {
 
     /// Opaque draws near to far; copies of one mesh with one look are merged into one instanced draw.
     std::vector<DrawItem> opaque;
+    /// Opaque draws of the foreground subject, drawn after the billboards beneath it; empty while
+    /// no such billboard plays (the subject's draws are in `opaque` then).
+    std::vector<DrawItem> foreground;
     std::vector<DrawItem> transparent;
     std::vector<DrawItem> shadowCasters;
     /// The placements of the instanced draws' copies.
@@ -97,15 +101,19 @@ struct RenderFrame {
     std::vector<SkinPose> poses;
     std::vector<Matrix4> skinMatrices;
     std::vector<float> shapeWeights;
-    /// Particles as camera-facing quads, back to front, drawn after the transparent list.
+    /// Particles as camera-facing quads, back to front, drawn after the transparent list; the first
+    /// `beneathForeground` of them (back to front among themselves) before the foreground list.
     std::vector<Billboard> billboards;
+    std::size_t beneathForeground = 0;
     /// The interface, drawn last over the scene in screen pixels.
     std::vector<UIQuad> ui;
 
     void Clear() {
         ui.clear();
         billboards.clear();
+        beneathForeground = 0;
         opaque.clear();
+        foreground.clear();
         transparent.clear();
         shadowCasters.clear();
         instances.clear();

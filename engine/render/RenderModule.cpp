@@ -77,6 +77,11 @@ std::uint8_t SubjectOf(const Transform& t, const std::array<Weak<GameObject>, kV
             if (roots[i].Get() == &at->gameObject()) return static_cast<std::uint8_t>(i + 1);
     return 0;
 }
+bool Under(const Transform& t, const GameObject* root) {
+    for (const Transform* at = &t; at; at = at->Parent())
+        if (&at->gameObject() == root) return true;
+    return false;
+}
 } // namespace
 
 void RenderModule::SetViewSubject(int index, GameObject* root) {
@@ -84,6 +89,8 @@ void RenderModule::SetViewSubject(int index, GameObject* root) {
     _measuring = false;
     for (const auto& s : _viewSubjects) _measuring = _measuring || s.Get() != nullptr;
 }
+
+void RenderModule::SetForeground(GameObject* root) { _foreground = root; }
 
 void RenderModule::SetSightFocus(GameObject* focus, float radius) {
     _sightFocus = focus;
@@ -96,6 +103,7 @@ RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend)
     // that a steady frame never grows the lists when a pose splits copies that shared a draw or the
     // road ahead brings more copies into view.
     for (auto* list : {&_frame.opaque, &_frame.transparent, &_frame.shadowCasters}) list->reserve(256);
+    _frame.foreground.reserve(64);
     _frame.instances.reserve(1024);
 }
 
@@ -137,10 +145,13 @@ const RenderFrame& RenderModule::Prepare() {
         const Vector3 eye = _frame.cameraPosition;
         SortStably(_frame.billboards, _billboardScratch, _sortKeys,
                    [&](const Billboard& b) { return -glm::distance(b.position, eye); });
+        // With no subject to draw them beneath, they keep their place among the others.
+        if (_foreground.Get()) PutBeneathFirst();
     }
     _frame.clearColor = camera->backgroundColor;
     if (settings.skybox && settings.skybox->GetShader() == Material::Shader::Sky) _frame.sky = settings.skybox.get();
     const auto planes = ViewVolume::PlanesOf(_frame.projection * _frame.view);
+    const GameObject* foreground = _frame.beneathForeground > 0 ? _foreground.Get() : nullptr;
 
     std::array<Plane, 6> lightPlanes{};
     if (Light* light = Light::Main()) {
@@ -178,6 +189,15 @@ const RenderFrame& RenderModule::Prepare() {
             ++_culled;
             continue;
         }
+        if (foreground && Under(renderer->transform(), foreground)) {
+            // Its opaque draws wait until the particles beneath it are drawn.
+            const std::size_t first = _frame.opaque.size();
+            renderer->CollectDraws(_frame, visible, casts);
+            _frame.foreground.insert(_frame.foreground.end(),
+                                     _frame.opaque.begin() + static_cast<std::ptrdiff_t>(first), _frame.opaque.end());
+            _frame.opaque.resize(first);
+            continue;
+        }
         renderer->CollectDraws(_frame, visible, casts);
     }
     if (engine.time.frameCount % 120 == 0) _holders.Prune();
@@ -186,6 +206,19 @@ const RenderFrame& RenderModule::Prepare() {
     _batcher.Merge(_frame.opaque, _frame.instances);
     SortStably(_frame.transparent, _drawScratch, _sortKeys, [](const DrawItem& d) { return -d.depth; });
     return _frame;
+}
+
+void RenderModule::PutBeneathFirst() {
+    // A stable partition into the kept buffer (std::stable_partition may allocate).
+    auto& items = _frame.billboards;
+    _billboardScratch.clear();
+    for (const Billboard& b : items)
+        if (b.beneathForeground) _billboardScratch.push_back(b);
+    _frame.beneathForeground = _billboardScratch.size();
+    if (_frame.beneathForeground == 0) return;
+    for (const Billboard& b : items)
+        if (!b.beneathForeground) _billboardScratch.push_back(b);
+    items.swap(_billboardScratch);
 }
 
 void RenderModule::Render() {

@@ -58,11 +58,17 @@ public:
     /// fades too where it stands in front of `focus` within `radius` world units of the line of sight
     /// to it. nullptr: nothing kept in sight.
     void SetSightFocus(GameObject* focus, float radius);
+    /// Draws every renderer on or under `root` after the particles marked to play beneath it
+    /// (ParticleSystem::beneathForeground), in frames where such particles play. nullptr: none.
+    void SetForeground(GameObject* root);
 
     /// Fog, sky, ambient light and shadow distance (RenderSettings reads and writes these).
     RenderSettingsState settings;
 
 private:
+    /// Moves the billboards beneath the foreground to the front of the list, in order.
+    void PutBeneathFirst();
+
     std::unique_ptr<RenderBackend> _backend;
     bool _paused = false;
     RenderFrame _frame;
@@ -77,6 +83,7 @@ private:
     std::array<Weak<GameObject>, kViewSubjects> _viewSubjects{};
     bool _measuring = false;
     Weak<GameObject> _sightFocus;
+    Weak<GameObject> _foreground;
     float _sightRadius = 0.0f;
 };
 

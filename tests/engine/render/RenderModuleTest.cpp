@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/MeshHolder.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticlesModule.h"
 #include "engine/render/DrawBatcher.h"
 #include "engine/render/Render.h"
 #include "tests/support/EngineFixture.h"
@@ -497,6 +499,59 @@ TEST_F(RenderModuleTest, ASkinnedMeshAtRestDrawsItsSharedMeshAndADeformedOneItsP
     EXPECT_FLOAT_EQ(f.shapeWeights[pose.firstWeight + 1], 0.4f);
     EXPECT_EQ(posed.instanceCount, 1u);
     EXPECT_EQ(posed.model, b->transform().LocalToWorldMatrix());
+}
+
+// A burst marked to play beneath the foreground puts the foreground's opaque draws after it, and
+// only while such a burst plays: the body then covers the burst wherever it shows.
+TEST_F(RenderModuleTest, TheForegroundIsDrawnAfterTheBurstsBeneathItWhileTheyPlay) {
+    GameObject* subject = nullptr;
+    ParticleSystem *beneath = nullptr, *over = nullptr;
+    engine->AddModule<ParticlesModule>();
+    LoadScene([&] {
+        MakeCamera();
+        MakeBox("scenery", {2, 0, 5});
+        subject = &MakeBox("subject", {0, 0, 0})->gameObject();
+        MakeBox("limb", {0, 1, 0})->transform().SetParent(&subject->transform(), true);
+        auto burst = [](const char* name, Vector3 at, bool underneath) {
+            GameObject* go = GameObject::Create(name);
+            go->transform().SetPosition(at);
+            auto* p = go->AddComponent<ParticleSystem>();
+            p->looping = false;
+            p->playOnAwake = false;
+            p->rateOverTime = 0.0f;
+            p->bursts = {{0.0f, 3}};
+            p->startLifetime = MinMaxValue(0.2f);
+            p->startSpeed = MinMaxValue(0.0f);
+            p->beneathForeground = underneath;
+            return p;
+        };
+        // The one beneath is the nearer: drawn first all the same.
+        beneath = burst("wound", {0, 0, -1}, true);
+        over = burst("dust", {0, 0, 3}, false);
+    });
+    Render().SetForeground(subject);
+    over->Play();
+    Step();
+    const RenderFrame& f = Render().LastFrame();
+    EXPECT_EQ(f.opaque.size(), 3u) << "no burst beneath: the subject is drawn with the rest";
+    EXPECT_TRUE(f.foreground.empty());
+    EXPECT_EQ(f.beneathForeground, 0u);
+
+    beneath->Play();
+    Step();
+    ASSERT_EQ(f.billboards.size(), 6u);
+    EXPECT_EQ(f.beneathForeground, 3u);
+    for (std::size_t i = 0; i < f.billboards.size(); ++i)
+        EXPECT_EQ(f.billboards[i].beneathForeground, i < 3) << "billboard " << i;
+    EXPECT_EQ(f.opaque.size(), 1u) << "the scenery";
+    EXPECT_EQ(f.foreground.size(), 2u) << "the subject and what lies under it";
+    EXPECT_EQ(Null().lastOpaque, 3);
+
+    Render().SetForeground(nullptr);
+    Step();
+    EXPECT_EQ(f.opaque.size(), 3u) << "no foreground: the bursts keep their places among the others";
+    EXPECT_EQ(f.beneathForeground, 0u);
+    EXPECT_FALSE(f.billboards.front().beneathForeground) << "back to front: the far dust first";
 }
 
 } // namespace

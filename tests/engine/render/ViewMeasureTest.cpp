@@ -4,6 +4,8 @@
 // GL context can be made.
 #include <gtest/gtest.h>
 
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticlesModule.h"
 #include "engine/render/Render.h"
 #include "tests/support/OffscreenFixture.h"
 
@@ -14,7 +16,7 @@ namespace {
 class ViewMeasureTest : public testing_support::OffscreenFixture {
 protected:
     /// The subject's view in one frame of the scene `build` makes (the subject a unit box at `at`).
-    SubjectView Measure(Vector3 at, const std::function<void()>& build) {
+    SubjectView Measure(Vector3 at, const std::function<void()>& build, bool inForeground = false) {
         GameObject* subject = nullptr;
         LoadScene([&] {
             GameObject* cam = GameObject::Create("Main Camera");
@@ -25,6 +27,7 @@ protected:
         });
         RenderModule& render = *engine->GetModule<RenderModule>();
         render.SetViewSubject(0, subject);
+        render.SetForeground(inForeground ? subject : nullptr);
         ViewMeasure measure;
         bool measured = false;
         Frames(1, [&] { measured = render.Backend().MeasureViews(render.LastFrame(), measure); });
@@ -85,6 +88,31 @@ TEST_F(ViewMeasureTest, TheBoxIsTheSubjectsDrawnExtentOnTheScreen) {
     EXPECT_NEAR(v.box.y, low, 0.01f);
     EXPECT_NEAR(v.box.z, high, 0.01f);
     EXPECT_NEAR(v.box.w, high, 0.01f);
+}
+
+// A burst in front of the subject covers it, unless it plays beneath the subject as its foreground.
+TEST_F(ViewMeasureTest, ABurstBeneathTheForegroundLeavesItInSight) {
+    engine->AddModule<ParticlesModule>();
+    for (bool beneath : {false, true}) {
+        SCOPED_TRACE(beneath ? "beneath the foreground" : "in front");
+        SubjectView v = Measure(
+            {0, 0, 0},
+            [&] {
+                GameObject* go = GameObject::Create("Burst");
+                go->transform().SetPosition({0, 0, -1.5f});
+                auto* p = go->AddComponent<ParticleSystem>();
+                p->looping = false;
+                p->rateOverTime = 0.0f;
+                p->bursts = {{0.0f, 1}};
+                p->startSpeed = MinMaxValue(0.0f);
+                p->startSize = MinMaxValue(6.0f); // a soft dot: opaque well past the box's edges
+                p->beneathForeground = beneath;
+            },
+            beneath);
+        if (::testing::Test::IsSkipped()) return;
+        ASSERT_TRUE(v.present);
+        EXPECT_NEAR(v.visible, beneath ? 1.0f : 0.0f, 0.04f);
+    }
 }
 
 } // namespace
