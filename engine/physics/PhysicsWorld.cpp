@@ -9,6 +9,7 @@
 #include "engine/physics/FilteringDispatcher.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SweepingDynamicsWorld.h"
 
 namespace engine {
 
@@ -65,8 +66,8 @@ void PhysicsWorld::CreateBullet() {
     _pairFilter = std::make_unique<PairFilter>(*this);
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_pairFilter.get());
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                          _configuration.get());
+    _dynamics = std::make_unique<SweepingDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                        _configuration.get());
     _dynamics->setGravity(ToBt(_settings.gravity));
     // Static colliders are refreshed by hand when their node moves.
     _dynamics->setForceUpdateAllAabbs(false);
