@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -28,11 +30,10 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr float kFrame = 1.0f / 60.0f;
-// How far ahead the player plans, in frames: two seconds, ten metres at cruising speed.
-constexpr int kHorizon = 120;
 // A toss as the player has learnt it: the mutant leaves about a frame after the tap, flies the
 // jump's straight line and arc, and lands on the other thrower 27 frames after the tap.
 constexpr int kAirFrames = 27;
+static_assert(2 * (kAirFrames + 1) <= 64, "a meeting keeps a bit for each side and phase of a toss");
 constexpr float kLeaveFrames = 1.5f;
 constexpr float kFlightFrames = 25.2f;
 // Taps in the fight: about eight a second, as fast as a thumb keeps up for a few seconds.
@@ -208,7 +209,7 @@ bool SkilledPolicy::LocksIntoDanger(const Watched& gate) const {
     return false;
 }
 
-bool SkilledPolicy::TossNow(int side) const {
+bool SkilledPolicy::TossNow(int side) {
     Shuffler* run = Shuffler::Instance.Get();
     Mutant* mutant = run->PlayerMutant();
     auto* follower = run->GetComponent<engine::PathFollower>();
@@ -217,13 +218,32 @@ bool SkilledPolicy::TossNow(int side) const {
     Vector2 rest = Flat(hips);
     const bool cut = AnyCut(*mutant);
 
-    // What meets the mutant in each frame ahead, where it will be then.
-    struct Meeting {
-        Shape shape;
-        float value;
-        bool trunkOnly;
+    // Where the hips are in each phase of a toss from either side: the same for every frame ahead.
+    const float jumpHeight = run->shuffleJumpPower;
+    std::array<std::array<Vector2, kAirFrames + 1>, 2> hipsAt;
+    for (int s = 0; s < 2; ++s)
+        for (int p = 0; p <= kAirFrames; ++p)
+            hipsAt[s][p] = TossAt(p, {(s == 0 ? -1.0f : 1.0f) * std::fabs(rest.x), rest.y}, jumpHeight);
+    // Which of those places a shape touches: the bit of side s and phase p is s * (kAirFrames + 1) + p.
+    auto touchedPlaces = [&](const Shape& shape, bool trunkOnly) {
+        std::uint64_t places = 0;
+        for (int s = 0; s < 2; ++s)
+            for (int p = 0; p <= kAirFrames; ++p) {
+                Vector2 low = hipsAt[s][p] + (trunkOnly ? kTrunkLow : _bodyLow);
+                Vector2 high = hipsAt[s][p] + (trunkOnly ? kTrunkHigh : _bodyHigh);
+                // In flight the limbs trail behind the hips, towards the thrower left.
+                if (!trunkOnly && p > 0) {
+                    if (s == 0) low.x -= kTrailingLimbs;
+                    else high.x += kTrailingLimbs;
+                }
+                if (shape.Touches(low, high)) places |= std::uint64_t{1} << (s * (kAirFrames + 1) + p);
+            }
+        return places;
     };
-    std::array<std::vector<Meeting>, kHorizon> byFrame;
+
+    // What meets the mutant in each frame ahead, where it will be then.
+    std::array<std::vector<Meeting>, kHorizon>& byFrame = _byFrame;
+    for (std::vector<Meeting>& meetings : byFrame) meetings.clear();
     const float sight = speed * static_cast<float>(kHorizon) * kFrame;
     for (const Watched& w : _watched) {
         // Only what lies within the look-ahead, or is still being passed.
@@ -250,40 +270,34 @@ bool SkilledPolicy::TossNow(int side) const {
         int first = std::max(0, static_cast<int>(std::ceil(middle - spread)));
         int last = std::min(kHorizon - 1, static_cast<int>(std::floor(middle + spread)));
         if (reach == 0.0f) first = last = static_cast<int>(std::lround(middle));
+        // Frames in a row mostly meet the same shape: its places are worked out once.
+        size_t shapeAt = w.seen.size();
+        std::uint64_t places = 0;
         for (int k = first; k <= last; ++k) {
             if (k < 0 || k >= kHorizon) continue;
             // A moving hazard will stand as it stood one cycle before.
             int back = w.period > 0 ? w.period - k : 0;
             int at = static_cast<int>(w.seen.size()) - 1 - std::max(back, 0);
-            Shape shape = w.seen[static_cast<size_t>(std::max(at, 0))];
-            if (value < 0.0f) shape = Grown(shape, kHazardMargin);
-            byFrame[k].push_back({shape, value, w.kind == Watched::Kind::Gate});
+            if (static_cast<size_t>(std::max(at, 0)) != shapeAt) {
+                shapeAt = static_cast<size_t>(std::max(at, 0));
+                Shape shape = w.seen[shapeAt];
+                if (value < 0.0f) shape = Grown(shape, kHazardMargin);
+                places = touchedPlaces(shape, w.kind == Watched::Kind::Gate);
+            }
+            byFrame[k].push_back({places, value});
         }
     }
-    const float jumpHeight = run->shuffleJumpPower;
-    auto worth = [&](int k, int s, int phase) {
-        Vector2 at = TossAt(phase, {static_cast<float>(s) * std::fabs(rest.x), rest.y}, jumpHeight);
-        float sum = 0.0f;
-        for (const Meeting& m : byFrame[k]) {
-            Vector2 low = at + (m.trunkOnly ? kTrunkLow : _bodyLow);
-            Vector2 high = at + (m.trunkOnly ? kTrunkHigh : _bodyHigh);
-            // In flight the limbs trail behind the hips, towards the thrower left.
-            if (!m.trunkOnly && phase > 0) {
-                if (s < 0) low.x -= kTrailingLimbs;
-                else high.x += kTrailingLimbs;
-            }
-            if (m.shape.Touches(low, high)) sum += m.value;
-        }
-        return sum;
-    };
-
     // Best worth from frame k on, for each side (0 left, 1 right) and toss phase (0 at rest).
     using Row = std::array<std::array<float, kAirFrames + 1>, 2>;
     Row next{};
     Row here{};
     for (int k = kHorizon - 1; k >= 0; --k) {
+        // What each place is worth in frame k: the values of what meets it there, added in their order.
+        std::array<float, 2 * (kAirFrames + 1)> worth{};
+        for (const Meeting& m : byFrame[k])
+            for (std::uint64_t places = m.places; places; places &= places - 1)
+                worth[static_cast<size_t>(std::countr_zero(places))] += m.value;
         for (int s = 0; s < 2; ++s) {
-            int sign = s == 0 ? -1 : 1;
             for (int p = 0; p <= kAirFrames; ++p) {
                 float after = 0.0f;
                 if (k + 1 < kHorizon) {
@@ -291,7 +305,7 @@ bool SkilledPolicy::TossNow(int side) const {
                     else if (p < kAirFrames) after = next[s][p + 1];
                     else after = next[1 - s][0];
                 }
-                here[s][p] = worth(k, sign, p) + after;
+                here[s][p] = worth[static_cast<size_t>(s * (kAirFrames + 1) + p)] + after;
             }
         }
         next = here;

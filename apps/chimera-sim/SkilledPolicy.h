@@ -3,6 +3,8 @@
 // how long a toss takes, and taps to take the gates it wants, dodge the obstacles, take pickups when
 // a piece is missing, and taps fast in the fight. It reads only what a player could see: the placed
 // objects and how they move, the mutant's body and where it is, and how fast the rig rolls.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "apps/chimera-sim/TapPolicy.h"
@@ -28,6 +30,9 @@ public:
     };
 
 private:
+    // How far ahead the player plans, in frames: two seconds, ten metres at cruising speed.
+    static constexpr int kHorizon = 120;
+
     // One trigger volume of the road, watched every frame: what a player learns of its rhythm.
     struct Watched {
         engine::Weak<engine::Collider> collider;
@@ -42,14 +47,23 @@ private:
         bool secondSide = false;
     };
 
+    // Something that meets the mutant in a frame ahead: where in a toss it touches it, and its worth.
+    struct Meeting {
+        /// One bit a side and toss phase (see TossNow).
+        std::uint64_t places;
+        float value;
+    };
+
     void Watch();
     void Observe();
     int FightTaps(double frameTime);
-    bool TossNow(int side) const;
+    bool TossNow(int side);
     /// Injecting at `gate` would hold the mutant on its side into a hazard close behind it.
     bool LocksIntoDanger(const Watched& gate) const;
 
     std::vector<Watched> _watched;
+    // By frame ahead, kept from one plan to the next for its room.
+    std::array<std::vector<Meeting>, kHorizon> _byFrame;
     bool _watching = false;
     int _frame = 0;
     double _lastTap = -1.0e9;
