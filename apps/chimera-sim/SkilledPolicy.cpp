@@ -287,26 +287,25 @@ bool SkilledPolicy::TossNow(int side) {
             byFrame[k].push_back({places, value});
         }
     }
-    // Best worth from frame k on, for each side (0 left, 1 right) and toss phase (0 at rest).
+    // Best worth from frame k on, for each side (0 left, 1 right) and toss phase (0 at rest); beyond
+    // the horizon everything is worth 0.
     using Row = std::array<std::array<float, kAirFrames + 1>, 2>;
     Row next{};
     Row here{};
     for (int k = kHorizon - 1; k >= 0; --k) {
         // What each place is worth in frame k: the values of what meets it there, added in their order.
-        std::array<float, 2 * (kAirFrames + 1)> worth{};
+        Row worth{};
         for (const Meeting& m : byFrame[k])
-            for (std::uint64_t places = m.places; places; places &= places - 1)
-                worth[static_cast<size_t>(std::countr_zero(places))] += m.value;
-        for (int s = 0; s < 2; ++s) {
-            for (int p = 0; p <= kAirFrames; ++p) {
-                float after = 0.0f;
-                if (k + 1 < kHorizon) {
-                    if (p == 0) after = std::max(next[s][0], next[s][1] - kTapCost);
-                    else if (p < kAirFrames) after = next[s][p + 1];
-                    else after = next[1 - s][0];
-                }
-                here[s][p] = worth[static_cast<size_t>(s * (kAirFrames + 1) + p)] + after;
+            for (std::uint64_t places = m.places; places; places &= places - 1) {
+                const int place = std::countr_zero(places);
+                worth[static_cast<size_t>(place / (kAirFrames + 1))][static_cast<size_t>(place % (kAirFrames + 1))] +=
+                    m.value;
             }
+        for (size_t s = 0; s < 2; ++s) {
+            // At rest: stay, or tap and leave; in the air: fly on; landed: at rest on the other side.
+            here[s][0] = worth[s][0] + std::max(next[s][0], next[s][1] - kTapCost);
+            for (size_t p = 1; p < kAirFrames; ++p) here[s][p] = worth[s][p] + next[s][p + 1];
+            here[s][kAirFrames] = worth[s][kAirFrames] + next[1 - s][0];
         }
         next = here;
     }
