@@ -77,13 +77,13 @@ std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size) {
 
 std::size_t CacheReader::Count(std::size_t size) {
     auto count = Get<std::uint64_t>();
-    if (size && count > (_bytes.size() - _at) / size) throw DataError(_file, "", "an array runs past the end");
+    if (size && count > (_bytes.Size() - _at) / size) throw DataError(_file, "", "an array runs past the end");
     return static_cast<std::size_t>(count);
 }
 
 const std::uint8_t* CacheReader::Take(std::size_t size) {
-    if (size > _bytes.size() - _at) throw DataError(_file, "", "it ends early");
-    const std::uint8_t* p = _bytes.data() + _at;
+    if (size > _bytes.Size() - _at) throw DataError(_file, "", "it ends early");
+    const std::uint8_t* p = _bytes.Data() + _at;
     _at += size;
     return p;
 }
@@ -107,18 +107,20 @@ std::filesystem::path DecodedCache::FileOf(const std::filesystem::path& source) 
 std::optional<CacheReader> DecodedCache::Open(const std::filesystem::path& source, Kind kind) {
     std::filesystem::path file = FileOf(source);
     if (file.empty()) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
+    // Mapped, not read: the payload is copied once, into what it decodes to. Cache files are only
+    // ever replaced whole.
+    std::optional<MappedFile> bytes = MappedFile::Open(file);
     if (!bytes) return std::nullopt;
     std::optional<std::vector<std::uint8_t>> sourceBytes = ReadFileBytes(source);
     // A missing source is the loader's to report.
     if (!sourceBytes) return std::nullopt;
 
     Header h{};
-    if (bytes->size() < sizeof h) {
+    if (bytes->Size() < sizeof h) {
         Damaged(file.string(), source, "it is shorter than its header");
         return std::nullopt;
     }
-    std::memcpy(&h, bytes->data(), sizeof h);
+    std::memcpy(&h, bytes->Data(), sizeof h);
     if (std::memcmp(h.magic, magic, sizeof magic) != 0 || h.kind != kind) {
         Damaged(file.string(), source, "it is not a decoded cache file of this kind");
         return std::nullopt;
@@ -129,8 +131,8 @@ std::optional<CacheReader> DecodedCache::Open(const std::filesystem::path& sourc
                    " or by another build; decoding the source");
         return std::nullopt;
     }
-    if (h.payloadSize != bytes->size() - sizeof h ||
-        h.payloadHash != ContentHash(bytes->data() + sizeof h, bytes->size() - sizeof h)) {
+    if (h.payloadSize != bytes->Size() - sizeof h ||
+        h.payloadHash != ContentHash(bytes->Data() + sizeof h, bytes->Size() - sizeof h)) {
         Damaged(file.string(), source, "its contents do not match their hash");
         return std::nullopt;
     }

@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/MappedFile.h"
+
 namespace engine {
 
 /// A 64-bit hash of bytes, to tell one file's contents from another's (not against an adversary).
@@ -42,7 +44,7 @@ private:
 /// Reads a payload back in the order it was written; a read past its end throws DataError on the file.
 class CacheReader {
 public:
-    CacheReader(std::vector<std::uint8_t> bytes, std::size_t start, std::string file)
+    CacheReader(MappedFile bytes, std::size_t start, std::string file)
         : _bytes(std::move(bytes)), _at(start), _file(std::move(file)) {}
 
     template <class T> T Get() {
@@ -66,12 +68,12 @@ public:
     /// The count of an array of `size`-byte items, checked against what is left.
     std::size_t Count(std::size_t size);
     /// Whether every byte was read.
-    bool AtEnd() const { return _at == _bytes.size(); }
+    bool AtEnd() const { return _at == _bytes.Size(); }
     const std::string& File() const { return _file; }
 
 private:
     const std::uint8_t* Take(std::size_t size);
-    std::vector<std::uint8_t> _bytes;
+    MappedFile _bytes;
     std::size_t _at;
     std::string _file;
 };
