@@ -13,6 +13,8 @@ class MappedFile {
 public:
     /// The file mapped, or none when it is not a regular file or cannot be opened or mapped.
     static std::optional<MappedFile> Open(const std::filesystem::path& file);
+    /// No bytes.
+    MappedFile() = default;
 
     MappedFile(MappedFile&& other) noexcept;
     MappedFile& operator=(MappedFile&& other) noexcept;
