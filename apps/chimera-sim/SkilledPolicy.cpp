@@ -140,20 +140,35 @@ Vector2 TossAt(int phase, Vector2 rest, float jumpHeight) {
 
 } // namespace
 
-bool SkilledPolicy::Shape::Touches(Vector2 low, Vector2 high) const {
+bool SkilledPolicy::Shape::Touches(Vector2 low, Vector2 high) const { return Prepare().Touches(low, high); }
+
+SkilledPolicy::Shape::Prepared SkilledPolicy::Shape::Prepare() const {
     // Separating axes: the box's two and the shape's two.
+    Prepared p;
+    p.centre = centre;
+    const Vector2 axes[4] = {{1.0f, 0.0f}, {0.0f, 1.0f}, halfX, halfY};
+    for (size_t i = 0; i < 4; ++i) {
+        Vector2 axis = axes[i];
+        float len = glm::length(axis);
+        if (len < 1e-6f) continue;
+        axis /= len;
+        p.axis[i] = axis;
+        p.reach[i] = std::fabs(glm::dot(halfX, axis)) + std::fabs(glm::dot(halfY, axis));
+        p.used[i] = true;
+    }
+    return p;
+}
+
+bool SkilledPolicy::Shape::Prepared::Touches(Vector2 low, Vector2 high) const {
     Vector2 boxCentre = (low + high) * 0.5f;
     Vector2 boxHalf = (high - low) * 0.5f;
     Vector2 d = centre - boxCentre;
-    auto apart = [&](Vector2 axis) {
-        float len = glm::length(axis);
-        if (len < 1e-6f) return false;
-        axis /= len;
-        float shapeReach = std::fabs(glm::dot(halfX, axis)) + std::fabs(glm::dot(halfY, axis));
-        float boxReach = boxHalf.x * std::fabs(axis.x) + boxHalf.y * std::fabs(axis.y);
-        return std::fabs(glm::dot(d, axis)) > shapeReach + boxReach;
-    };
-    return !(apart({1.0f, 0.0f}) || apart({0.0f, 1.0f}) || apart(halfX) || apart(halfY));
+    for (size_t i = 0; i < 4; ++i) {
+        if (!used[i]) continue;
+        float boxReach = boxHalf.x * std::fabs(axis[i].x) + boxHalf.y * std::fabs(axis[i].y);
+        if (std::fabs(glm::dot(d, axis[i])) > reach[i] + boxReach) return false;
+    }
+    return true;
 }
 
 void SkilledPolicy::Watch() {
@@ -225,7 +240,8 @@ bool SkilledPolicy::TossNow(int side) {
         for (int p = 0; p <= kAirFrames; ++p)
             hipsAt[s][p] = TossAt(p, {(s == 0 ? -1.0f : 1.0f) * std::fabs(rest.x), rest.y}, jumpHeight);
     // Which of those places a shape touches: the bit of side s and phase p is s * (kAirFrames + 1) + p.
-    auto touchedPlaces = [&](const Shape& shape, bool trunkOnly) {
+    auto touchedPlaces = [&](const Shape& whole, bool trunkOnly) {
+        const Shape::Prepared shape = whole.Prepare();
         std::uint64_t places = 0;
         for (int s = 0; s < 2; ++s)
             for (int p = 0; p <= kAirFrames; ++p) {

@@ -27,6 +27,19 @@ public:
         engine::Vector2 halfY{0.0f};
         /// True when it overlaps the upright box from `low` to `high`.
         bool Touches(engine::Vector2 low, engine::Vector2 high) const;
+
+        /// The shape's half of the separating-axis test, worked out once for the many boxes of a plan.
+        struct Prepared {
+            /// The box's two axes and the shape's two, of unit length, and how far the shape reaches
+            /// along each; an axis too short to tell by is left out.
+            std::array<engine::Vector2, 4> axis{};
+            std::array<float, 4> reach{};
+            std::array<bool, 4> used{};
+            engine::Vector2 centre{0.0f};
+            /// As Shape::Touches.
+            bool Touches(engine::Vector2 low, engine::Vector2 high) const;
+        };
+        Prepared Prepare() const;
     };
 
 private:
