@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -65,11 +66,13 @@ constexpr Vector2 kTrunkHigh{0.2f, 0.4f};
 
 Vector2 Flat(Vector3 v) { return {v.x, v.y}; }
 
-// The trigger's shape across the road now, or none for a kind the planner does not know.
-bool ShapeOf(const engine::Collider& collider, Shape& shape, float& z, float& halfDepth) {
+// The trigger's shape across the road now (`box` or `sphere` is the collider as its kind), or none for
+// a kind the planner does not know.
+bool ShapeOf(const engine::Collider& collider, const engine::BoxCollider* box, const engine::SphereCollider* sphere,
+             Shape& shape, float& z, float& halfDepth) {
     const engine::Transform& t = collider.transform();
     Vector3 scale = t.LossyScale();
-    if (auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) {
+    if (box) {
         Vector3 half = box->Size() * scale * 0.5f;
         Vector3 centre = t.TransformPoint(box->Center());
         shape = {Flat(centre), Flat(t.Right()) * half.x, Flat(t.Up()) * half.y};
@@ -77,7 +80,7 @@ bool ShapeOf(const engine::Collider& collider, Shape& shape, float& z, float& ha
         halfDepth = std::fabs(t.Forward().z) * half.z + std::fabs(t.Right().z) * half.x + std::fabs(t.Up().z) * half.y;
         return true;
     }
-    if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(&collider)) {
+    if (sphere) {
         float r = sphere->Radius() * std::max({scale.x, scale.y, scale.z});
         Vector3 centre = t.TransformPoint(sphere->Center());
         shape = {Flat(centre), {r, 0.0f}, {0.0f, r}};
@@ -86,6 +89,14 @@ bool ShapeOf(const engine::Collider& collider, Shape& shape, float& z, float& ha
         return true;
     }
     return false;
+}
+
+// What a collider's shape is made from besides its node: a box's size or a sphere's radius (as x),
+// and the centre.
+std::pair<Vector3, Vector3> Dimensions(const engine::BoxCollider* box, const engine::SphereCollider* sphere) {
+    if (box) return {box->Size(), box->Center()};
+    if (sphere) return {Vector3(sphere->Radius(), 0.0f, 0.0f), sphere->Center()};
+    return {Vector3(0.0f), Vector3(0.0f)};
 }
 
 // The shape with `by` more room on every side.
@@ -183,6 +194,8 @@ void SkilledPolicy::Watch() {
                 if (kind == Watched::Kind::Gate && !collider->gameObject().GetComponent<GateInside>()) continue;
                 Watched w;
                 w.collider = collider;
+                w.box = dynamic_cast<const engine::BoxCollider*>(collider);
+                w.sphere = dynamic_cast<const engine::SphereCollider*>(collider);
                 w.kind = kind;
                 w.period = static_cast<int>(std::lround(Cycle(*collider) / kFrame));
                 if (kind == Watched::Kind::Gate) {
@@ -198,10 +211,23 @@ void SkilledPolicy::Watch() {
 }
 
 void SkilledPolicy::Observe() {
+    const std::uint64_t now = engine::Transform::MoveClock();
     for (Watched& w : _watched) {
         engine::Collider* collider = w.collider.Get();
+        if (!collider) continue;
+        // Most of the road stands still: a collider of the same dimensions on a node that has not
+        // moved has the shape it had.
+        auto [size, centre] = Dimensions(w.box, w.sphere);
+        if (!w.seen.empty() && !collider->transform().MovedSince(w.shapeRead) && size == w.sizeRead &&
+            centre == w.centreRead) {
+            if (w.period != 0) w.seen.push_back(w.seen.back());
+            continue;
+        }
+        w.shapeRead = now;
+        w.sizeRead = size;
+        w.centreRead = centre;
         Shape shape;
-        if (!collider || !ShapeOf(*collider, shape, w.z, w.halfDepth)) continue;
+        if (!ShapeOf(*collider, w.box, w.sphere, shape, w.z, w.halfDepth)) continue;
         if (w.kind == Watched::Kind::Hazard && w.period == 0) shape = Disc(shape);
         // Only what moves needs its past: the rest is as it stands.
         if (w.period == 0 && !w.seen.empty()) w.seen.back() = shape;

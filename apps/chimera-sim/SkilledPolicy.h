@@ -12,7 +12,9 @@
 #include "engine/core/Weak.h"
 
 namespace engine {
+class BoxCollider;
 class Collider;
+class SphereCollider;
 } // namespace engine
 class Gate;
 
@@ -49,6 +51,13 @@ private:
     // One trigger volume of the road, watched every frame: what a player learns of its rhythm.
     struct Watched {
         engine::Weak<engine::Collider> collider;
+        // The collider as its kind, looked up once: read only while `collider` holds it.
+        const engine::BoxCollider* box = nullptr;
+        const engine::SphereCollider* sphere = nullptr;
+        // When its shape was last worked out (Transform::MoveClock()) and from what dimensions.
+        std::uint64_t shapeRead = 0;
+        engine::Vector3 sizeRead{0.0f};
+        engine::Vector3 centreRead{0.0f};
         /// 0 for something that keeps its shape (or spins in place); else its cycle, in frames.
         int period = 0;
         float z = 0.0f;
