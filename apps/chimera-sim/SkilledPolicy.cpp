@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -28,11 +31,10 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr float kFrame = 1.0f / 60.0f;
-// How far ahead the player plans, in frames: two seconds, ten metres at cruising speed.
-constexpr int kHorizon = 120;
 // A toss as the player has learnt it: the mutant leaves about a frame after the tap, flies the
 // jump's straight line and arc, and lands on the other thrower 27 frames after the tap.
 constexpr int kAirFrames = 27;
+static_assert(2 * (kAirFrames + 1) <= 64, "a meeting keeps a bit for each side and phase of a toss");
 constexpr float kLeaveFrames = 1.5f;
 constexpr float kFlightFrames = 25.2f;
 // Taps in the fight: about eight a second, as fast as a thumb keeps up for a few seconds.
@@ -64,11 +66,13 @@ constexpr Vector2 kTrunkHigh{0.2f, 0.4f};
 
 Vector2 Flat(Vector3 v) { return {v.x, v.y}; }
 
-// The trigger's shape across the road now, or none for a kind the planner does not know.
-bool ShapeOf(const engine::Collider& collider, Shape& shape, float& z, float& halfDepth) {
+// The trigger's shape across the road now (`box` or `sphere` is the collider as its kind), or none for
+// a kind the planner does not know.
+bool ShapeOf(const engine::Collider& collider, const engine::BoxCollider* box, const engine::SphereCollider* sphere,
+             Shape& shape, float& z, float& halfDepth) {
     const engine::Transform& t = collider.transform();
     Vector3 scale = t.LossyScale();
-    if (auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) {
+    if (box) {
         Vector3 half = box->Size() * scale * 0.5f;
         Vector3 centre = t.TransformPoint(box->Center());
         shape = {Flat(centre), Flat(t.Right()) * half.x, Flat(t.Up()) * half.y};
@@ -76,7 +80,7 @@ bool ShapeOf(const engine::Collider& collider, Shape& shape, float& z, float& ha
         halfDepth = std::fabs(t.Forward().z) * half.z + std::fabs(t.Right().z) * half.x + std::fabs(t.Up().z) * half.y;
         return true;
     }
-    if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(&collider)) {
+    if (sphere) {
         float r = sphere->Radius() * std::max({scale.x, scale.y, scale.z});
         Vector3 centre = t.TransformPoint(sphere->Center());
         shape = {Flat(centre), {r, 0.0f}, {0.0f, r}};
@@ -85,6 +89,14 @@ bool ShapeOf(const engine::Collider& collider, Shape& shape, float& z, float& ha
         return true;
     }
     return false;
+}
+
+// What a collider's shape is made from besides its node: a box's size or a sphere's radius (as x),
+// and the centre.
+std::pair<Vector3, Vector3> Dimensions(const engine::BoxCollider* box, const engine::SphereCollider* sphere) {
+    if (box) return {box->Size(), box->Center()};
+    if (sphere) return {Vector3(sphere->Radius(), 0.0f, 0.0f), sphere->Center()};
+    return {Vector3(0.0f), Vector3(0.0f)};
 }
 
 // The shape with `by` more room on every side.
@@ -139,20 +151,35 @@ Vector2 TossAt(int phase, Vector2 rest, float jumpHeight) {
 
 } // namespace
 
-bool SkilledPolicy::Shape::Touches(Vector2 low, Vector2 high) const {
+bool SkilledPolicy::Shape::Touches(Vector2 low, Vector2 high) const { return Prepare().Touches(low, high); }
+
+SkilledPolicy::Shape::Prepared SkilledPolicy::Shape::Prepare() const {
     // Separating axes: the box's two and the shape's two.
+    Prepared p;
+    p.centre = centre;
+    const Vector2 axes[4] = {{1.0f, 0.0f}, {0.0f, 1.0f}, halfX, halfY};
+    for (size_t i = 0; i < 4; ++i) {
+        Vector2 axis = axes[i];
+        float len = glm::length(axis);
+        if (len < 1e-6f) continue;
+        axis /= len;
+        p.axis[i] = axis;
+        p.reach[i] = std::fabs(glm::dot(halfX, axis)) + std::fabs(glm::dot(halfY, axis));
+        p.used[i] = true;
+    }
+    return p;
+}
+
+bool SkilledPolicy::Shape::Prepared::Touches(Vector2 low, Vector2 high) const {
     Vector2 boxCentre = (low + high) * 0.5f;
     Vector2 boxHalf = (high - low) * 0.5f;
     Vector2 d = centre - boxCentre;
-    auto apart = [&](Vector2 axis) {
-        float len = glm::length(axis);
-        if (len < 1e-6f) return false;
-        axis /= len;
-        float shapeReach = std::fabs(glm::dot(halfX, axis)) + std::fabs(glm::dot(halfY, axis));
-        float boxReach = boxHalf.x * std::fabs(axis.x) + boxHalf.y * std::fabs(axis.y);
-        return std::fabs(glm::dot(d, axis)) > shapeReach + boxReach;
-    };
-    return !(apart({1.0f, 0.0f}) || apart({0.0f, 1.0f}) || apart(halfX) || apart(halfY));
+    for (size_t i = 0; i < 4; ++i) {
+        if (!used[i]) continue;
+        float boxReach = boxHalf.x * std::fabs(axis[i].x) + boxHalf.y * std::fabs(axis[i].y);
+        if (std::fabs(glm::dot(d, axis[i])) > reach[i] + boxReach) return false;
+    }
+    return true;
 }
 
 void SkilledPolicy::Watch() {
@@ -167,6 +194,8 @@ void SkilledPolicy::Watch() {
                 if (kind == Watched::Kind::Gate && !collider->gameObject().GetComponent<GateInside>()) continue;
                 Watched w;
                 w.collider = collider;
+                w.box = dynamic_cast<const engine::BoxCollider*>(collider);
+                w.sphere = dynamic_cast<const engine::SphereCollider*>(collider);
                 w.kind = kind;
                 w.period = static_cast<int>(std::lround(Cycle(*collider) / kFrame));
                 if (kind == Watched::Kind::Gate) {
@@ -182,10 +211,23 @@ void SkilledPolicy::Watch() {
 }
 
 void SkilledPolicy::Observe() {
+    const std::uint64_t now = engine::Transform::MoveClock();
     for (Watched& w : _watched) {
         engine::Collider* collider = w.collider.Get();
+        if (!collider) continue;
+        // Most of the road stands still: a collider of the same dimensions on a node that has not
+        // moved has the shape it had.
+        auto [size, centre] = Dimensions(w.box, w.sphere);
+        if (!w.seen.empty() && !collider->transform().MovedSince(w.shapeRead) && size == w.sizeRead &&
+            centre == w.centreRead) {
+            if (w.period != 0) w.seen.push_back(w.seen.back());
+            continue;
+        }
+        w.shapeRead = now;
+        w.sizeRead = size;
+        w.centreRead = centre;
         Shape shape;
-        if (!collider || !ShapeOf(*collider, shape, w.z, w.halfDepth)) continue;
+        if (!ShapeOf(*collider, w.box, w.sphere, shape, w.z, w.halfDepth)) continue;
         if (w.kind == Watched::Kind::Hazard && w.period == 0) shape = Disc(shape);
         // Only what moves needs its past: the rest is as it stands.
         if (w.period == 0 && !w.seen.empty()) w.seen.back() = shape;
@@ -208,7 +250,7 @@ bool SkilledPolicy::LocksIntoDanger(const Watched& gate) const {
     return false;
 }
 
-bool SkilledPolicy::TossNow(int side) const {
+bool SkilledPolicy::TossNow(int side) {
     Shuffler* run = Shuffler::Instance.Get();
     Mutant* mutant = run->PlayerMutant();
     auto* follower = run->GetComponent<engine::PathFollower>();
@@ -217,13 +259,33 @@ bool SkilledPolicy::TossNow(int side) const {
     Vector2 rest = Flat(hips);
     const bool cut = AnyCut(*mutant);
 
-    // What meets the mutant in each frame ahead, where it will be then.
-    struct Meeting {
-        Shape shape;
-        float value;
-        bool trunkOnly;
+    // Where the hips are in each phase of a toss from either side: the same for every frame ahead.
+    const float jumpHeight = run->shuffleJumpPower;
+    std::array<std::array<Vector2, kAirFrames + 1>, 2> hipsAt;
+    for (int s = 0; s < 2; ++s)
+        for (int p = 0; p <= kAirFrames; ++p)
+            hipsAt[s][p] = TossAt(p, {(s == 0 ? -1.0f : 1.0f) * std::fabs(rest.x), rest.y}, jumpHeight);
+    // Which of those places a shape touches: the bit of side s and phase p is s * (kAirFrames + 1) + p.
+    auto touchedPlaces = [&](const Shape& whole, bool trunkOnly) {
+        const Shape::Prepared shape = whole.Prepare();
+        std::uint64_t places = 0;
+        for (int s = 0; s < 2; ++s)
+            for (int p = 0; p <= kAirFrames; ++p) {
+                Vector2 low = hipsAt[s][p] + (trunkOnly ? kTrunkLow : _bodyLow);
+                Vector2 high = hipsAt[s][p] + (trunkOnly ? kTrunkHigh : _bodyHigh);
+                // In flight the limbs trail behind the hips, towards the thrower left.
+                if (!trunkOnly && p > 0) {
+                    if (s == 0) low.x -= kTrailingLimbs;
+                    else high.x += kTrailingLimbs;
+                }
+                if (shape.Touches(low, high)) places |= std::uint64_t{1} << (s * (kAirFrames + 1) + p);
+            }
+        return places;
     };
-    std::array<std::vector<Meeting>, kHorizon> byFrame;
+
+    // What meets the mutant in each frame ahead, where it will be then.
+    std::array<std::vector<Meeting>, kHorizon>& byFrame = _byFrame;
+    for (std::vector<Meeting>& meetings : byFrame) meetings.clear();
     const float sight = speed * static_cast<float>(kHorizon) * kFrame;
     for (const Watched& w : _watched) {
         // Only what lies within the look-ahead, or is still being passed.
@@ -250,49 +312,42 @@ bool SkilledPolicy::TossNow(int side) const {
         int first = std::max(0, static_cast<int>(std::ceil(middle - spread)));
         int last = std::min(kHorizon - 1, static_cast<int>(std::floor(middle + spread)));
         if (reach == 0.0f) first = last = static_cast<int>(std::lround(middle));
+        // Frames in a row mostly meet the same shape: its places are worked out once.
+        size_t shapeAt = w.seen.size();
+        std::uint64_t places = 0;
         for (int k = first; k <= last; ++k) {
             if (k < 0 || k >= kHorizon) continue;
             // A moving hazard will stand as it stood one cycle before.
             int back = w.period > 0 ? w.period - k : 0;
             int at = static_cast<int>(w.seen.size()) - 1 - std::max(back, 0);
-            Shape shape = w.seen[static_cast<size_t>(std::max(at, 0))];
-            if (value < 0.0f) shape = Grown(shape, kHazardMargin);
-            byFrame[k].push_back({shape, value, w.kind == Watched::Kind::Gate});
+            if (static_cast<size_t>(std::max(at, 0)) != shapeAt) {
+                shapeAt = static_cast<size_t>(std::max(at, 0));
+                Shape shape = w.seen[shapeAt];
+                if (value < 0.0f) shape = Grown(shape, kHazardMargin);
+                places = touchedPlaces(shape, w.kind == Watched::Kind::Gate);
+            }
+            byFrame[k].push_back({places, value});
         }
     }
-    const float jumpHeight = run->shuffleJumpPower;
-    auto worth = [&](int k, int s, int phase) {
-        Vector2 at = TossAt(phase, {static_cast<float>(s) * std::fabs(rest.x), rest.y}, jumpHeight);
-        float sum = 0.0f;
-        for (const Meeting& m : byFrame[k]) {
-            Vector2 low = at + (m.trunkOnly ? kTrunkLow : _bodyLow);
-            Vector2 high = at + (m.trunkOnly ? kTrunkHigh : _bodyHigh);
-            // In flight the limbs trail behind the hips, towards the thrower left.
-            if (!m.trunkOnly && phase > 0) {
-                if (s < 0) low.x -= kTrailingLimbs;
-                else high.x += kTrailingLimbs;
-            }
-            if (m.shape.Touches(low, high)) sum += m.value;
-        }
-        return sum;
-    };
-
-    // Best worth from frame k on, for each side (0 left, 1 right) and toss phase (0 at rest).
+    // Best worth from frame k on, for each side (0 left, 1 right) and toss phase (0 at rest); beyond
+    // the horizon everything is worth 0.
     using Row = std::array<std::array<float, kAirFrames + 1>, 2>;
     Row next{};
     Row here{};
     for (int k = kHorizon - 1; k >= 0; --k) {
-        for (int s = 0; s < 2; ++s) {
-            int sign = s == 0 ? -1 : 1;
-            for (int p = 0; p <= kAirFrames; ++p) {
-                float after = 0.0f;
-                if (k + 1 < kHorizon) {
-                    if (p == 0) after = std::max(next[s][0], next[s][1] - kTapCost);
-                    else if (p < kAirFrames) after = next[s][p + 1];
-                    else after = next[1 - s][0];
-                }
-                here[s][p] = worth(k, sign, p) + after;
+        // What each place is worth in frame k: the values of what meets it there, added in their order.
+        Row worth{};
+        for (const Meeting& m : byFrame[k])
+            for (std::uint64_t places = m.places; places; places &= places - 1) {
+                const int place = std::countr_zero(places);
+                worth[static_cast<size_t>(place / (kAirFrames + 1))][static_cast<size_t>(place % (kAirFrames + 1))] +=
+                    m.value;
             }
+        for (size_t s = 0; s < 2; ++s) {
+            // At rest: stay, or tap and leave; in the air: fly on; landed: at rest on the other side.
+            here[s][0] = worth[s][0] + std::max(next[s][0], next[s][1] - kTapCost);
+            for (size_t p = 1; p < kAirFrames; ++p) here[s][p] = worth[s][p] + next[s][p + 1];
+            here[s][kAirFrames] = worth[s][kAirFrames] + next[1 - s][0];
         }
         next = here;
     }

@@ -1,10 +1,12 @@
 #include "engine/core/DecodedCache.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "engine/core/DataError.h"
-#include "engine/core/FileContents.h"
 #include "engine/core/Log.h"
 
 #ifndef CHIMERA_DECODED_CACHE_DIR
@@ -52,21 +54,65 @@ Folders& TheFolders() {
     return folders;
 }
 
+struct SourceDigest {
+    std::uint64_t size, hash;
+};
+
+// A source's size and ContentHash, read a piece at a time: a source is only hashed, so it needs no
+// buffer of its own size.
+std::optional<SourceDigest> DigestOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+    if (!in) return std::nullopt;
+    ContentHasher hasher;
+    std::uint64_t size = 0;
+    std::uint8_t chunk[1 << 16];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0; size += n) hasher.Add(chunk, n);
+    if (std::ferror(in.get())) return std::nullopt;
+    return SourceDigest{size, hasher.Value()};
+}
+
 } // namespace
 
 std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size) {
-    // Four independent lanes of multiply-rotate rounds over 8-byte words: several bytes a cycle.
-    std::uint64_t lanes[4] = {prime1 + prime2, prime2, 0, 0 - prime1};
-    std::size_t i = 0;
-    for (; i + 32 <= size; i += 32)
+    ContentHasher hasher;
+    hasher.Add(data, size);
+    return hasher.Value();
+}
+
+// Four independent lanes of multiply-rotate rounds over 8-byte words: several bytes a cycle.
+ContentHasher::ContentHasher() : _lanes{prime1 + prime2, prime2, 0, 0 - prime1} {}
+
+void ContentHasher::Add(const std::uint8_t* data, std::size_t size) {
+    _size += size;
+    auto block = [this](const std::uint8_t* b) {
         for (int k = 0; k < 4; ++k) {
             std::uint64_t word;
-            std::memcpy(&word, data + i + 8 * k, 8);
-            lanes[k] = RotateLeft(lanes[k] + word * prime2, 31) * prime1;
+            std::memcpy(&word, b + 8 * k, 8);
+            _lanes[k] = RotateLeft(_lanes[k] + word * prime2, 31) * prime1;
         }
-    std::uint64_t h = static_cast<std::uint64_t>(size) * prime3;
-    for (std::uint64_t lane : lanes) h = RotateLeft(h ^ (RotateLeft(lane * prime2, 31) * prime1), 27) * prime1 + prime3;
-    for (; i < size; ++i) h = RotateLeft(h ^ (data[i] * prime3), 11) * prime1;
+    };
+    if (_pendingSize > 0) {
+        std::size_t take = std::min(size, sizeof _pending - _pendingSize);
+        std::memcpy(_pending + _pendingSize, data, take);
+        _pendingSize += take;
+        data += take;
+        size -= take;
+        if (_pendingSize < sizeof _pending) return;
+        block(_pending);
+        _pendingSize = 0;
+    }
+    for (; size >= 32; data += 32, size -= 32) block(data);
+    if (size > 0) std::memcpy(_pending, data, size);
+    _pendingSize = size;
+}
+
+std::uint64_t ContentHasher::Value() const {
+    std::uint64_t h = _size * prime3;
+    for (std::uint64_t lane : _lanes)
+        h = RotateLeft(h ^ (RotateLeft(lane * prime2, 31) * prime1), 27) * prime1 + prime3;
+    for (std::size_t i = 0; i < _pendingSize; ++i) h = RotateLeft(h ^ (_pending[i] * prime3), 11) * prime1;
     h ^= h >> 33;
     h *= prime2;
     h ^= h >> 29;
@@ -77,13 +123,13 @@ std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size) {
 
 std::size_t CacheReader::Count(std::size_t size) {
     auto count = Get<std::uint64_t>();
-    if (size && count > (_bytes.size() - _at) / size) throw DataError(_file, "", "an array runs past the end");
+    if (size && count > (_size - _at) / size) throw DataError(_file, "", "an array runs past the end");
     return static_cast<std::size_t>(count);
 }
 
 const std::uint8_t* CacheReader::Take(std::size_t size) {
-    if (size > _bytes.size() - _at) throw DataError(_file, "", "it ends early");
-    const std::uint8_t* p = _bytes.data() + _at;
+    if (size > _size - _at) throw DataError(_file, "", "it ends early");
+    const std::uint8_t* p = _data + _at;
     _at += size;
     return p;
 }
@@ -107,30 +153,31 @@ std::filesystem::path DecodedCache::FileOf(const std::filesystem::path& source) 
 std::optional<CacheReader> DecodedCache::Open(const std::filesystem::path& source, Kind kind) {
     std::filesystem::path file = FileOf(source);
     if (file.empty()) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
+    // Mapped, not read: the payload is copied once, into what it decodes to. Cache files are only
+    // ever replaced whole.
+    std::optional<MappedFile> bytes = MappedFile::Open(file);
     if (!bytes) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> sourceBytes = ReadFileBytes(source);
     // A missing source is the loader's to report.
-    if (!sourceBytes) return std::nullopt;
+    std::optional<SourceDigest> digest = DigestOf(source);
+    if (!digest) return std::nullopt;
 
     Header h{};
-    if (bytes->size() < sizeof h) {
+    if (bytes->Size() < sizeof h) {
         Damaged(file.string(), source, "it is shorter than its header");
         return std::nullopt;
     }
-    std::memcpy(&h, bytes->data(), sizeof h);
+    std::memcpy(&h, bytes->Data(), sizeof h);
     if (std::memcmp(h.magic, magic, sizeof magic) != 0 || h.kind != kind) {
         Damaged(file.string(), source, "it is not a decoded cache file of this kind");
         return std::nullopt;
     }
-    if (h.version != formatVersion || h.sourceSize != sourceBytes->size() ||
-        h.sourceHash != ContentHash(sourceBytes->data(), sourceBytes->size())) {
+    if (h.version != formatVersion || h.sourceSize != digest->size || h.sourceHash != digest->hash) {
         Log::Write("decoded cache: " + file.string() + " was made from another version of " + source.string() +
                    " or by another build; decoding the source");
         return std::nullopt;
     }
-    if (h.payloadSize != bytes->size() - sizeof h ||
-        h.payloadHash != ContentHash(bytes->data() + sizeof h, bytes->size() - sizeof h)) {
+    if (h.payloadSize != bytes->Size() - sizeof h ||
+        h.payloadHash != ContentHash(bytes->Data() + sizeof h, bytes->Size() - sizeof h)) {
         Damaged(file.string(), source, "its contents do not match their hash");
         return std::nullopt;
     }

@@ -13,10 +13,28 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/MappedFile.h"
+
 namespace engine {
 
 /// A 64-bit hash of bytes, to tell one file's contents from another's (not against an adversary).
 std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size);
+
+/// ContentHash of bytes given piece by piece, so that a file is hashed as it is read.
+class ContentHasher {
+public:
+    ContentHasher();
+    void Add(const std::uint8_t* data, std::size_t size);
+    /// ContentHash of all the bytes added so far, in their order.
+    std::uint64_t Value() const;
+
+private:
+    // Whole 32-byte blocks go into the lanes; the bytes of a block not yet whole wait here.
+    std::uint64_t _lanes[4];
+    std::uint8_t _pending[32];
+    std::size_t _pendingSize = 0;
+    std::uint64_t _size = 0;
+};
 
 /// The payload of a cache file in the making: plain values, arrays of them and strings, in order.
 class CacheWriter {
@@ -42,8 +60,13 @@ private:
 /// Reads a payload back in the order it was written; a read past its end throws DataError on the file.
 class CacheReader {
 public:
+    /// Reads from `start` of a mapped cache file, or of bytes in memory.
+    CacheReader(MappedFile bytes, std::size_t start, std::string file)
+        : _mapped(std::move(bytes)), _data(_mapped.Data()), _size(_mapped.Size()), _at(start), _file(std::move(file)) {}
     CacheReader(std::vector<std::uint8_t> bytes, std::size_t start, std::string file)
-        : _bytes(std::move(bytes)), _at(start), _file(std::move(file)) {}
+        : _owned(std::move(bytes)), _data(_owned.data()), _size(_owned.size()), _at(start), _file(std::move(file)) {}
+    // A moved mapping or vector keeps its bytes where they were, so the view stays good.
+    CacheReader(CacheReader&&) = default;
 
     template <class T> T Get() {
         static_assert(std::is_trivially_copyable_v<T>);
@@ -66,12 +89,15 @@ public:
     /// The count of an array of `size`-byte items, checked against what is left.
     std::size_t Count(std::size_t size);
     /// Whether every byte was read.
-    bool AtEnd() const { return _at == _bytes.size(); }
+    bool AtEnd() const { return _at == _size; }
     const std::string& File() const { return _file; }
 
 private:
     const std::uint8_t* Take(std::size_t size);
-    std::vector<std::uint8_t> _bytes;
+    MappedFile _mapped;
+    std::vector<std::uint8_t> _owned;
+    const std::uint8_t* _data;
+    std::size_t _size;
     std::size_t _at;
     std::string _file;
 };

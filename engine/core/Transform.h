@@ -1,5 +1,6 @@
 #pragma once
 // A scene node: local placement (position, rotation, scale), a parent and ordered children.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -90,6 +91,16 @@ public:
     /// Whether `other` is this node or one of its ancestors.
     bool IsChildOf(const Transform* other) const;
 
+    /// A count that grows with every change of a node's local placement or parent on this thread.
+    static std::uint64_t MoveClock() { return s_moveClock; }
+    /// False when neither this node nor any of its ancestors changed its local placement or parent
+    /// since MoveClock() read `stamp`: its world placement is then as it was (true: it may differ).
+    bool MovedSince(std::uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->_parent)
+            if (t->_movedAt > stamp) return true;
+        return false;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -97,6 +108,7 @@ private:
     void KeepWorld(const Matrix4& world, Quaternion worldRotation);
     /// Drops the kept world values of this node and its descendants.
     void MarkMoved() {
+        _movedAt = ++s_moveClock;
         if (!(_worldDirty && _rotationDirty)) MarkSubtreeMoved();
     }
     void MarkSubtreeMoved();
@@ -113,6 +125,9 @@ private:
     mutable Quaternion _worldRotation = IdentityRotation();
     mutable bool _worldDirty = true;
     mutable bool _rotationDirty = true;
+    // When this node's own placement or parent last changed, on the thread's move clock.
+    std::uint64_t _movedAt = 0;
+    static thread_local std::uint64_t s_moveClock;
 };
 
 } // namespace engine

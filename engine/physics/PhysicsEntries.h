@@ -33,6 +33,8 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> object;
     Vector3 lastPosition{0.0f};
     Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    /// Transform::MoveClock() when the node's placement was last read into lastPosition and lastRotation.
+    std::uint64_t placementRead = 0;
     bool placed = false;
 };
 

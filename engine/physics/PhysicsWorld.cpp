@@ -9,6 +9,7 @@
 #include "engine/physics/FilteringDispatcher.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SweepingDynamicsWorld.h"
 
 namespace engine {
 
@@ -59,14 +60,19 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
 }
 
 void PhysicsWorld::CreateBullet() {
-    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools hold 4,096 touching pairs by default, and a new world writes to every page of
+    // them; a scene here keeps under a hundred. Past its pools Bullet takes memory from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    _configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _dispatcher = std::make_unique<FilteringDispatcher>(_configuration.get(), *this);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _pairFilter = std::make_unique<PairFilter>(*this);
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_pairFilter.get());
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                          _configuration.get());
+    _dynamics = std::make_unique<SweepingDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                        _configuration.get());
     _dynamics->setGravity(ToBt(_settings.gravity));
     // Static colliders are refreshed by hand when their node moves.
     _dynamics->setForceUpdateAllAabbs(false);
@@ -82,12 +88,18 @@ void PhysicsWorld::DestroyBullet() {
 }
 
 void PhysicsWorld::Reset() {
-    for (auto& j : _joints) DropJoint(*j);
-    for (auto& b : _bodies) _dynamics->removeRigidBody(b->rigid.get());
-    for (auto& c : _colliders)
-        if (c->object) _dynamics->removeCollisionObject(c->object.get());
-    DestroyBullet();
-    CreateBullet();
+    // A world that no object has entered and no step has run in is as good as a new one (the first
+    // scene load finds one so), and making Bullet's pools again costs a few milliseconds.
+    if (_broadphase->m_gid == 0 && _broadphase->m_pid == 0) {
+        _dynamics->setGravity(ToBt(_settings.gravity));
+    } else {
+        for (auto& j : _joints) DropJoint(*j);
+        for (auto& b : _bodies) _dynamics->removeRigidBody(b->rigid.get());
+        for (auto& c : _colliders)
+            if (c->object) _dynamics->removeCollisionObject(c->object.get());
+        DestroyBullet();
+        CreateBullet();
+    }
     _triggerPairs.clear();
     _collisionPairs.clear();
     // Back in creation order, bodies and colliders interleaved as they first came.

@@ -55,6 +55,7 @@ void PhysicsWorld::MakeStandalone(ColliderEntry& e) {
     Transform& node = c.transform();
     e.lastPosition = node.Position();
     e.lastRotation = node.Rotation();
+    e.placementRead = Transform::MoveClock();
     object->setWorldTransform(Placement(e.lastPosition, e.lastRotation) * e.shape.offset);
     // Triggers are watched every step, so a resting body still meets one moved onto it; static
     // solid colliders wake with what touches them.

@@ -53,10 +53,15 @@ void PhysicsWorld::SyncIn() {
             e.stepStart = e.rigid->getWorldTransform();
         }
     }
+    // Most colliders stand still: one whose node and ancestors have not moved since its placement was
+    // last read is where it was, and is not read again.
+    const std::uint64_t now = Transform::MoveClock();
     for (auto& c : _colliders) {
         ColliderEntry& e = *c;
         if (!e.object) continue;
         Transform& node = e.collider->transform();
+        if (!node.MovedSince(e.placementRead)) continue;
+        e.placementRead = now;
         Vector3 p = node.Position();
         Quaternion q = node.Rotation();
         if (SamePlacement(p, q, e.lastPosition, e.lastRotation)) continue;

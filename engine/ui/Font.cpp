@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -82,11 +83,20 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file) {
     }
     if (!font->_has['?']) data.Fail("glyphs", "must hold '?', the stand-in for missing glyphs");
 
+    // Thousands of pairs: a pair of three numbers in range is read as it stands, and only another
+    // goes through the checking reader, which names what is wrong with it.
+    auto number = [](const nlohmann::json& v) {
+        return v.is_number() && std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+    };
     for (size_t i = 0, n = list("kerning"); i < n; ++i) {
-        DataReader entry = element("kerning", i);
-        Vector3 pair = entry.As<Vector3>(); // first, second, extra advance
+        const nlohmann::json& p = json["kerning"][i];
+        Vector3 pair; // first, second, extra advance
+        if (p.is_array() && p.size() == 3 && number(p[0]) && number(p[1]) && number(p[2]))
+            pair = Vector3(static_cast<float>(p[0].get<double>()), static_cast<float>(p[1].get<double>()),
+                           static_cast<float>(p[2].get<double>()));
+        else pair = element("kerning", i).As<Vector3>();
         if (pair.x < 0 || pair.y < 0 || pair.x >= kGlyphCount || pair.y >= kGlyphCount)
-            entry.Fail("", "must pair two Latin-1 code points");
+            element("kerning", i).Fail("", "must pair two Latin-1 code points");
         auto a = static_cast<std::uint32_t>(pair.x), b = static_cast<std::uint32_t>(pair.y);
         if (a - kKernFirst < kKernCount && b - kKernFirst < kKernCount)
             font->_kerning[(a - kKernFirst) * kKernCount + (b - kKernFirst)] = pair.z;

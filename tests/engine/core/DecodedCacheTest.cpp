@@ -2,6 +2,7 @@
 // stale or damaged cache file is never used, and the log names it; no cache at all is no news.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -127,6 +128,22 @@ TEST_F(DecodedCacheTest, TheContentHashTellsBytesApart) {
         Bytes flipped = bytes;
         flipped[at] ^= 1;
         EXPECT_NE(whole, ContentHash(flipped.data(), flipped.size())) << at;
+    }
+    // The value cache files hold: it must not drift, or every cache file reads as stale.
+    EXPECT_EQ(whole, 0x79b5f727ea7059eull);
+}
+
+TEST_F(DecodedCacheTest, TheContentHashOfPiecesIsTheHashOfTheWhole) {
+    Bytes bytes(100);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    // Pieces that end inside a 32-byte round, on its edge, and past it; empty pieces too.
+    for (std::size_t piece : {1u, 7u, 31u, 32u, 33u, 64u, 99u}) {
+        ContentHasher hasher;
+        for (std::size_t at = 0; at < bytes.size(); at += piece) {
+            hasher.Add(bytes.data() + at, std::min(piece, bytes.size() - at));
+            hasher.Add(bytes.data(), 0);
+        }
+        EXPECT_EQ(hasher.Value(), ContentHash(bytes.data(), bytes.size())) << piece;
     }
 }
 

@@ -251,4 +251,42 @@ TEST_F(HierarchyTest, LayersByName) {
     EXPECT_EQ(Layers::LayerToName(40), "");
 }
 
+TEST_F(HierarchyTest, ANodeHasMovedWhenItOrAnAncestorChangedItsPlacementOrParent) {
+    // grandparent -> parent -> node -> child; parent -> sibling; other stands apart until the last case
+    // puts node under it.
+    Transform *grandparent = nullptr, *parent = nullptr, *node = nullptr, *child = nullptr, *sibling = nullptr,
+              *other = nullptr;
+    LoadScene([&] {
+        grandparent = &GameObject::Create("grandparent")->transform();
+        parent = &GameObject::Create("parent", grandparent)->transform();
+        node = &GameObject::Create("node", parent)->transform();
+        child = &GameObject::Create("child", node)->transform();
+        sibling = &GameObject::Create("sibling", parent)->transform();
+        other = &GameObject::Create("other")->transform();
+    });
+    const Quaternion turn = glm::angleAxis(0.5f, Vector3(0, 1, 0));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool moved;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"its own position", [&] { node->SetLocalPosition(Vector3(1, 0, 0)); }, true},
+        {"its parent's rotation", [&] { parent->SetLocalRotation(turn); }, true},
+        {"its grandparent's scale", [&] { grandparent->SetLocalScale(Vector3(2.0f)); }, true},
+        {"a sibling's position", [&] { sibling->SetLocalPosition(Vector3(0, 3, 0)); }, false},
+        {"its child's position", [&] { child->SetLocalPosition(Vector3(0, 0, 4)); }, false},
+        {"a node elsewhere", [&] { other->SetLocalPosition(Vector3(5, 0, 0)); }, false},
+        {"its parent, the world placement kept", [&] { node->SetParent(other, true); }, true},
+    };
+    for (const auto& c : cases) {
+        // The world values read and kept first: a clean node must still tell a later move.
+        node->LocalToWorldMatrix();
+        node->Rotation();
+        const std::uint64_t stamp = Transform::MoveClock();
+        c.change();
+        EXPECT_EQ(node->MovedSince(stamp), c.moved) << c.what;
+    }
+}
+
 } // namespace
