@@ -25,8 +25,6 @@ Vector3 ScaleAlong(Quaternion rotation, const glm::mat3& m) {
 Vector3 Transform::LocalEulerAngles() const { return QuaternionToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
 
-thread_local std::uint64_t Transform::s_moveClock = 0;
-
 void Transform::MarkSubtreeMoved() {
     _worldDirty = _rotationDirty = true;
     for (Transform* c : _children) c->MarkMoved();

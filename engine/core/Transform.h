@@ -91,7 +91,7 @@ public:
     /// Whether `other` is this node or one of its ancestors.
     bool IsChildOf(const Transform* other) const;
 
-    /// A count that grows with every change of a node's local placement or parent on this thread.
+    /// A count that grows with every change of a node's local placement or parent.
     static std::uint64_t MoveClock() { return s_moveClock; }
     /// False when neither this node nor any of its ancestors changed its local placement or parent
     /// since MoveClock() read `stamp`: its world placement is then as it was (true: it may differ).
@@ -125,9 +125,10 @@ private:
     mutable Quaternion _worldRotation = IdentityRotation();
     mutable bool _worldDirty = true;
     mutable bool _rotationDirty = true;
-    // When this node's own placement or parent last changed, on the thread's move clock.
+    // When this node's own placement or parent last changed, on the move clock.
     std::uint64_t _movedAt = 0;
-    static thread_local std::uint64_t s_moveClock;
+    // One clock for the process: an engine runs on one thread, and a batch's attempts are processes.
+    static inline std::uint64_t s_moveClock = 0;
 };
 
 } // namespace engine
