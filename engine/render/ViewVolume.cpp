@@ -17,13 +17,4 @@ std::array<Plane, 6> ViewVolume::PlanesOf(const Matrix4& m) {
     return planes;
 }
 
-bool ViewVolume::TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& box) {
-    for (const Plane& p : planes) {
-        // The box corner furthest along the normal; if even it is outside, the whole box is.
-        float reach = glm::dot(glm::abs(p.normal), box.extents);
-        if (p.GetDistanceToPoint(box.center) + reach < 0.0f) return false;
-    }
-    return true;
-}
-
 } // namespace engine

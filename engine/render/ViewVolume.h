@@ -19,8 +19,16 @@ class ViewVolume {
 public:
     /// The planes of a view-projection matrix (clip z in -1..1), in the order left, right, bottom, top, near, far.
     static std::array<Plane, 6> PlanesOf(const Matrix4& viewProjection);
-    /// Whether the box lies inside or crosses the volume of these planes.
-    static bool TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& box);
+    /// Whether the box lies inside or crosses the volume of these planes. Inline: every renderer is
+    /// tried against the view and the light each frame.
+    static bool TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& box) {
+        for (const Plane& p : planes) {
+            // The box corner furthest along the normal; if even it is outside, the whole box is.
+            float reach = glm::dot(glm::abs(p.normal), box.extents);
+            if (p.GetDistanceToPoint(box.center) + reach < 0.0f) return false;
+        }
+        return true;
+    }
 };
 
 } // namespace engine
