@@ -211,7 +211,7 @@ void GlRenderer::DrawSky(const RenderFrame& frame) {
 }
 
 void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended,
-                          const MaskPass* mask) {
+                          const MaskPass* mask, bool writeDepth) {
     // The frame's uniforms in both forms of the program; the posed one only for a list with a pose.
     const bool posed = std::any_of(items.begin(), items.end(), [](const DrawItem& d) { return d.pose >= 0; });
     for (GlProgram* program : {_litPosed.get(), _lit.get()}) {
@@ -272,7 +272,7 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
             glEnable(GL_CULL_FACE);
             glCullFace(cull < 1.5f ? GL_FRONT : GL_BACK);
         }
-        glDepthMask(m.WritesDepth() ? GL_TRUE : GL_FALSE);
+        glDepthMask(writeDepth && m.WritesDepth() ? GL_TRUE : GL_FALSE);
         glUniform4fv(at.color, 1, glm::value_ptr(m.GetColor()));
         glUniform1f(at.cutoff, m.GetFloat("_Cutoff"));
         glUniform2fv(at.nearFade, 1, glm::value_ptr(item.nearFade));
@@ -636,6 +636,7 @@ void GlRenderer::ResolveSceneTarget() {
 void GlRenderer::DrawScene(const RenderFrame& frame, const MaskPass* mask, bool cover) {
     const std::size_t beneath = cover ? frame.beneathForeground : 0, all = cover ? frame.billboards.size() : 0;
     DrawList(frame, frame.opaque, false, mask);
+    if (!frame.beneath.empty()) DrawList(frame, frame.beneath, false, mask, false);
     DrawBillboards(frame, 0, beneath, mask != nullptr);
     if (!frame.foreground.empty()) DrawList(frame, frame.foreground, false, mask);
     DrawList(frame, frame.transparent, true, mask);
@@ -646,7 +647,7 @@ bool GlRenderer::MeasureViews(const RenderFrame& frame, ViewMeasure& out) {
     const int w = frame.width, h = frame.height;
     out = ViewMeasure{};
     bool any = false;
-    for (const auto* list : {&frame.opaque, &frame.foreground, &frame.transparent})
+    for (const auto* list : {&frame.opaque, &frame.beneath, &frame.foreground, &frame.transparent})
         for (const DrawItem& d : *list) any = any || d.viewMask != 0;
     if (!any) return true;
     BindMaskTarget(w, h);
@@ -662,7 +663,7 @@ bool GlRenderer::MeasureViews(const RenderFrame& frame, ViewMeasure& out) {
     for (int s = 0; s < kViewSubjects; ++s) {
         const auto value = static_cast<std::uint8_t>(s + 1);
         bool drawn = false;
-        for (const auto* list : {&frame.opaque, &frame.foreground, &frame.transparent})
+        for (const auto* list : {&frame.opaque, &frame.beneath, &frame.foreground, &frame.transparent})
             for (const DrawItem& d : *list) drawn = drawn || d.viewMask == value;
         if (!drawn) continue;
         DrawMaskPass(frame, {viewProjection, value}, false);

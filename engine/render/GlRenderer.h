@@ -71,7 +71,7 @@ private:
     /// Draws `items`; with a mask pass, as that pass's values (where a blended one's alpha is at least
     /// one half) instead of their looks.
     void DrawList(const RenderFrame& frame, const std::vector<DrawItem>& items, bool blended,
-                  const MaskPass* mask = nullptr);
+                  const MaskPass* mask = nullptr, bool writeDepth = true);
     /// Draws one mask pass into the mask target and reads it back into `_maskPixels`.
     void DrawMaskPass(const RenderFrame& frame, const MaskPass& pass, bool withCover);
     void BindMaskTarget(int width, int height);
@@ -110,8 +110,8 @@ private:
     void DrawInterface(const RenderFrame& frame, bool mask = false);
     /// The billboards [first, end) of the frame's list.
     void DrawBillboards(const RenderFrame& frame, std::size_t first, std::size_t end, bool mask = false);
-    /// The scene's opaque draws, the particles beneath the foreground, the foreground's draws, the
-    /// blended draws and the other particles, in that order (`mask`: a mask pass's, `cover`: with
+    /// The scene's opaque draws, the draws and particles beneath the foreground, the foreground's
+    /// draws, the blended draws and the other particles, in that order (`mask`: a mask pass's, `cover`: with
     /// the particles).
     void DrawScene(const RenderFrame& frame, const MaskPass* mask = nullptr, bool cover = true);
     /// Binds where the scene is drawn: a framebuffer of its own (made or resized for the frame) when

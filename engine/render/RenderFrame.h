@@ -90,8 +90,11 @@ struct RenderFrame {
 
     /// Opaque draws near to far; copies of one mesh with one look are merged into one instanced draw.
     std::vector<DrawItem> opaque;
-    /// Opaque draws of the foreground subject, drawn after the billboards beneath it; empty while
-    /// no such billboard plays (the subject's draws are in `opaque` then).
+    /// Opaque draws beneath the foreground subject (Renderer::BeneathForeground), drawn after `opaque`
+    /// without writing depth.
+    std::vector<DrawItem> beneath;
+    /// Opaque draws of the foreground subject, drawn after the draws and billboards beneath it; empty
+    /// while nothing is beneath it (the subject's draws are in `opaque` then).
     std::vector<DrawItem> foreground;
     std::vector<DrawItem> transparent;
     std::vector<DrawItem> shadowCasters;
@@ -114,6 +117,7 @@ struct RenderFrame {
         beneathForeground = 0;
         opaque.clear();
         foreground.clear();
+        beneath.clear();
         transparent.clear();
         shadowCasters.clear();
         instances.clear();

@@ -104,6 +104,7 @@ RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend)
     // road ahead brings more copies into view.
     for (auto* list : {&_frame.opaque, &_frame.transparent, &_frame.shadowCasters}) list->reserve(256);
     _frame.foreground.reserve(64);
+    _frame.beneath.reserve(64);
     _frame.instances.reserve(1024);
 }
 
@@ -151,7 +152,8 @@ const RenderFrame& RenderModule::Prepare() {
     _frame.clearColor = camera->backgroundColor;
     if (settings.skybox && settings.skybox->GetShader() == Material::Shader::Sky) _frame.sky = settings.skybox.get();
     const auto planes = ViewVolume::PlanesOf(_frame.projection * _frame.view);
-    const GameObject* foreground = _frame.beneathForeground > 0 ? _foreground.Get() : nullptr;
+    const GameObject* foreground =
+        _frame.beneathForeground > 0 || Renderer::BeneathCount() > 0 ? _foreground.Get() : nullptr;
 
     std::array<Plane, 6> lightPlanes{};
     if (Light* light = Light::Main()) {
@@ -189,12 +191,14 @@ const RenderFrame& RenderModule::Prepare() {
             ++_culled;
             continue;
         }
-        if (foreground && Under(renderer->transform(), foreground)) {
-            // Its opaque draws wait until the particles beneath it are drawn.
+        std::vector<DrawItem>* list = nullptr;
+        if (foreground && renderer->BeneathForeground()) list = &_frame.beneath;
+        else if (foreground && Under(renderer->transform(), foreground)) list = &_frame.foreground;
+        if (list) {
+            // Its opaque draws take their turn beneath the foreground, or after what is beneath it.
             const std::size_t first = _frame.opaque.size();
             renderer->CollectDraws(_frame, visible, casts);
-            _frame.foreground.insert(_frame.foreground.end(),
-                                     _frame.opaque.begin() + static_cast<std::ptrdiff_t>(first), _frame.opaque.end());
+            list->insert(list->end(), _frame.opaque.begin() + static_cast<std::ptrdiff_t>(first), _frame.opaque.end());
             _frame.opaque.resize(first);
             continue;
         }

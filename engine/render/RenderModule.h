@@ -58,8 +58,9 @@ public:
     /// fades too where it stands in front of `focus` within `radius` world units of the line of sight
     /// to it. nullptr: nothing kept in sight.
     void SetSightFocus(GameObject* focus, float radius);
-    /// Draws every renderer on or under `root` after the particles marked to play beneath it
-    /// (ParticleSystem::beneathForeground), in frames where such particles play. nullptr: none.
+    /// Draws every renderer on or under `root` after the particles and renderers marked to be drawn
+    /// beneath it (ParticleSystem::beneathForeground, Renderer::BeneathForeground), in frames where
+    /// any are. nullptr: none.
     void SetForeground(GameObject* root);
 
     /// Fog, sky, ambient light and shadow distance (RenderSettings reads and writes these).

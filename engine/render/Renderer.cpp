@@ -47,6 +47,12 @@ const Material& Renderer::MaterialFor(size_t index) const {
     return m ? *m : DefaultMaterial();
 }
 
+void Renderer::SetBeneathForeground(bool on) {
+    if (on == _beneathForeground) return;
+    _beneathForeground = on;
+    s_beneathCount += on ? 1 : -1;
+}
+
 void Renderer::AddMeshDraws(RenderFrame& frame, const Mesh& mesh, const Matrix4& model, bool visible,
                             bool castsIntoShadows) const {
     AddPosedDraws(frame, mesh, model, Vector3(model * Vector4(mesh.GetBounds().center, 1.0f)), -1, visible,

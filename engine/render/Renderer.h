@@ -46,6 +46,15 @@ public:
     /// module's sight focus. An ordered dither of the opaque surface: no sorting, no extra draw.
     Vector2 fadeNearCamera{0.0f};
 
+    /// Whether it is drawn beneath the render module's foreground subject (RenderModule::SetForeground):
+    /// before the subject and without writing depth, so that the subject's body covers it wherever
+    /// both show (a piece cut off the subject, as it leaves it).
+    bool BeneathForeground() const { return _beneathForeground; }
+    void SetBeneathForeground(bool on);
+    /// How many renderers are drawn beneath the foreground, in every engine of the process.
+    static int BeneathCount() { return s_beneathCount; }
+    ~Renderer() override { SetBeneathForeground(false); }
+
     /// The axis-aligned box around what it draws, in world space.
     virtual Bounds GetBounds() const = 0;
     /// Adds its draws (mesh, matrix, material per sub-mesh) to the frame; called once per frame when seen.
@@ -63,6 +72,8 @@ protected:
                        bool visible, bool castsIntoShadows) const;
 
 private:
+    bool _beneathForeground = false;
+    static inline int s_beneathCount = 0;
     std::vector<std::shared_ptr<Material>> _materials;
     bool _instanced = false;
     bool _castShadows = true;

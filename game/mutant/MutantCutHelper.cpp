@@ -106,6 +106,22 @@ void MutantCutHelper::ForcePart(engine::Vector3 hitPos, engine::GameObject& obj,
     engine::Vector3 facing = VectorExtensions::GetDirection(hitPos, centre, true);
     if (facing != engine::Vector3(0.0f)) effect.transform().SetRotation(Facing(facing));
     engine::Destroy(&root->gameObject(), destroyCutPartAfter);
+
+    // As it leaves the body the piece is drawn beneath it, so the body left stays whole in sight and
+    // the piece shows wherever it has cleared it; once it has flown clear it is drawn as anything is.
+    std::vector<engine::Weak<engine::Renderer>> drawn;
+    for (engine::Renderer* r : copy.GetComponentsInChildren<engine::Renderer>(true)) {
+        r->SetBeneathForeground(true);
+        drawn.emplace_back(r);
+    }
+    constexpr float kLeavingSeconds = 0.4f;
+    engine::Tweens::DelayedCall(
+        kLeavingSeconds,
+        [drawn] {
+            for (const auto& r : drawn)
+                if (engine::Renderer* renderer = r.Get()) renderer->SetBeneathForeground(false);
+        },
+        false);
 }
 
 bool MutantCutHelper::Heal() {

@@ -501,9 +501,9 @@ TEST_F(RenderModuleTest, ASkinnedMeshAtRestDrawsItsSharedMeshAndADeformedOneItsP
     EXPECT_EQ(posed.model, b->transform().LocalToWorldMatrix());
 }
 
-// A burst marked to play beneath the foreground puts the foreground's opaque draws after it, and
-// only while such a burst plays: the body then covers the burst wherever it shows.
-TEST_F(RenderModuleTest, TheForegroundIsDrawnAfterTheBurstsBeneathItWhileTheyPlay) {
+// A burst or a renderer marked to be drawn beneath the foreground puts the foreground's opaque
+// draws after it, and only while one is: the body then covers it wherever it shows.
+TEST_F(RenderModuleTest, TheForegroundIsDrawnAfterWhatIsBeneathItWhileAnythingIs) {
     GameObject* subject = nullptr;
     ParticleSystem *beneath = nullptr, *over = nullptr;
     engine->AddModule<ParticlesModule>();
@@ -547,6 +547,30 @@ TEST_F(RenderModuleTest, TheForegroundIsDrawnAfterTheBurstsBeneathItWhileTheyPla
     EXPECT_EQ(f.foreground.size(), 2u) << "the subject and what lies under it";
     EXPECT_EQ(Null().lastOpaque, 3);
 
+    // A renderer drawn beneath the foreground splits it off too, with no burst playing.
+    beneath->Stop(true, true);
+    over->Stop(true, true);
+    MeshRenderer* piece = MakeBox("piece", {0, 0, -1});
+    piece->SetBeneathForeground(true);
+    Step();
+    EXPECT_EQ(f.beneathForeground, 0u);
+    ASSERT_EQ(f.beneath.size(), 1u);
+    EXPECT_EQ(f.beneath[0].material, piece->SharedMaterial().get());
+    EXPECT_EQ(f.foreground.size(), 2u);
+    EXPECT_EQ(f.opaque.size(), 1u);
+    piece->SetBeneathForeground(false);
+    Step();
+    EXPECT_TRUE(f.beneath.empty());
+    EXPECT_TRUE(f.foreground.empty()) << "nothing beneath it any more";
+    piece->SetBeneathForeground(true);
+    Destroy(&piece->gameObject());
+    Step();
+    EXPECT_EQ(Renderer::BeneathCount(), 0) << "a renderer destroyed beneath the foreground leaves the count";
+    Step();
+    EXPECT_TRUE(f.foreground.empty());
+
+    beneath->Play();
+    over->Play();
     Render().SetForeground(nullptr);
     Step();
     EXPECT_EQ(f.opaque.size(), 3u) << "no foreground: the bursts keep their places among the others";

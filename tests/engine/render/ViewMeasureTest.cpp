@@ -115,4 +115,22 @@ TEST_F(ViewMeasureTest, ABurstBeneathTheForegroundLeavesItInSight) {
     }
 }
 
+// A piece drawn beneath the foreground, in front of it, leaves it whole in sight and still covers
+// what lies behind it.
+TEST_F(ViewMeasureTest, APieceBeneathTheForegroundLeavesItInSight) {
+    for (bool beneath : {false, true}) {
+        SCOPED_TRACE(beneath ? "beneath the foreground" : "in front");
+        SubjectView v = Measure(
+            {0, 0, 0},
+            [&] {
+                GameObject* piece = Make("Piece", {0, 0, -1.5f}, Color(0.2f, 0.4f, 0.9f, 1.0f), {3, 3, 0.1f});
+                piece->GetComponent<MeshRenderer>()->SetBeneathForeground(beneath);
+            },
+            beneath);
+        if (::testing::Test::IsSkipped()) return;
+        ASSERT_TRUE(v.present);
+        EXPECT_NEAR(v.visible, beneath ? 1.0f : 0.0f, 0.04f);
+    }
+}
+
 } // namespace
