@@ -77,11 +77,6 @@ std::uint8_t SubjectOf(const Transform& t, const std::array<Weak<GameObject>, kV
             if (roots[i].Get() == &at->gameObject()) return static_cast<std::uint8_t>(i + 1);
     return 0;
 }
-bool Under(const Transform& t, const GameObject* root) {
-    for (const Transform* at = &t; at; at = at->Parent())
-        if (&at->gameObject() == root) return true;
-    return false;
-}
 } // namespace
 
 void RenderModule::SetViewSubject(int index, GameObject* root) {
@@ -193,7 +188,7 @@ const RenderFrame& RenderModule::Prepare() {
         }
         std::vector<DrawItem>* list = nullptr;
         if (foreground && renderer->BeneathForeground()) list = &_frame.beneath;
-        else if (foreground && Under(renderer->transform(), foreground)) list = &_frame.foreground;
+        else if (foreground && renderer->transform().IsChildOf(&foreground->transform())) list = &_frame.foreground;
         if (list) {
             // Its opaque draws take their turn beneath the foreground, or after what is beneath it.
             const std::size_t first = _frame.opaque.size();
