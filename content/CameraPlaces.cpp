@@ -1,6 +1,7 @@
 #include "content/CameraPlaces.h"
 
 #include "engine/core/Core.h"
+#include "engine/render/Camera.h"
 #include "game/camera/CameraManager.h"
 
 using namespace engine;
@@ -17,12 +18,13 @@ Transform* AddCameraManager(Transform* camera) {
     start->transform().SetLocalPosition(camera->LocalPosition());
     start->transform().SetLocalRotation(camera->LocalRotation());
 
-    // High behind the fighters and looking down on the ring: the arena sets where it stands.
+    // The arena sets where the fight is seen from, and through which lens.
     GameObject* fight = GameObject::Create("CamFightPos", camera->Parent());
     fight->transform().SetLocalPosition({0.0f, 4.2f, -5.5f});
     fight->transform().LookAt(fight->transform().Position() + Vector3(0.0f, -0.45f, 1.0f));
 
-    manager->posInfos = {{CameraManager::Positions::Start, &start->transform()},
+    const Camera* lens = camera->gameObject().GetComponent<Camera>();
+    manager->posInfos = {{CameraManager::Positions::Start, &start->transform(), lens ? lens->fieldOfView : 0.0f},
                          {CameraManager::Positions::Fight, &fight->transform()}};
     return &fight->transform();
 }

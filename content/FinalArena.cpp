@@ -1,5 +1,7 @@
 #include "content/FinalArena.h"
 
+#include <cmath>
+
 #include "content/ArenaRig.h"
 #include "content/EffectLooks.h"
 #include "content/MutantTemplates.h"
@@ -14,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/camera/CameraManager.h"
 #include "game/final/Final.h"
 #include "game/final/FinalCollider.h"
 #include "game/final/FinalMutantFollower.h"
@@ -99,12 +102,22 @@ Arena BuildFinalArena(Transform* mainCamera, Transform* fightPos, const Screens&
         }
     if (!enemyHips) throw DataError(enemy->Name(), "FinalMutantFollower.enemyMutantHips", "the enemy has no ragdoll");
 
-    // To the side of the ring and a little behind the player, looking across at the two fighters:
-    // neither hides the other, both stand whole on the screen with the player's lunges, and each is
-    // about a fifth of a 9:16 screen tall. Nearer, the player's fighter leaves the screen's edge.
+    // High behind the player and to its side, through a long lens. From 7 m the nearer fighter is
+    // hardly larger than the farther; the pair runs from the lower left of the screen to the upper
+    // right, so neither hides the other, and it fills a 9:16 phone's width with the lunges: each
+    // fighter stands about a quarter of a tall phone's height.
+    constexpr float kFightDistance = 7.0f, kFightYaw = 32.0f, kFightPitch = 28.0f, kFightFieldOfView = 23.0f;
+    const Vector3 aim(-0.05f, 0.75f, 0.07f);
+    const float yaw = glm::radians(kFightYaw), pitch = glm::radians(kFightPitch);
     fightPos->SetParent(arena, false);
-    fightPos->SetLocalPosition({1.77f, 1.62f, -1.93f});
-    fightPos->LookAt(arena->TransformPoint({0.0f, 0.9f, -0.1f}));
+    fightPos->SetLocalPosition(aim + kFightDistance * Vector3(std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+                                                              -std::cos(yaw) * std::cos(pitch)));
+    fightPos->LookAt(arena->TransformPoint(aim));
+    auto* places = mainCamera->gameObject().GetComponent<CameraManager>();
+    if (!places)
+        throw DataError(mainCamera->gameObject().Name(), "CameraManager", "the fight needs the camera's places");
+    for (CameraManager::PosInfo& row : places->posInfos)
+        if (row.positions == CameraManager::Positions::Fight) row.fieldOfView = kFightFieldOfView;
 
     GameObject* follower = GameObject::Create("Enemy Hips Follower", arena);
     auto* hipsFollower = follower->AddComponent<FinalMutantFollower>();

@@ -301,7 +301,8 @@ Screens BuildScreens(Transform* confettiParent) {
     screens.fightScreen = &fight->transform();
     screens.playerHealth = FightBar("PlayerHealth", &fight->transform(), "YOU", kGo, -300.0f);
     screens.enemyHealth = FightBar("EnemyHealth", &fight->transform(), "ENEMY", kRetry, -470.0f);
-    UINode* tapHint = Node("TapHint", &fight->transform(), {0.5f, 0.0f}, {800, 200}, {0, 330});
+    // Low, below the fighters' feet: the fight fills the middle of the screen.
+    UINode* tapHint = Node("TapHint", &fight->transform(), {0.5f, 0.0f}, {800, 200}, {0, 150});
     screens.tapHint = &tapHint->transform();
     Label("Text", &tapHint->transform(), "TAP FAST!", 110.0f, {0.5f, 0.5f}, {0, 0}, kGold);
     fight->SetActive(false);

@@ -239,6 +239,8 @@ void Final::ToPunch() {
         const Vector3 euler = QuaternionExtensions::ClampEuler(LookRotation(look));
         seq.Append(CameraManager::MoveOnlyRot(euler, 0.75f, nullptr, false));
         seq.Join(CameraManager::Move(cam, 0.75f, nullptr, false));
+        // From the fight's long lens to the rig's, which takes the view over from there.
+        seq.Join(CameraManager::MoveFieldOfView(_punchCam->fieldOfView, 0.75f));
     }
     Weak<Final> self(this);
     seq.AppendCallback([] {

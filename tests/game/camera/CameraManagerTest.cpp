@@ -1,8 +1,9 @@
 // The camera's moves: to named places and nodes, rotation or position alone, world or local, the
-// default length and ease, which row a place takes, and a place without a row.
+// default length and ease, which row a place takes, a place's field of view, and a place without a row.
 #include <gtest/gtest.h>
 
 #include "engine/core/Core.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "game/camera/CameraManager.h"
 #include "tests/support/GameFixture.h"
@@ -109,6 +110,32 @@ TEST_F(CameraManagerTest, MovesByValueOrNodeLeaveCurrentPosAlone) {
     StepSeconds(0.3f);
     EXPECT_EQ(CameraManager::currentPos, Place::Start);
     EXPECT_LT(Distance(camera->Position(), start->Position()), 1e-4f);
+}
+
+TEST_F(CameraManagerTest, APlacesFieldOfViewTurnsWithTheMoveAndAPlaceWithoutOneLeavesTheLens) {
+    auto* lens = camera->gameObject().AddComponent<Camera>();
+    lens->fieldOfView = 60.0f;
+    manager->posInfos[1].fieldOfView = 20.0f;
+    CameraManager::Move(Place::Fight, 1.0f);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(lens->fieldOfView, 40.0f, 1.0f); // halfway, as the position is
+    StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 20.0f);
+    CameraManager::Move(Place::Start, 0.2f);
+    CameraManager::Move(*decoy, 0.2f);
+    StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 20.0f);
+    CameraManager::MoveFieldOfView(75.0f, 0.2f);
+    StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 75.0f);
+
+    // A lens to turn where the manager's object has no camera is a set-up error.
+    Destroy(lens);
+    StepSeconds(0.02f);
+    EXPECT_THROW(CameraManager::Move(Place::Fight, 0.5f), DataError);
+    EXPECT_THROW(CameraManager::MoveFieldOfView(60.0f, 0.5f), DataError);
+    EXPECT_FALSE(Tweens::IsTweening(*camera));
+    EXPECT_NO_THROW(CameraManager::Move(Place::Start, 0.5f));
 }
 
 TEST_F(CameraManagerTest, APlaceWithoutARowIsASetUpErrorAndStartsNoMove) {
