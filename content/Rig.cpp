@@ -94,6 +94,9 @@ Rig BuildRig(Transform* camera, BezierPath* path) {
         render->SetSightFocus(&mutant->transform().FindDeep(Ragdoll::BoneNames[0])->gameObject(), 1.2f);
         render->SetForeground(mutant);
     }
+    // Its body is drawn a hand's breadth nearer in depth, so that where the bed bends up into it at a
+    // toss, or it sinks into what it lies on, it still shows whole.
+    for (Renderer* r : mutant->GetComponentsInChildren<Renderer>(true)) r->depthPull = 0.1f;
 
     GameObject* smoke = Instantiate(EffectLooks::Template("LandingSmokeVFX"), &rig->transform());
     auto* smokeVFX = smoke->GetComponent<ParticleSystem>();

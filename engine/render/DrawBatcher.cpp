@@ -8,8 +8,9 @@ namespace {
 bool Same(DrawBatcher::Alike alike, const DrawItem& a, const DrawItem& b) {
     // A posed draw is the only one of its pose.
     if (a.mesh != b.mesh || a.subMesh != b.subMesh || a.pose >= 0 || b.pose >= 0) return false;
-    return alike == DrawBatcher::Alike::Shape || (a.receiveShadows == b.receiveShadows && a.viewMask == b.viewMask &&
-                                                  a.nearFade == b.nearFade && a.material->SameLook(*b.material));
+    return alike == DrawBatcher::Alike::Shape ||
+           (a.receiveShadows == b.receiveShadows && a.viewMask == b.viewMask && a.nearFade == b.nearFade &&
+            a.depthPull == b.depthPull && a.material->SameLook(*b.material));
 }
 } // namespace
 

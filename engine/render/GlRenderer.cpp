@@ -177,8 +177,9 @@ GlRenderer::PoseLocations GlRenderer::PoseLocationsOf(GlProgram& program) {
 }
 
 GlRenderer::LookLocations GlRenderer::LookLocationsOf(GlProgram& program) {
-    return {program["u_color"],         program["u_cutoff"], program["u_lit"],      program["u_shadows"],
-            program["u_distanceField"], program["u_mask"],   program["u_nearFade"], program["u_fade"]};
+    return {program["u_color"],    program["u_cutoff"],        program["u_lit"],
+            program["u_shadows"],  program["u_distanceField"], program["u_mask"],
+            program["u_nearFade"], program["u_fade"],          program["u_depthPull"]};
 }
 
 void GlRenderer::DrawSky(const RenderFrame& frame) {
@@ -276,6 +277,7 @@ void GlRenderer::DrawList(const RenderFrame& frame, const std::vector<DrawItem>&
         glUniform4fv(at.color, 1, glm::value_ptr(m.GetColor()));
         glUniform1f(at.cutoff, m.GetFloat("_Cutoff"));
         glUniform2fv(at.nearFade, 1, glm::value_ptr(item.nearFade));
+        glUniform1f(at.depthPull, item.depthPull);
         glUniform1i(at.lit, m.GetShader() == Material::Shader::Lit ? 1 : 0);
         glUniform1i(at.distanceField, m.GetFloat("_DistanceField") >= 0.5f ? 1 : 0);
         glUniform1i(at.shadows, frame.shadows && item.receiveShadows ? 1 : 0);

@@ -86,7 +86,7 @@ private:
         int boned, boneCount, firstWeight, shapeCount, vertexCount;
     };
     struct LookLocations {
-        int color, cutoff, lit, shadows, distanceField, mask, nearFade, fade;
+        int color, cutoff, lit, shadows, distanceField, mask, nearFade, fade, depthPull;
     };
     /// Ties a posed `program`'s pose block to binding 0 and its shapes' sampler to unit 3; its pose uniforms.
     static PoseLocations PoseLocationsOf(GlProgram& program);

@@ -74,6 +74,8 @@ layout(location = 3) in mat4 a_model;
 layout(location = 7) in mat3 a_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform mat4 u_lightViewProjection;
+uniform vec3 u_cameraPosition;
+uniform float u_depthPull;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -89,6 +91,13 @@ void main() {
     v_uv = a_uv;
     v_shadow = u_lightViewProjection * world;
     gl_Position = u_viewProjection * world;
+    if (u_depthPull > 0.0) {
+        // The depth of the point that much nearer the camera on its ray, at the same place on the screen.
+        vec3 toCamera = u_cameraPosition - world.xyz;
+        float d = length(toCamera);
+        vec4 pulled = u_viewProjection * vec4(world.xyz + toCamera * (min(u_depthPull, 0.5 * d) / d), 1.0);
+        gl_Position.z = pulled.z / pulled.w * gl_Position.w;
+    }
 }
 )";
 const std::string litVertexSource = litVertexHead + rigid + litVertexMain;

@@ -39,6 +39,8 @@ struct DrawItem {
     std::uint8_t viewMask = 0;
     /// See-through within x world units of the camera, solid beyond y (y 0: no fade): Renderer::fadeNearCamera.
     Vector2 nearFade{0.0f};
+    /// Drawn this much nearer the camera in depth: Renderer::depthPull.
+    float depthPull = 0.0f;
 };
 
 /// Skin matrices (bones and the renderer's own placement) a pose may have: the GL backend binds a pose

@@ -68,6 +68,7 @@ void Renderer::AddPosedDraws(RenderFrame& frame, const Mesh& mesh, const Matrix4
         item.pose = pose;
         item.viewMask = viewMask;
         item.nearFade = fadeNearCamera;
+        item.depthPull = depthPull;
         // A fully transparent material shows nothing: it costs no draw (it may still cast a shadow).
         if (visible && material.GetColor().a > 0.0f)
             (material.IsTransparent() ? frame.transparent : frame.opaque).push_back(item);

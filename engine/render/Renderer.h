@@ -45,6 +45,9 @@ public:
     /// see-through within x world units, solid beyond y (y 0: never); and in front of the render
     /// module's sight focus. An ordered dither of the opaque surface: no sorting, no extra draw.
     Vector2 fadeNearCamera{0.0f};
+    /// Drawn this many world units nearer the camera in depth, not in place: a surface it sinks into
+    /// by less than that (a bed bending up into a body lying on it) does not cut it.
+    float depthPull = 0.0f;
 
     /// Whether it is drawn beneath the render module's foreground subject (RenderModule::SetForeground):
     /// before the subject and without writing depth, so that the subject's body covers it wherever

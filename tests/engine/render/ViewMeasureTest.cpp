@@ -1,7 +1,7 @@
 // The view measurement on small scenes with known answers, through the OpenGL ES renderer on the
 // offscreen backend: a subject alone, behind an opaque wall, half off the screen, behind blended
-// plates on either side of half opaque, and behind walls that fade near the camera. Skips where no
-// GL context can be made.
+// plates on either side of half opaque, behind walls that fade near the camera, and sunk into a wall
+// with its depth pulled. Skips where no GL context can be made.
 #include <gtest/gtest.h>
 
 #include "engine/particles/ParticleSystem.h"
@@ -16,13 +16,15 @@ namespace {
 class ViewMeasureTest : public testing_support::OffscreenFixture {
 protected:
     /// The subject's view in one frame of the scene `build` makes (the subject a unit box at `at`).
-    SubjectView Measure(Vector3 at, const std::function<void()>& build, bool inForeground = false) {
+    SubjectView Measure(Vector3 at, const std::function<void()>& build, bool inForeground = false,
+                        float depthPull = 0.0f) {
         GameObject* subject = nullptr;
         LoadScene([&] {
             GameObject* cam = GameObject::Create("Main Camera");
             cam->transform().SetPosition({0.0f, 0.0f, -5.0f});
             cam->AddComponent<Camera>()->fieldOfView = 60.0f;
             subject = Make("Subject", at, Color(0.8f, 0.2f, 0.2f, 1.0f), Vector3(1.0f));
+            subject->GetComponent<MeshRenderer>()->depthPull = depthPull;
             build();
         });
         RenderModule& render = *engine->GetModule<RenderModule>();
@@ -88,6 +90,26 @@ TEST_F(ViewMeasureTest, TheBoxIsTheSubjectsDrawnExtentOnTheScreen) {
     EXPECT_NEAR(v.box.y, low, 0.01f);
     EXPECT_NEAR(v.box.z, high, 0.01f);
     EXPECT_NEAR(v.box.w, high, 0.01f);
+}
+
+// A subject whose depth is pulled towards the camera shows through a wall it is sunk into by less,
+// and not through one further in front.
+TEST_F(ViewMeasureTest, APulledDepthShowsTheSubjectThroughAWallItIsSunkInto) {
+    struct Case {
+        float wallAhead, pull, visible; // the wall's distance in front of the box's face
+    } cases[] = {{0.05f, 0.0f, 0.0f}, {0.05f, 0.1f, 1.0f}, {0.3f, 0.1f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a wall " << c.wallAhead << " ahead, pulled " << c.pull);
+        SubjectView v = Measure(
+            {0, 0, 0},
+            [&] {
+                Make("Wall", {0, 0, -0.5f - c.wallAhead}, Color(0.2f, 0.4f, 0.9f, 1.0f), {20, 20, 0.02f});
+            },
+            false, c.pull);
+        if (::testing::Test::IsSkipped()) return;
+        ASSERT_TRUE(v.present);
+        EXPECT_NEAR(v.visible, c.visible, 0.04f);
+    }
 }
 
 // A burst in front of the subject covers it, unless it plays beneath the subject as its foreground.
