@@ -38,12 +38,12 @@ GameObject* Backdrop(Transform* parent, BackgroundEnv kind) {
 
 } // namespace
 
-void BuildEnvironment(Transform* camera) {
+void BuildEnvironment(Transform* carrier) {
     RenderSettings::SetFogMode(FogMode::Linear);
     RenderSettings::SetFogStartDistance(20.0f);
     RenderSettings::SetFogEndDistance(160.0f);
 
-    GameObject* backdrops = GameObject::Create("Backdrops", camera->Parent());
+    GameObject* backdrops = GameObject::Create("Backdrops", carrier);
     auto* spawner = GameObject::Create("LevelEnvSpawner")->AddComponent<LevelEnvSpawner>();
     for (BackgroundEnv kind : {BackgroundEnv::Pyramids, BackgroundEnv::City})
         spawner->environmentInfos.push_back({kind, Backdrop(&backdrops->transform(), kind)});

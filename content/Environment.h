@@ -8,8 +8,8 @@ class Transform;
 
 namespace content {
 
-/// Builds the environment beside the main camera `camera`: the backdrops are its siblings, so that
-/// they travel with whatever carries the camera and stay on the horizon down a road of any length.
-void BuildEnvironment(engine::Transform* camera);
+/// Builds the environment on `carrier`, what carries the main camera down the road: the backdrops
+/// are its children, so that they travel with it and stay on the horizon down a road of any length.
+void BuildEnvironment(engine::Transform* carrier);
 
 } // namespace content

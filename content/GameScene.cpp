@@ -206,8 +206,8 @@ void BuildGameScene() {
     // road, its objects and its screens.
     const Rig rig = BuildRig(camera, path);
     Transform* fightPos = AddCameraManager(camera);
-    // The backdrops beside the camera, once it rides the rig, so they travel with it.
-    BuildEnvironment(camera);
+    // The backdrops on the rig that carries the camera, so they travel with it.
+    BuildEnvironment(&rig.shuffler->transform());
     // The rig waits at the start of the road while the menu shows.
     engine::Weak<PathFollower> follower(rig.shuffler->GetComponent<PathFollower>());
     manager->onGameStarted.AddListener([follower] {

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/camera/TallScreenTilt.h"
 #include "game/flow/GameplayConstants.h"
 #include "game/mutant/Mutant.h"
 #include "game/run/Bed.h"
@@ -84,9 +85,18 @@ Rig BuildRig(Transform* camera, BezierPath* path) {
     // High behind the beds, looking down on them: both beds whole with the widest arms on them, the
     // mutant's whole arc, and the road ahead up to the next gates; as near as that allows, so that
     // the body lying on its bed stands a sixth of the screen tall.
-    camera->SetParent(&rig->transform(), false);
+    // On a taller phone it swings up around the beds' line, nearer overhead, and looks back up part
+    // of the way: the body stands taller there, the road ahead still shows, and the beds come lower.
+    Transform* mount = &GameObject::Create("Camera Mount", &rig->transform())->transform();
+    camera->SetParent(mount, false);
     camera->SetLocalPosition({0.0f, 4.2f, -2.8f});
     camera->LookAt(rig->transform().TransformPoint({0.0f, 0.2f, 3.2f}));
+    auto* tilt = mount->gameObject().AddComponent<TallScreenTilt>();
+    tilt->camera = camera;
+    // Between the beds, level with the landing points and under the middle of a body lying there.
+    tilt->pivot = left->myTarget->LocalPosition() * Vector3(0.0f, 1.0f, 1.0f) + Vector3(0.0f, 0.0f, 0.3f);
+    tilt->swingPerDegree = 1.7f;
+    tilt->lookUpPerDegree = 1.0f;
 
     // Whatever fades near the camera fades in front of the mutant too, so that it stays in sight, and
     // the bursts at its wounds are drawn beneath its body.
