@@ -136,7 +136,7 @@ Arena BuildFinalArena(Transform* mainCamera, Transform* fightPos, const Screens&
                      Color(1.00f, 0.84f, 0.22f, 1.0f), Color(1.00f, 0.45f, 0.25f, 1.0f)};
     final->finalPunchVFX = Effect("FinalPunchVFX", enemyPoint);
     final->stunnedVFX = Effect("StunnedVFX", enemyPoint);
-    final->stunnedVFX->transform().SetLocalPosition({0.0f, 1.9f, 0.0f});
+    final->stunnedVFX->transform().SetLocalPosition({0.0f, 1.25f, 0.0f});
     final->finalPunchVFX->transform().SetLocalPosition({0.0f, 1.2f, 0.0f});
     // A high arc that carries a little further each level: the first level's enemy comes down on
     // about X3, the last level's on X10, so the cube reached tells how far the player has come.

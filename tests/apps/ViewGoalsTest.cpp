@@ -1,8 +1,8 @@
 // What the player sees of the mutant and the enemy over whole attempts, read from chimera's view
 // report on small pictures of three screen shapes: through the run the mutant shows whole on the
-// screen, tall enough to read where the phone is not of the tallest, and it is never hidden but for a
-// gate's passage; each injection shows the part change; in the fight both fighters show, each tall
-// enough to read where the phone is not of the tallest; the launched enemy stays on the screen. The attempts are
+// screen, tall enough to read while it keeps its parts, and it is never hidden but for a gate's
+// passage; each injection shows the part change and each cut the part going; in the fight both
+// fighters show, each tall enough to read; the launched enemy stays on the screen. The attempts are
 // chimera-sim's (its taps replayed by chimera), so each row is the same attempt on every machine. Skips where no frame
 // can be drawn.
 #include <gtest/gtest.h>
@@ -79,8 +79,7 @@ struct Row {
     const char* policy;
     int seed;
     int width, height; // a phone's shape, small
-    bool runHeight;    // whether the mutant stands a sixth of the screen tall through the run at this shape
-    bool fightHeight;  // whether each fighter stands a fifth of the screen tall at this shape
+    bool whole;        // a skilled attempt: the body keeps its parts and fights (else neither is checked)
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -111,7 +110,8 @@ TEST_P(ViewGoalsTest, TheFightersStayInSight) {
     const std::vector<Frame> frames = ReadReport(report);
     const double fight = TimeOf(trace, "fight"), punch = TimeOf(trace, "punch"), launch = TimeOf(trace, "launch"),
                  rest = TimeOf(trace, "rest");
-    const std::vector<double> injections = TimesOf(trace, "gate", "injected"), changes = TimesOf(trace, "transform");
+    const std::vector<double> injections = TimesOf(trace, "gate", "injected"), changes = TimesOf(trace, "transform"),
+                              cuts = TimesOf(trace, "cut");
     for (const auto& f : {taps, trace, report}) std::filesystem::remove(f);
 
     // The run, up to the hand-over to the arena.
@@ -122,7 +122,7 @@ TEST_P(ViewGoalsTest, TheFightersStayInSight) {
         ++runFrames;
         shown += f.mutant.visible >= 0.7f;
         whole += f.mutant.onScreen >= 0.999f;
-        if (row.runHeight) {
+        if (row.whole) {
             EXPECT_GE(f.mutant.height, 0.15f) << "the mutant's height at " << f.time << " s";
         }
         if (f.mutant.visible < 0.5f && hiddenFrom < 0.0) hiddenFrom = f.time;
@@ -148,6 +148,14 @@ TEST_P(ViewGoalsTest, TheFightersStayInSight) {
             }
     }
 
+    // Each cut, to half a second after it: the player sees the part go.
+    for (double cut : cuts)
+        for (const Frame& f : frames)
+            if (f.time >= cut && f.time <= cut + 0.5 && f.game == "Play" && f.mutant.inScene) {
+                EXPECT_GE(f.mutant.visible, 0.8f) << "the cut at " << cut << " s, seen at " << f.time;
+            }
+    if (!row.whole) return;
+
     // The fight, from "FIGHT!" to the finishing punch.
     ASSERT_GT(fight, 0.0);
     ASSERT_GT(punch, fight);
@@ -158,10 +166,8 @@ TEST_P(ViewGoalsTest, TheFightersStayInSight) {
         SCOPED_TRACE(f.time);
         EXPECT_GE(f.mutant.visible, 0.6f);
         EXPECT_GE(f.enemy.visible, 0.6f);
-        if (row.fightHeight) {
-            EXPECT_GE(f.mutant.height, 0.2f);
-            EXPECT_GE(f.enemy.height, 0.2f);
-        }
+        EXPECT_GE(f.mutant.height, 0.2f);
+        EXPECT_GE(f.enemy.height, 0.2f);
     }
     EXPECT_GT(fightFrames, 10);
 
@@ -178,10 +184,11 @@ TEST_P(ViewGoalsTest, TheFightersStayInSight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndShapes, ViewGoalsTest,
-                         testing::Values(Row{1, "skilled", 1, 90, 160, true, true},    // 9:16
-                                         Row{20, "skilled", 1, 72, 160, false, false}, // 9:20
-                                         Row{10, "skilled", 1, 120, 160, true, true}   // 3:4
-                                         ),
+                         testing::Values(Row{1, "skilled", 1, 90, 160, true},   // 9:16
+                                         Row{20, "skilled", 1, 72, 160, true},  // 9:20
+                                         Row{10, "skilled", 1, 120, 160, true}, // 3:4
+                                         // A saw takes the head as the bed bends to toss the body.
+                                         Row{6, "random", 1, 72, 160, false}),
                          [](const testing::TestParamInfo<Row>& info) {
                              return "Level" + std::to_string(info.param.level) + "At" +
                                     std::to_string(info.param.width) + "x" + std::to_string(info.param.height);

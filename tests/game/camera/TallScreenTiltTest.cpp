@@ -61,8 +61,8 @@ TEST_F(TallScreenTiltTest, ATallerScreenSwingsTheCameraUpAroundThePivotAndBackAs
     struct Case {
         float aspect;
         bool tilted;
-    } cases[] = {{9.0f / 16.0f, false}, {9.0f / 20.0f, true}, {9.0f / 19.5f, true}, {3.0f / 4.0f, false},
-                 {9.0f / 20.0f, true},  {9.0f / 16.0f, false}};
+    } cases[] = {{9.0f / 16.0f, false}, {9.0f / 20.0f, true}, {9.0f / 19.5f, true},
+                 {3.0f / 4.0f, false},  {9.0f / 20.0f, true}, {9.0f / 16.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.aspect);
         const float extra = ExtraAt(c.aspect);
