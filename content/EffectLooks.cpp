@@ -117,12 +117,12 @@ const Recipe kRecipes[] = {
      [](GameObject* go) {
          // A white-yellow flash and a few sparks at a blow; the flash no larger than a fist, so the
          // fighter it lands on stays in sight.
-         auto* p = Burst(go, "Spark", 1, {0.2f}, {0.0f}, {0.5f});
+         auto* p = Burst(go, "Spark", 1, {0.2f}, {0.0f}, {0.4f});
          p->shape = EmitterShape::Point;
          p->startColor = Color(1.0f, 0.85f, 0.3f, 1.0f);
-         p->endSizeMultiplier = 1.6f;
+         p->endSizeMultiplier = 1.4f;
          GameObject* sparks = GameObject::Create("Sparks", &go->transform());
-         auto* s = Burst(sparks, "Spark", 28, {0.25f, 0.45f}, {2.0f, 3.5f}, {0.16f, 0.26f});
+         auto* s = Burst(sparks, "Spark", 28, {0.25f, 0.45f}, {2.0f, 3.5f}, {0.13f, 0.22f});
          s->shape = EmitterShape::Sphere;
          s->shapeRadius = 0.05f;
          s->drag = 3.0f;
