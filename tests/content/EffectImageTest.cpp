@@ -64,17 +64,19 @@ int StandingOut(const Image& picture, Color ground) {
 }
 
 // Where and how the game plays each effect: the scale it plays at, how far the camera watches it
-// from (the road's camera some 4.5 m off the mutant, the fight's some 7 m off the fighters), and the
+// from and through which lens (the road's camera some 4.5 m off the mutant; the fight's 7 m off the
+// fighters through its long lens; the punch's rig no nearer than 7 m for these figures), and the
 // floor of pixels at its fullest (a 450x800 picture holds 360,000).
 struct Showing {
     const char* name;
     float scale;
     float distance;
     int floor;
+    float fieldOfView = 60.0f;
 };
 const Showing kShowings[] = {
     {"LandingSmokeVFX", 1.0f, 4.5f, 8000}, {"SplashVFX", 1.0f, 4.5f, 1600}, {"CutVFX", 1.0f, 4.5f, 2800},
-    {"HealVFX", 0.25f, 4.5f, 2800},        {"PickupVFX", 0.5f, 4.5f, 4800}, {"HitVFX", 0.6f, 7.0f, 2000},
+    {"HealVFX", 0.25f, 4.5f, 2800},        {"PickupVFX", 0.5f, 4.5f, 4800}, {"HitVFX", 0.6f, 7.0f, 8000, 23.0f},
     {"FinalPunchVFX", 1.0f, 7.0f, 11000},  {"StunnedVFX", 1.0f, 7.0f, 850},
 };
 static_assert(std::size(kShowings) == EffectLooks::Names.size(), "one showing for each effect");
@@ -95,7 +97,7 @@ TEST_F(EffectImageTest, EveryEffectStandsOutAtPhoneSizeOverTheSkyAndTheRoad) {
             LoadScene([&] {
                 GameObject* camera = GameObject::Create("Main Camera");
                 auto* cam = camera->AddComponent<Camera>();
-                cam->fieldOfView = 60.0f;
+                cam->fieldOfView = s.fieldOfView;
                 cam->backgroundColor = ground;
                 // Seen from above and behind, as the road's and the fight's cameras look down.
                 camera->transform().SetPosition(Vector3(0.0f, 0.6f, -0.8f) * s.distance);
